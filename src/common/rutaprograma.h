@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The program folder as a text that ends with a separator, so that a data file
+// name can be appended to it directly ("…/codigos.dat", "…/imgs/…").
+//
+// A folder text that already ends with a separator (a drive root such as "C:\"
+// or "Z:\", or "/") is used unchanged; any other gets "/" appended.
+QString rutaConSeparador(const QString &carpeta);
+
+// The folder of the running executable, with symbolic links resolved, so that a
+// link on the PATH still finds the data that lies beside the real file.
+// Computed afresh on every call; needs a QCoreApplication.
+QString RutaPrograma();

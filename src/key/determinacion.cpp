@@ -1,0 +1,67 @@
+#include "determinacion.h"
+
+#include "lectorcodigos.h"
+#include "texto.h"
+
+#include <string>
+
+bool coincide(QByteArrayView patron, QByteArrayView registro)
+{
+    for (qsizetype j = 1; j <= kNumCaracteristicas; ++j) {
+        const QByteArrayView p = texto::caracterEn(patron, j);
+        if (p != "*" && p != texto::caracterEn(registro, j))
+            return false;
+    }
+    return true;
+}
+
+QByteArrayView nombreDeRegistro(QByteArrayView registro)
+{
+    return texto::desde(registro, kLongitudMinimaRegistro + 1);
+}
+
+QString resumenDeCuenta(qsizetype cuenta)
+{
+    return QStringLiteral("Hay ") + QString::number(cuenta)
+        + (cuenta == 1 ? QStringLiteral(" sóla especie") : QStringLiteral(" especies"))
+        + QStringLiteral(" con esas características : ");
+}
+
+Determinacion determinarConPatron(const QString &patron, const QString &rutaFichero)
+{
+    Determinacion resultado;
+    LectorCodigos lector;
+    if (!lector.abrir(rutaFichero)) {
+        resultado.estado = Determinacion::Estado::SinFichero;
+        return resultado;
+    }
+
+    // Codes are ASCII, so the Patron compares byte for byte with the records.
+    // Any other character in it can never agree with a code, and Latin-1's "?"
+    // for it keeps it that way.
+    const QByteArray patronBytes = patron.toLatin1();
+    // The name appended last, as bytes: a repeat is skipped before any decoding.
+    std::string ultimoNombre;
+    while (!lector.alFinal()) {
+        const QByteArrayView registro = lector.siguienteLinea();
+        if (registro.size() < kLongitudMinimaRegistro || !coincide(patronBytes, registro))
+            continue;
+        const QByteArrayView nombre = nombreDeRegistro(registro);
+        if (!resultado.lista.isEmpty() && nombre == QByteArrayView(ultimoNombre))
+            continue;
+        ultimoNombre.assign(nombre.data(), size_t(nombre.size()));
+        resultado.lista.append(decodificarNombre(nombre));
+    }
+    lector.cerrar();
+
+    if (resultado.lista.isEmpty())
+        resultado.lista.append(kEntradaSinResultados);
+    else
+        resultado.resumen = resumenDeCuenta(resultado.lista.size());
+    return resultado;
+}
+
+Determinacion determinar(const TextosMostrados &textos, const QString &rutaPrograma)
+{
+    return determinarConPatron(construirPatron(textos), rutaPrograma + kFicheroCodigos);
+}

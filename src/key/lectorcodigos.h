@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+// Reads the species code file forward, one line at a time, without ever holding
+// more of it in memory than one buffer and the longest line.
+//
+// A line ends at CR LF, at a lone CR or at a lone LF; the end is never part of
+// the line, and a line end at the very end of the file starts no further line.
+// A UTF-8 byte-order mark at the start of the file is not part of the first line.
+// Lines are handed out as raw bytes: the code characters are compared as bytes,
+// and only names that are kept get decoded (decodificarNombre).
+class LectorCodigos
+{
+public:
+    // Opens the file for reading. Any failure (missing file or folder, a
+    // directory, no permission) gives false; the reason is not examined.
+    bool abrir(const QString &ruta);
+    void cerrar();
+
+    // True once every line has been returned. May read ahead to find out.
+    bool alFinal();
+
+    // The next line, without its line end. Valid until the next call on this
+    // reader. Only call when alFinal() is false.
+    QByteArrayView siguienteLinea();
+
+    // 1-based number of the line last returned.
+    qint64 numeroLinea() const { return m_numeroLinea; }
+
+    // Whether the file's bytes so far mixed more than one kind of line end.
+    bool finesDeLineaMezclados() const;
+
+private:
+    enum Fin : unsigned { CrLf = 1, Cr = 2, Lf = 4 };
+
+    qsizetype disponibles() const { return m_fin - m_inicio; }
+    bool leerMas();
+    void saltarLfPendiente();
+    QByteArrayView tomarLinea(qsizetype longitud, qsizetype longitudFin, Fin tipo);
+
+    QFile m_fichero;
+    QByteArray m_buffer;
+    qsizetype m_inicio = 0;
+    qsizetype m_fin = 0;
+    // Cached position of the next LF at or after m_inicio (-1: none up to
+    // m_fin), so that files with lone CR ends are not rescanned for every line.
+    qsizetype m_siguienteLf = -1;
+    bool m_lfBuscado = false;
+    bool m_agotado = false;
+    bool m_lfPendiente = false; // a CR ended the buffer: an LF right after it belongs to it
+    bool m_inicioFichero = true;
+    qint64 m_numeroLinea = 0;
+    unsigned m_finesVistos = 0;
+};
+
+// Decodes a name from the file's bytes: ASCII as is, a name that is valid UTF-8
+// as UTF-8 (a file edited on a UTF-8 system), anything else as Windows-1252,
+// the 8-bit code page the key's files are written in. The five bytes that
+// Windows-1252 leaves undefined keep their Latin-1 meaning (U+0081 and so on),
+// so that no byte is lost.
+QString decodificarNombre(QByteArrayView bytes);
+
+// True for the bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D.
+bool esByteIndefinidoWindows1252(unsigned char byte);

@@ -1,0 +1,148 @@
+#include "fixtures.h"
+#include "lectorcodigos.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+QList<QByteArray> leerTodo(LectorCodigos &lector)
+{
+    QList<QByteArray> lineas;
+    while (!lector.alFinal())
+        lineas.append(lector.siguienteLinea().toByteArray());
+    return lineas;
+}
+
+} // namespace
+
+class TestLectorCodigos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineas_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QByteArray>>("lineas");
+
+        using L = QList<QByteArray>;
+        QTest::newRow("an empty file has no lines") << QByteArray() << L{};
+        QTest::newRow("CR LF ends lines") << QByteArray("a\r\nb\r\n") << L{"a", "b"};
+        QTest::newRow("a lone CR ends a line") << QByteArray("a\rb\r") << L{"a", "b"};
+        QTest::newRow("a lone LF ends a line") << QByteArray("a\nb\n") << L{"a", "b"};
+        QTest::newRow("mixed line ends each end one line")
+            << QByteArray("a\r\nb\rc\nd") << L{"a", "b", "c", "d"};
+        QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rb") << L{"a", "", "b"};
+        QTest::newRow("a last line without a line end is read")
+            << QByteArray("a\r\nb") << L{"a", "b"};
+        QTest::newRow("a blank line inside is an empty line")
+            << QByteArray("a\r\n\r\nb\r\n") << L{"a", "", "b"};
+        QTest::newRow("a blank line at the end is one empty line")
+            << QByteArray("a\r\n\r\n") << L{"a", ""};
+        QTest::newRow("only line ends") << QByteArray("\r\n\n\r") << L{"", "", ""};
+        QTest::newRow("a byte-order mark is not part of the first line")
+            << QByteArray("\xEF\xBB\xBF" "a\r\n") << L{"a"};
+        QTest::newRow("a byte-order mark later is kept")
+            << QByteArray("a\r\n\xEF\xBB\xBF" "b") << L{"a", "\xEF\xBB\xBF" "b"};
+        QTest::newRow("spaces and NUL bytes are kept")
+            << QByteArray("a b \0c\r\n", 8) << L{QByteArray("a b \0c", 6)};
+    }
+    void lineas()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QByteArray>, lineas);
+        CarpetaPrograma carpeta;
+        QVERIFY(carpeta.escribirCodigos(bytes));
+        LectorCodigos lector;
+        QVERIFY(lector.abrir(carpeta.fichero("codigos.dat")));
+        QCOMPARE(leerTodo(lector), lineas);
+    }
+
+    // Lines and line ends that straddle the reader's buffer: a CR LF split by a
+    // buffer edge is still one line end, and a line longer than the buffer is
+    // returned whole.
+    void lineasQueCruzanElBuffer_data()
+    {
+        QTest::addColumn<QByteArray>("separador");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("lone CR") << QByteArray("\r");
+        QTest::newRow("lone LF") << QByteArray("\n");
+    }
+    void lineasQueCruzanElBuffer()
+    {
+        QFETCH(QByteArray, separador);
+        QList<QByteArray> esperadas;
+        QByteArray bytes;
+        for (int i = 0; i < 200000; ++i) {
+            esperadas.append("100000 Tarnelo " + QByteArray::number(i % 97));
+            bytes += esperadas.last() + separador;
+        }
+        esperadas.append(QByteArray(3 << 20, 'x'));
+        bytes += esperadas.last() + separador;
+        esperadas.append("final");
+        bytes += "final";
+
+        CarpetaPrograma carpeta;
+        QVERIFY(carpeta.escribirCodigos(bytes));
+        LectorCodigos lector;
+        QVERIFY(lector.abrir(carpeta.fichero("codigos.dat")));
+        QCOMPARE(leerTodo(lector), esperadas);
+        QCOMPARE(lector.numeroLinea(), esperadas.size());
+        QVERIFY(!lector.finesDeLineaMezclados());
+    }
+
+    void finesMezclados()
+    {
+        CarpetaPrograma carpeta;
+        QVERIFY(carpeta.escribirCodigos("a\r\nb\nc\r\n"));
+        LectorCodigos lector;
+        QVERIFY(lector.abrir(carpeta.fichero("codigos.dat")));
+        leerTodo(lector);
+        QVERIFY(lector.finesDeLineaMezclados());
+    }
+
+    void noAbre_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("a missing file") << "codigos.dat";
+        QTest::newRow("a missing folder") << "no/hay/codigos.dat";
+        QTest::newRow("a directory") << "carpeta";
+    }
+    void noAbre()
+    {
+        QFETCH(QString, nombre);
+        CarpetaPrograma carpeta;
+        QVERIFY(QDir(carpeta.ruta()).mkdir("carpeta"));
+        LectorCodigos lector;
+        QVERIFY(!lector.abrir(carpeta.fichero(nombre)));
+        QVERIFY(lector.alFinal());
+    }
+
+    void nombres_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("nombre");
+
+        QTest::newRow("ASCII") << QByteArray("Tarnelo luridus ") << "Tarnelo luridus ";
+        QTest::newRow("Windows-1252 accents")
+            << QByteArray("Tarnelo rub\xE9olus") << QStringLiteral("Tarnelo rubéolus");
+        QTest::newRow("Windows-1252 only letters in 0x80-0x9F")
+            << QByteArray("\x80 \x8A \x9F") << QStringLiteral("€ Š Ÿ");
+        QTest::newRow("UTF-8 accents") << QByteArray("Tarnelo rub\xC3\xA9olus")
+                                       << QStringLiteral("Tarnelo rubéolus");
+        QTest::newRow("undefined Windows-1252 bytes keep their Latin-1 meaning")
+            << QByteArray("a\x81\x8D\x8F\x90\x9D") << QStringLiteral("a\u0081\u008D\u008F\u0090\u009D");
+        QTest::newRow("a broken UTF-8 sequence is read as Windows-1252")
+            << QByteArray("\xC3(") << QStringLiteral("Ã(");
+    }
+    void nombres()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, nombre);
+        QCOMPARE(decodificarNombre(bytes), nombre);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLectorCodigos)
+#include "tst_lectorcodigos.moc"
