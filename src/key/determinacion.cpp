@@ -3,13 +3,29 @@
 #include "lectorcodigos.h"
 #include "texto.h"
 
+#include <cstring>
 #include <string>
+
+namespace {
+
+bool igualesEnBytes(QByteArrayView a, const std::string &b)
+{
+    return size_t(a.size()) == b.size() && std::memcmp(a.data(), b.data(), b.size()) == 0;
+}
+
+} // namespace
 
 bool coincide(QByteArrayView patron, QByteArrayView registro)
 {
-    for (qsizetype j = 1; j <= kNumCaracteristicas; ++j) {
-        const QByteArrayView p = texto::caracterEn(patron, j);
-        if (p != "*" && p != texto::caracterEn(registro, j))
+    // Byte by byte rather than through texto::caracterEn: this runs for every
+    // line of the file. A position past the end of either text reads as -1,
+    // the empty text, which equals only another empty text.
+    const auto caracter = [](QByteArrayView t, qsizetype i) {
+        return i < t.size() ? int(static_cast<unsigned char>(t[i])) : -1;
+    };
+    for (qsizetype i = 0; i < kNumCaracteristicas; ++i) {
+        const int p = caracter(patron, i);
+        if (p != '*' && p != caracter(registro, i))
             return false;
     }
     return true;
@@ -47,7 +63,7 @@ Determinacion determinarConPatron(const QString &patron, const QString &rutaFich
         if (registro.size() < kLongitudMinimaRegistro || !coincide(patronBytes, registro))
             continue;
         const QByteArrayView nombre = nombreDeRegistro(registro);
-        if (!resultado.lista.isEmpty() && nombre == QByteArrayView(ultimoNombre))
+        if (!resultado.lista.isEmpty() && igualesEnBytes(nombre, ultimoNombre))
             continue;
         ultimoNombre.assign(nombre.data(), size_t(nombre.size()));
         resultado.lista.append(decodificarNombre(nombre));

@@ -2,15 +2,34 @@
 
 #include <QStringDecoder>
 
+#include <bit>
 #include <cstring>
 
 namespace {
 
 constexpr qsizetype kTamBloque = 1 << 20;
 
-const char *buscar(const char *desde, char byte, qsizetype longitud)
+// The first CR or LF in [desde, fin), or fin. Eight bytes at a time: this scan
+// is most of the work of a press of "Determinar".
+const char *primerFinDeLinea(const char *desde, const char *fin)
 {
-    return static_cast<const char *>(std::memchr(desde, byte, size_t(longitud)));
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 unos = 0x0101010101010101ULL;
+        constexpr quint64 altos = 0x8080808080808080ULL;
+        const auto tieneCero = [](quint64 v) { return (v - unos) & ~v & altos; };
+        for (; fin - desde >= 8; desde += 8) {
+            quint64 w;
+            std::memcpy(&w, desde, 8);
+            // Only the lowest marked byte is exact, which is the one wanted.
+            if (const quint64 m = tieneCero(w ^ (unos * '\r')) | tieneCero(w ^ (unos * '\n')))
+                return desde + std::countr_zero(m) / 8;
+        }
+    }
+    for (; desde != fin; ++desde) {
+        if (*desde == '\r' || *desde == '\n')
+            break;
+    }
+    return desde;
 }
 
 } // namespace
@@ -24,6 +43,7 @@ bool LectorCodigos::abrir(const QString &ruta)
     if (!m_fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     m_buffer.resize(kTamBloque);
+    m_agotado = false;
     return true;
 }
 
@@ -32,9 +52,7 @@ void LectorCodigos::cerrar()
     m_fichero.close();
     m_buffer = QByteArray();
     m_inicio = m_fin = 0;
-    m_siguienteLf = -1;
-    m_lfBuscado = false;
-    m_agotado = false;
+    m_agotado = true; // a closed reader is at its end
     m_lfPendiente = false;
     m_inicioFichero = true;
     m_numeroLinea = 0;
@@ -43,17 +61,13 @@ void LectorCodigos::cerrar()
 
 bool LectorCodigos::leerMas()
 {
-    if (m_agotado || !m_fichero.isOpen())
+    if (m_agotado)
         return false;
     // Move what is left to the front, and grow only when one line fills the
     // whole buffer.
     if (m_inicio > 0) {
         const qsizetype resto = disponibles();
         std::memmove(m_buffer.data(), m_buffer.constData() + m_inicio, size_t(resto));
-        if (m_siguienteLf < m_inicio)
-            m_lfBuscado = false; // the cached LF was consumed: search afresh
-        else
-            m_siguienteLf -= m_inicio;
         m_inicio = 0;
         m_fin = resto;
     }
@@ -66,13 +80,7 @@ bool LectorCodigos::leerMas()
         m_agotado = true;
         return false;
     }
-    const qsizetype antes = m_fin;
     m_fin += qsizetype(leidos);
-    if (m_lfBuscado && m_siguienteLf < 0) {
-        // The old bytes held no LF; look only in the new ones.
-        if (const char *lf = buscar(m_buffer.constData() + antes, '\n', m_fin - antes))
-            m_siguienteLf = lf - m_buffer.constData();
-    }
     if (m_inicioFichero) {
         m_inicioFichero = false;
         if (QByteArrayView(m_buffer.constData(), m_fin).startsWith("\xEF\xBB\xBF"))
@@ -96,8 +104,6 @@ void LectorCodigos::saltarLfPendiente()
 
 bool LectorCodigos::alFinal()
 {
-    if (!m_fichero.isOpen())
-        return true;
     saltarLfPendiente();
     return disponibles() == 0 && !leerMas();
 }
@@ -105,30 +111,26 @@ bool LectorCodigos::alFinal()
 QByteArrayView LectorCodigos::siguienteLinea()
 {
     saltarLfPendiente();
+    qsizetype buscado = 0; // bytes already known to hold no line end
     for (;;) {
         const char *base = m_buffer.constData();
-        if (!m_lfBuscado || (m_siguienteLf >= 0 && m_siguienteLf < m_inicio)) {
-            const char *lf = buscar(base + m_inicio, '\n', disponibles());
-            m_siguienteLf = lf ? lf - base : -1;
-            m_lfBuscado = true;
+        const char *fin = primerFinDeLinea(base + m_inicio + buscado, base + m_fin);
+        if (fin == base + m_fin) {
+            buscado = disponibles();
+            if (leerMas())
+                continue;
+            return tomarLinea(disponibles(), 0, Fin{}); // the last line, with no line end
         }
-        const qsizetype limite = m_siguienteLf >= 0 ? m_siguienteLf : m_fin;
-        if (const char *cr = buscar(base + m_inicio, '\r', limite - m_inicio)) {
-            const qsizetype longitud = cr - (base + m_inicio);
-            const qsizetype posCr = m_inicio + longitud;
-            if (posCr + 1 < m_fin)
-                return tomarLinea(longitud, base[posCr + 1] == '\n' ? 2 : 1,
-                                  base[posCr + 1] == '\n' ? CrLf : Cr);
-            // The CR is the last byte read so far: whether an LF follows is
-            // decided on the next read.
-            const QByteArrayView linea = tomarLinea(longitud, 1, Cr);
-            m_lfPendiente = true;
-            return linea;
-        }
-        if (m_siguienteLf >= 0)
-            return tomarLinea(m_siguienteLf - m_inicio, 1, Lf);
-        if (!leerMas()) // the last line, with no line end
-            return tomarLinea(disponibles(), 0, Fin{});
+        const qsizetype longitud = fin - (base + m_inicio);
+        if (*fin == '\n')
+            return tomarLinea(longitud, 1, Lf);
+        if (fin + 1 < base + m_fin)
+            return *(fin + 1) == '\n' ? tomarLinea(longitud, 2, CrLf) : tomarLinea(longitud, 1, Cr);
+        // The CR is the last byte read so far: whether an LF follows it is
+        // decided on the next read.
+        const QByteArrayView linea = tomarLinea(longitud, 1, Cr);
+        m_lfPendiente = true;
+        return linea;
     }
 }
 

@@ -46,11 +46,7 @@ private:
     QByteArray m_buffer;
     qsizetype m_inicio = 0;
     qsizetype m_fin = 0;
-    // Cached position of the next LF at or after m_inicio (-1: none up to
-    // m_fin), so that files with lone CR ends are not rescanned for every line.
-    qsizetype m_siguienteLf = -1;
-    bool m_lfBuscado = false;
-    bool m_agotado = false;
+    bool m_agotado = true;
     bool m_lfPendiente = false; // a CR ended the buffer: an LF right after it belongs to it
     bool m_inicioFichero = true;
     qint64 m_numeroLinea = 0;

@@ -1,0 +1,172 @@
+// Times one press of "Determinar" over large code files, beside a plain line
+// count of the same file (what `wc -l` does: read() and memchr), and reports
+// each run's peak memory. Every measurement runs in a fresh process of this
+// same program, so that a peak belongs to that measurement alone.
+//
+//   bench_determinacion [records...]        default: 10000 1000000 10000000
+//   bench_determinacion --medir MODE FILE    (internal: one measurement)
+
+#include "determinacion.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const kEpitetos[] = {
+    "aurantiacus", "fuscipes", "rubéolus", "citrinellus", "pallidus", "obscurus",
+    "luridipes", "sanguineus", "olivaceus", "ochraceus", "roseofuscus", "viridulus",
+    "cupreus", "flavipes", "reticulatus", "impolitus", "aestivalis", "montanus",
+    "silvicola", "pinicola", "quercinus", "castaneus", "nigrescens", "cyanescens",
+    "albidus", "griseus", "fulvus", "rubellus", "luteolus", "carneus",
+};
+
+// A key as a data author writes it: each species a run of adjacent records,
+// one per combination of its characteristics, Windows-1252 names, CR LF.
+void escribirFichero(const QString &ruta, qint64 registros)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(ruta));
+    QRandomGenerator azar(1234);
+    const int maximos[6] = {6, 6, 2, 1, 2, 1};
+    QByteArray bloque;
+    qint64 escritos = 0;
+    for (qint64 especie = 0; escritos < registros; ++especie) {
+        const QByteArray nombre = "Tarnelo "
+            + QByteArray(kEpitetos[especie % std::size(kEpitetos)]).replace("é", "\xE9")
+            + (especie >= qint64(std::size(kEpitetos))
+                   ? " var. " + QByteArray::number(especie / qint64(std::size(kEpitetos)))
+                   : QByteArray());
+        char codigos[6];
+        for (int j = 0; j < 6; ++j)
+            codigos[j] = char('0' + azar.bounded(maximos[j] + 1));
+        const int combinaciones = 1 + azar.bounded(8);
+        for (int c = 0; c < combinaciones && escritos < registros; ++c, ++escritos) {
+            // Vary the characteristics that vary within a species; the cap
+            // colour stays, as it mostly does in a real key.
+            codigos[1 + azar.bounded(5)] = char('0' + azar.bounded(2));
+            bloque.append(codigos, 6).append(' ').append(nombre).append("\r\n");
+        }
+        if (bloque.size() > (1 << 20)) {
+            f.write(bloque);
+            bloque.clear();
+        }
+    }
+    f.write(bloque);
+}
+
+double picoMb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_maxrss) / 1024.0;
+}
+
+// What `wc -l` does.
+qint64 contarLineas(const QString &ruta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY);
+    if (fd < 0)
+        return -1;
+    static char buffer[1 << 17];
+    qint64 lineas = 0;
+    ssize_t leidos;
+    while ((leidos = ::read(fd, buffer, sizeof buffer)) > 0) {
+        for (const char *p = buffer, *fin = buffer + leidos;
+             (p = static_cast<const char *>(std::memchr(p, '\n', size_t(fin - p)))); ++p)
+            ++lineas;
+    }
+    ::close(fd);
+    return lineas;
+}
+
+// One measurement in this process: prints "seconds entries peak-MB".
+int medir(const QString &modo, const QString &ruta)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 resultado = 0;
+    if (modo == "wc")
+        resultado = contarLineas(ruta);
+    else
+        resultado = determinarConPatron(modo, ruta).lista.size();
+    const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+    QTextStream(stdout) << segundos << ' ' << resultado << ' ' << picoMb() << '\n';
+    return 0;
+}
+
+struct Medida {
+    double segundos = 0;
+    qint64 resultado = 0;
+    double picoMb = 0;
+};
+
+Medida medirEnProceso(const QString &modo, const QString &ruta)
+{
+    // The best of three runs of a warm file, as a user who presses twice sees.
+    Medida mejor{1e30, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {"--medir", modo, ruta});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            qFatal("measurement failed: %s", p.readAllStandardError().constData());
+        const QList<QByteArray> campos = p.readAllStandardOutput().trimmed().split(' ');
+        const Medida m{campos.value(0).toDouble(), campos.value(1).toLongLong(),
+                       campos.value(2).toDouble()};
+        if (m.segundos < mejor.segundos)
+            mejor = m;
+    }
+    return mejor;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == "--medir")
+        return medir(args[1], args[2]);
+
+    QList<qint64> tamanos;
+    for (const QString &a : args)
+        tamanos.append(a.toLongLong());
+    if (tamanos.isEmpty())
+        tamanos = {10'000, 1'000'000, 10'000'000};
+
+    QTemporaryDir dir;
+    QTextStream out(stdout);
+    out << "records   MB     | wc -l        | pattern  time      MB/s    x wc  entries    peak MB\n";
+    for (const qint64 n : tamanos) {
+        const QString ruta = dir.filePath("codigos.dat");
+        escribirFichero(ruta, n);
+        const double mb = double(QFileInfo(ruta).size()) / 1e6;
+        contarLineas(ruta); // warm the page cache
+        const Medida wc = medirEnProceso("wc", ruta);
+        for (const QString &patron : {QStringLiteral("1*****"), QStringLiteral("******")}) {
+            const Medida d = medirEnProceso(patron, ruta);
+            out << qSetFieldWidth(9) << Qt::left << n << qSetFieldWidth(0) << ' '
+                << QString::number(mb, 'f', 1).leftJustified(6) << " | "
+                << QString::number(wc.segundos * 1e3, 'f', 2).rightJustified(8) << " ms | "
+                << patron << "  " << QString::number(d.segundos * 1e3, 'f', 2).rightJustified(8)
+                << " ms " << QString::number(mb / d.segundos, 'f', 0).rightJustified(6) << "  "
+                << QString::number(d.segundos / wc.segundos, 'f', 2).rightJustified(5) << "  "
+                << QString::number(d.resultado).rightJustified(9) << "  "
+                << QString::number(d.picoMb, 'f', 1).rightJustified(7) << '\n';
+            out.flush();
+        }
+        QFile::remove(ruta);
+    }
+    return 0;
+}
