@@ -7,6 +7,7 @@
 //   bench_determinacion --medir MODE FILE    (internal: one measurement)
 
 #include "determinacion.h"
+#include "memoria.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sys/resource.h>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,13 +66,6 @@ void escribirFichero(const QString &ruta, qint64 registros)
     f.write(bloque);
 }
 
-double picoMb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return double(uso.ru_maxrss) / 1024.0;
-}
-
 // What `wc -l` does.
 qint64 contarLineas(const QString &ruta)
 {
@@ -102,7 +95,7 @@ int medir(const QString &modo, const QString &ruta)
     else
         resultado = determinarConPatron(modo, ruta).lista.size();
     const double segundos = double(reloj.nsecsElapsed()) / 1e9;
-    QTextStream(stdout) << segundos << ' ' << resultado << ' ' << picoMb() << '\n';
+    QTextStream(stdout) << segundos << ' ' << resultado << ' ' << picoMemoriaMb() << '\n';
     return 0;
 }
 

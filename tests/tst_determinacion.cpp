@@ -55,6 +55,8 @@ private slots:
             << QByteArray("100000  A b  \r\n") << "1*****" << QStringList{" A b  "} << una;
         QTest::newRow("a record of seven characters lists an empty name")
             << QByteArray("100000 \r\n") << "1*****" << QStringList{""} << una;
+        QTest::newRow("adjacent seven-character records list one empty name")
+            << QByteArray("100000 \r\n100001 \r\n") << "1*****" << QStringList{""} << una;
         QTest::newRow("lines shorter than seven characters are skipped, even all unanswered")
             << QByteArray("100000 A\r\n\r\n100000\r\n1\r\n") << "******"
             << QStringList{"A"} << una;

@@ -102,6 +102,61 @@ private slots:
         QVERIFY(lector.finesDeLineaMezclados());
     }
 
+    // The line end of each line, read after the next alFinal() as the data
+    // checker does: a CR that ends one buffer and the LF that starts the next
+    // are one CR LF, and a file of lone CRs with one such CR LF still mixes
+    // two kinds.
+    void finDeCadaLinea_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<unsigned>>("fines");
+        QTest::addColumn<bool>("mezclados");
+
+        using F = QList<unsigned>;
+        const unsigned crlf = LectorCodigos::CrLf, cr = LectorCodigos::Cr, lf = LectorCodigos::Lf;
+        QTest::newRow("each kind, and a last line without one")
+            << QByteArray("a\r\nb\rc\nd") << F{crlf, cr, lf, 0} << true;
+        QTest::newRow("a CR that is the last byte of the file")
+            << QByteArray("a\r\nb\r") << F{crlf, cr} << true;
+        QTest::newRow("only CR LF") << QByteArray("a\r\nb\r\n") << F{crlf, crlf} << false;
+
+        // Lone CRs up to a CR LF split by the reader's 1 MiB buffer.
+        const qsizetype borde = 1 << 20;
+        QByteArray relleno;
+        F fines;
+        while (relleno.size() + 6 < borde - 1) {
+            relleno += "12345\r";
+            fines.append(cr);
+        }
+        relleno += QByteArray(borde - 1 - relleno.size(), 'x') + "\r\n";
+        fines.append(crlf);
+        QTest::newRow("a CR LF across the buffer edge after lone CRs")
+            << relleno << fines << true;
+    }
+    void finDeCadaLinea()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<unsigned>, fines);
+        QFETCH(bool, mezclados);
+        CarpetaPrograma carpeta;
+        QVERIFY(carpeta.escribirCodigos(bytes));
+        LectorCodigos lector;
+        QVERIFY(lector.abrir(carpeta.fichero("codigos.dat")));
+        QList<unsigned> leidos;
+        bool hayLinea = false;
+        for (;;) {
+            const bool alFinal = lector.alFinal();
+            if (hayLinea)
+                leidos.append(lector.finDeLinea());
+            if (alFinal)
+                break;
+            lector.siguienteLinea();
+            hayLinea = true;
+        }
+        QCOMPARE(leidos, fines);
+        QCOMPARE(lector.finesDeLineaMezclados(), mezclados);
+    }
+
     void noAbre_data()
     {
         QTest::addColumn<QString>("nombre");
@@ -123,24 +178,28 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("windows1252");
 
-        QTest::newRow("ASCII") << QByteArray("Tarnelo luridus ") << "Tarnelo luridus ";
+        QTest::newRow("ASCII") << QByteArray("Tarnelo luridus ") << "Tarnelo luridus " << false;
         QTest::newRow("Windows-1252 accents")
-            << QByteArray("Tarnelo rub\xE9olus") << QStringLiteral("Tarnelo rubéolus");
+            << QByteArray("Tarnelo rub\xE9olus") << QStringLiteral("Tarnelo rubéolus") << true;
         QTest::newRow("Windows-1252 only letters in 0x80-0x9F")
-            << QByteArray("\x80 \x8A \x9F") << QStringLiteral("€ Š Ÿ");
+            << QByteArray("\x80 \x8A \x9F") << QStringLiteral("€ Š Ÿ") << true;
         QTest::newRow("UTF-8 accents") << QByteArray("Tarnelo rub\xC3\xA9olus")
-                                       << QStringLiteral("Tarnelo rubéolus");
+                                       << QStringLiteral("Tarnelo rubéolus") << false;
         QTest::newRow("undefined Windows-1252 bytes keep their Latin-1 meaning")
-            << QByteArray("a\x81\x8D\x8F\x90\x9D") << QStringLiteral("a\u0081\u008D\u008F\u0090\u009D");
+            << QByteArray("a\x81\x8D\x8F\x90\x9D") << QStringLiteral("a\u0081\u008D\u008F\u0090\u009D")
+            << true;
         QTest::newRow("a broken UTF-8 sequence is read as Windows-1252")
-            << QByteArray("\xC3(") << QStringLiteral("Ã(");
+            << QByteArray("\xC3(") << QStringLiteral("Ã(") << true;
     }
     void nombres()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, nombre);
+        QFETCH(bool, windows1252);
         QCOMPARE(decodificarNombre(bytes), nombre);
+        QCOMPARE(seLeeComoWindows1252(bytes), windows1252);
     }
 };
 

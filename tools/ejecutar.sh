@@ -5,9 +5,8 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$raiz/tools/dependencias.sh"
 cmake -S "$raiz" -B "$raiz/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$raiz/build"
-programa="$raiz/build/programa/tarnelo"
-if [ ! -x "$programa" ]; then
-  echo "La clave ya se compila y se prueba, pero la ventana del programa aún no existe." >&2
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No hay pantalla disponible (DISPLAY y WAYLAND_DISPLAY están vacías): Tarnelo necesita un escritorio gráfico para abrir su ventana." >&2
   exit 1
 fi
-exec "$programa"
+exec "$raiz/build/programa/tarnelo"

@@ -10,7 +10,10 @@ namespace {
 
 bool igualesEnBytes(QByteArrayView a, const std::string &b)
 {
-    return size_t(a.size()) == b.size() && std::memcmp(a.data(), b.data(), b.size()) == 0;
+    // The empty name of a seven-character record is a null view, and memcmp
+    // must not be handed a null pointer even for zero bytes.
+    return size_t(a.size()) == b.size()
+        && (b.empty() || std::memcmp(a.data(), b.data(), b.size()) == 0);
 }
 
 } // namespace

@@ -3,16 +3,30 @@
 #include <QStringDecoder>
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 
 namespace {
 
 constexpr qsizetype kTamBloque = 1 << 20;
 
-// The first CR or LF in [desde, fin), or fin. Eight bytes at a time: this scan
-// is most of the work of a press of "Determinar".
+// The first CR or LF in [desde, fin), or fin. Sixteen bytes at a time where the
+// processor has SSE2 (every x86-64 does), eight elsewhere: this scan is most of
+// the work of a press of "Determinar".
 const char *primerFinDeLinea(const char *desde, const char *fin)
 {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; fin - desde >= 16; desde += 16) {
+        const __m128i bloque = _mm_loadu_si128(reinterpret_cast<const __m128i *>(desde));
+        const __m128i fines = _mm_or_si128(_mm_cmpeq_epi8(bloque, cr), _mm_cmpeq_epi8(bloque, lf));
+        if (const int mascara = _mm_movemask_epi8(fines))
+            return desde + std::countr_zero(unsigned(mascara));
+    }
+#else
     if constexpr (std::endian::native == std::endian::little) {
         constexpr quint64 unos = 0x0101010101010101ULL;
         constexpr quint64 altos = 0x8080808080808080ULL;
@@ -25,6 +39,7 @@ const char *primerFinDeLinea(const char *desde, const char *fin)
                 return desde + std::countr_zero(m) / 8;
         }
     }
+#endif
     for (; desde != fin; ++desde) {
         if (*desde == '\r' || *desde == '\n')
             break;
@@ -57,6 +72,7 @@ void LectorCodigos::cerrar()
     m_inicioFichero = true;
     m_numeroLinea = 0;
     m_finesVistos = 0;
+    m_ultimoFin = Fin{};
 }
 
 bool LectorCodigos::leerMas()
@@ -93,13 +109,14 @@ void LectorCodigos::saltarLfPendiente()
 {
     if (!m_lfPendiente)
         return;
-    if (disponibles() == 0 && !leerMas())
-        return;
     m_lfPendiente = false;
-    if (m_buffer.at(m_inicio) == '\n') {
+    // Only now is the kind of that line end known, so only now is it counted.
+    m_ultimoFin = Cr;
+    if ((disponibles() > 0 || leerMas()) && m_buffer.at(m_inicio) == '\n') {
         ++m_inicio;
-        m_finesVistos = (m_finesVistos & ~unsigned(Cr)) | CrLf;
+        m_ultimoFin = CrLf;
     }
+    m_finesVistos |= m_ultimoFin;
 }
 
 bool LectorCodigos::alFinal()
@@ -128,7 +145,8 @@ QByteArrayView LectorCodigos::siguienteLinea()
             return *(fin + 1) == '\n' ? tomarLinea(longitud, 2, CrLf) : tomarLinea(longitud, 1, Cr);
         // The CR is the last byte read so far: whether an LF follows it is
         // decided on the next read.
-        const QByteArrayView linea = tomarLinea(longitud, 1, Cr);
+        const QByteArrayView linea = tomarLinea(longitud, 1, Fin{});
+        m_ultimoFin = Cr;
         m_lfPendiente = true;
         return linea;
     }
@@ -139,6 +157,7 @@ QByteArrayView LectorCodigos::tomarLinea(qsizetype longitud, qsizetype longitudF
     const QByteArrayView linea(m_buffer.constData() + m_inicio, longitud);
     m_inicio += longitud + longitudFin;
     m_finesVistos |= tipo;
+    m_ultimoFin = tipo;
     ++m_numeroLinea;
     return linea;
 }
@@ -154,16 +173,32 @@ bool esByteIndefinidoWindows1252(unsigned char byte)
     return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
+namespace {
+
+bool esAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool seLeeComoWindows1252(QByteArrayView bytes)
+{
+    if (esAscii(bytes))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoder only runs, and only finds errors, when its result is taken.
+    [[maybe_unused]] const QString comoUtf8 = utf8.decode(bytes);
+    return utf8.hasError();
+}
+
 QString decodificarNombre(QByteArrayView bytes)
 {
-    bool soloAscii = true;
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            soloAscii = false;
-            break;
-        }
-    }
-    if (soloAscii)
+    if (esAscii(bytes))
         return QString::fromLatin1(bytes);
 
     QStringDecoder utf8(QStringDecoder::Utf8,

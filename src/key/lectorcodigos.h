@@ -34,9 +34,14 @@ public:
     // Whether the file's bytes so far mixed more than one kind of line end.
     bool finesDeLineaMezclados() const;
 
-private:
+    // How a line ends; Fin{} for a last line that has none.
     enum Fin : unsigned { CrLf = 1, Cr = 2, Lf = 4 };
 
+    // The line end of the line last returned. A CR that is the last byte read
+    // so far may still be the start of a CR LF: the next alFinal() settles it.
+    Fin finDeLinea() const { return m_ultimoFin; }
+
+private:
     qsizetype disponibles() const { return m_fin - m_inicio; }
     bool leerMas();
     void saltarLfPendiente();
@@ -51,6 +56,7 @@ private:
     bool m_inicioFichero = true;
     qint64 m_numeroLinea = 0;
     unsigned m_finesVistos = 0;
+    Fin m_ultimoFin{};
 };
 
 // Decodes a name from the file's bytes: ASCII as is, a name that is valid UTF-8
@@ -59,6 +65,10 @@ private:
 // Windows-1252 leaves undefined keep their Latin-1 meaning (U+0081 and so on),
 // so that no byte is lost.
 QString decodificarNombre(QByteArrayView bytes);
+
+// Whether decodificarNombre reads these bytes as Windows-1252: they are
+// neither plain ASCII nor valid UTF-8.
+bool seLeeComoWindows1252(QByteArrayView bytes);
 
 // True for the bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D.
 bool esByteIndefinidoWindows1252(unsigned char byte);

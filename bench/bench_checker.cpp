@@ -1,0 +1,222 @@
+// Times tarnelo-check over a code file of a million records, beside one press
+// of "Determinar" over the same file, and reports each run's peak memory.
+// Every measurement runs in a fresh process of this same program, so that a
+// peak belongs to that measurement alone.
+//
+//   bench_checker [records]            default: 1000000
+//   bench_checker --medir MODE FOLDER   (internal: one measurement)
+//
+// MODE: "check" (the whole check: codigos.dat, the photographs and the
+// report), "codigos" (codigos.dat and the report, no photographs), or a
+// Patron for one determination.
+
+#include "analisisclave.h"
+#include "comprobacion.h"
+#include "determinacion.h"
+#include "lectorcodigos.h"
+#include "revisorcodigos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+// Forty species, named as a data author names them (Windows-1252 accents).
+const char *const kEpitetos[] = {
+    "aurantiacus", "fuscipes",    "rub\xE9olus",  "citrinellus", "pallidus",    "obscurus",
+    "luridipes",   "sanguineus",  "olivaceus",    "ochraceus",   "roseofuscus", "viridulus",
+    "cupreus",     "flavipes",    "reticulatus",  "impolitus",   "aestivalis",  "montanus",
+    "silvicola",   "pinicola",    "quercinus",    "casta\xF1" "eus", "nigrescens", "cyanescens",
+    "albidus",     "griseus",     "fulvus",       "rubellus",    "luteolus",    "carneus",
+    "umbrinus",    "vinosus",     "ignicolor",    "lacteolus",   "paludosus",   "rhodoxanthus",
+    "sulphureus",  "xanthopus",   "glaucus",      "cinerascens",
+};
+constexpr int kEspecies = int(std::size(kEpitetos));
+
+// Each species has its own combinations: one to three characteristics vary,
+// with two or three codes each.
+QList<QList<QByteArray>> combinacionesDeEspecies()
+{
+    QRandomGenerator azar(2024);
+    const auto numCodigos = [](int i) {
+        return caracteristicas()[i].codigoMaximo().unicode() - u'0' + 1;
+    };
+    QList<QList<QByteArray>> especies;
+    for (int e = 0; e < kEspecies; ++e) {
+        QList<QByteArray> combinaciones{QByteArray(kNumCaracteristicas, '0')};
+        for (int i = 0; i < kNumCaracteristicas; ++i)
+            combinaciones[0][i] = char('0' + azar.bounded(numCodigos(i)));
+        const int varian = 1 + azar.bounded(3);
+        for (int v = 0; v < varian; ++v) {
+            const int i = azar.bounded(kNumCaracteristicas);
+            QList<QByteArray> mas;
+            for (int c = 0; c < std::min(numCodigos(i), 3); ++c) {
+                for (QByteArray comb : combinaciones) {
+                    comb[i] = char('0' + c);
+                    if (!combinaciones.contains(comb) && !mas.contains(comb))
+                        mas.append(comb);
+                }
+            }
+            combinaciones += mas;
+        }
+        especies.append(combinaciones);
+    }
+    return especies;
+}
+
+// A key as a data author writes it, each species a run of adjacent records
+// cycling through its combinations (a million records of forty species must
+// repeat them many times over), or, barajado, every record of a species
+// picked at random: the worst case for the records-apart check.
+void escribirCarpeta(const QString &carpeta, qint64 registros, bool barajado)
+{
+    QFile f(QDir(carpeta).filePath(kFicheroCodigos));
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(f.fileName()));
+    const QList<QList<QByteArray>> especies = combinacionesDeEspecies();
+    QList<int> siguiente(kEspecies, 0);
+    QRandomGenerator azar(7);
+    QByteArray bloque;
+    for (qint64 r = 0; r < registros; ++r) {
+        const int e = barajado ? int(azar.bounded(kEspecies)) : int(r * kEspecies / registros);
+        const QList<QByteArray> &combinaciones = especies[e];
+        bloque.append(combinaciones[siguiente[e]++ % combinaciones.size()])
+            .append(' ')
+            .append("Tarnelo ")
+            .append(kEpitetos[e])
+            .append("\r\n");
+        if (bloque.size() > (1 << 20)) {
+            f.write(bloque);
+            bloque.clear();
+        }
+    }
+    f.write(bloque);
+
+    // The photographs, of the size of the sample ones.
+    QDir(carpeta).mkpath("imgs");
+    for (int e = 0; e < kEspecies; ++e) {
+        QImage foto(480, 360, QImage::Format_RGB32);
+        foto.fill(QColor::fromHsv(e * 9, 120, 200));
+        QPainter(&foto).drawEllipse(120, 60, 240, 240);
+        const QString nombre = decodificarNombre(QByteArray("Tarnelo ") + kEpitetos[e]);
+        foto.save(QDir(carpeta).filePath("imgs/" + nombre + ".jpg"), "JPG");
+    }
+}
+
+// This process's own peak, from the kernel's high-water mark of its memory map:
+// unlike getrusage(), it does not carry over the parent's peak through exec.
+double picoMb()
+{
+    QFile estado("/proc/self/status");
+    if (!estado.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linea : estado.readAll().split('\n')) {
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// One measurement in this process: prints "seconds result peak-MB".
+int medir(const QString &modo, const QString &carpeta)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 resultado = 0;
+    if (modo == "check") {
+        const Comprobacion c = comprobarCarpeta(carpeta, 100);
+        resultado = c.errores + c.avisos;
+    } else if (modo == "codigos") {
+        const EspacioCodigos espacio;
+        Hallazgos hallazgos(100);
+        RevisorCodigos revisor(espacio, hallazgos);
+        revisor.revisar(QDir(carpeta).filePath(kFicheroCodigos));
+        resultado = analizarClave(revisor.lectura(), espacio).especies.size();
+    } else {
+        resultado = determinarConPatron(modo, QDir(carpeta).filePath(kFicheroCodigos)).lista.size();
+    }
+    const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+    QTextStream(stdout) << segundos << ' ' << resultado << ' ' << picoMb() << '\n';
+    return 0;
+}
+
+struct Medida {
+    double segundos = 1e30;
+    qint64 resultado = 0;
+    double picoMb = 0;
+};
+
+// The best of three runs over a warm file.
+Medida medirEnProceso(const QString &modo, const QString &carpeta)
+{
+    Medida mejor;
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {"--medir", modo, carpeta});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            qFatal("measurement failed: %s", p.readAllStandardError().constData());
+        const QList<QByteArray> campos = p.readAllStandardOutput().trimmed().split(' ');
+        const Medida m{campos.value(0).toDouble(), campos.value(1).toLongLong(),
+                       campos.value(2).toDouble()};
+        if (m.segundos < mejor.segundos)
+            mejor = m;
+    }
+    return mejor;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == "--medir")
+        return medir(args[1], args[2]);
+    const qint64 registros = args.isEmpty() ? 1'000'000 : args[0].toLongLong();
+
+    QTextStream out(stdout);
+    for (const bool barajado : {false, true}) {
+        QTemporaryDir dir;
+        escribirCarpeta(dir.path(), registros, barajado);
+        const QString codigos = QDir(dir.path()).filePath(kFicheroCodigos);
+        const double mb = double(QFileInfo(codigos).size()) / 1e6;
+        QFile calentar(codigos); // into the page cache, as for a second run
+        if (calentar.open(QIODevice::ReadOnly))
+            while (!calentar.read(1 << 20).isEmpty()) {
+            }
+
+        out << registros << " records, " << kEspecies << " species, "
+            << QString::number(mb, 'f', 1) << " MB, CR LF, "
+            << (barajado ? "each record of a random species (worst case)"
+                         : "each species' records adjacent")
+            << "\nbest of 3, each in a fresh process\n"
+            << "what                                   time      peak MB   result\n";
+        const struct {
+            QString modo;
+            const char *que;
+            const char *resultado;
+        } filas[] = {
+            {"******", "one determination \"******\"      ", "entries"},
+            {"1*****", "one determination \"1*****\"      ", "entries"},
+            {"codigos", "checker: codigos.dat and report  ", "species"},
+            {"check", "checker: all, with 40 photos     ", "findings"},
+        };
+        for (const auto &fila : filas) {
+            const Medida m = medirEnProceso(fila.modo, dir.path());
+            out << fila.que << QString::number(m.segundos * 1e3, 'f', 1).rightJustified(9)
+                << " ms " << QString::number(m.picoMb, 'f', 1).rightJustified(8) << "   "
+                << m.resultado << ' ' << fila.resultado << '\n';
+            out.flush();
+        }
+        out << '\n';
+    }
+    return 0;
+}

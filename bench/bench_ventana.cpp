@@ -1,0 +1,184 @@
+// The press of "Determinar" as the user feels it, and the program's start-up.
+//
+//   bench_ventana            both, on the platform Qt picks (run it under
+//                            xvfb-run for an X server, or with
+//                            QT_QPA_PLATFORM=offscreen)
+//
+// Press: the time from the click to the window painted with the list, for code
+// files whose answer lists 1e3, 1e5 and 1e6 names, beside a reference in the
+// same run: the determination alone, then a bare QListView over a
+// QStringListModel of the same names with uniform item sizes, shown and painted.
+//
+// Start-up: a whole process, from its start to the first painted frame of the
+// main window, beside a bare QApplication process that quits at once; and the
+// peak memory of the program with the sample data. Each is the best of five.
+
+#include "determinacion.h"
+#include "memoria.h"
+#include "form1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
+#include <QProcess>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+
+namespace {
+
+QTextStream salida(stdout);
+
+void escribirCodigos(const QString &carpeta, int nombres)
+{
+    QFile f(carpeta + "/codigos.dat");
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write the code file");
+    QByteArray bytes;
+    for (int i = 0; i < nombres; ++i)
+        bytes += "100000 Tarnelo reticulatus var. " + QByteArray::number(i) + "\r\n";
+    f.write(bytes);
+}
+
+double milisegundos(const QElapsedTimer &reloj) { return double(reloj.nsecsElapsed()) / 1e6; }
+
+double pulsacionEnVentana(const QString &carpeta)
+{
+    Form1 ventana([carpeta] { return carpeta + u'/'; });
+    ventana.show();
+    ventana.repaint();
+    QCoreApplication::processEvents();
+    auto *boton = ventana.findChild<QPushButton *>(QStringLiteral("Command1"));
+    QElapsedTimer reloj;
+    reloj.start();
+    boton->click();
+    ventana.repaint();
+    const double ms = milisegundos(reloj);
+    ventana.hide();
+    return ms;
+}
+
+double pulsacionDeReferencia(const QString &carpeta)
+{
+    QListView vista;
+    QStringListModel modelo;
+    vista.setUniformItemSizes(true);
+    vista.setModel(&modelo);
+    vista.resize(361, 69);
+    vista.show();
+    vista.repaint();
+    QCoreApplication::processEvents();
+    QElapsedTimer reloj;
+    reloj.start();
+    modelo.setStringList(determinarConPatron(QStringLiteral("******"), carpeta + "/codigos.dat").lista);
+    vista.repaint();
+    return milisegundos(reloj);
+}
+
+template <typename Medida>
+double mejorDe(int veces, Medida medida)
+{
+    double mejor = 1e30;
+    for (int i = 0; i < veces; ++i)
+        mejor = std::min(mejor, medida());
+    return mejor;
+}
+
+void medirPulsaciones()
+{
+    salida << "Press of \"Determinar\", click to list painted (" << QGuiApplication::platformName()
+           << ")\n  names      window ms   reference ms   ratio\n";
+    for (const int nombres : {1'000, 100'000, 1'000'000}) {
+        QTemporaryDir dir;
+        escribirCodigos(dir.path(), nombres);
+        const double ventana = mejorDe(3, [&] { return pulsacionEnVentana(dir.path()); });
+        const double referencia = mejorDe(3, [&] { return pulsacionDeReferencia(dir.path()); });
+        salida << "  " << QString::number(nombres).leftJustified(9)
+               << QString::number(ventana, 'f', 1).rightJustified(11)
+               << QString::number(referencia, 'f', 1).rightJustified(15)
+               << QString::number(ventana / referencia, 'f', 2).rightJustified(8) << '\n';
+        salida.flush();
+    }
+}
+
+// A child process: the program's own start, ending at the first paint.
+int arrancarVentana(int &argc, char **argv)
+{
+    QApplication aplicacion(argc, argv);
+    Form1 ventana([] { return QStringLiteral(TARNELO_PROGRAM_DIR "/"); });
+    if (ventana.Form1_Load())
+        return 2;
+    struct PrimerPintado : QObject {
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                QTimer::singleShot(0, qApp, [] {
+                    QTextStream(stdout) << picoMemoriaMb() << '\n';
+                    QCoreApplication::exit(0);
+                });
+            return false;
+        }
+    } filtro;
+    ventana.installEventFilter(&filtro);
+    ventana.show();
+    return aplicacion.exec();
+}
+
+int arrancarVacia(int &argc, char **argv)
+{
+    QApplication aplicacion(argc, argv);
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    return aplicacion.exec();
+}
+
+struct Arranque {
+    double ms = 1e30;
+    double picoMb = 0;
+};
+
+Arranque arranqueDeProceso(const QString &modo)
+{
+    Arranque mejor;
+    for (int i = 0; i < 5; ++i) {
+        QProcess p;
+        QElapsedTimer reloj;
+        reloj.start();
+        p.start(QCoreApplication::applicationFilePath(), {modo});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            qFatal("start-up run failed: %s", p.readAllStandardError().constData());
+        const double ms = milisegundos(reloj);
+        if (ms < mejor.ms)
+            mejor = {ms, p.readAllStandardOutput().trimmed().toDouble()};
+    }
+    return mejor;
+}
+
+void medirArranque()
+{
+    const Arranque programa = arranqueDeProceso(QStringLiteral("--arranque-ventana"));
+    const Arranque vacia = arranqueDeProceso(QStringLiteral("--arranque-vacio"));
+    salida << "Start-up to the first painted frame (" << QGuiApplication::platformName() << ")\n"
+           << "  Form1 " << QString::number(programa.ms, 'f', 1) << " ms, bare QApplication "
+           << QString::number(vacia.ms, 'f', 1) << " ms, ratio "
+           << QString::number(programa.ms / vacia.ms, 'f', 2) << "; peak memory with the sample data "
+           << QString::number(programa.picoMb, 'f', 1) << " MB\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 2 && QByteArray(argv[1]) == "--arranque-ventana")
+        return arrancarVentana(argc, argv);
+    if (argc == 2 && QByteArray(argv[1]) == "--arranque-vacio")
+        return arrancarVacia(argc, argv);
+
+    QApplication aplicacion(argc, argv);
+    medirPulsaciones();
+    medirArranque();
+    return 0;
+}

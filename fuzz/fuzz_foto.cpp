@@ -1,0 +1,66 @@
+// libFuzzer target: arbitrary bytes as a species photograph, through the
+// loading that the picture window uses.
+//
+// Every run checks that a picture comes only from bytes that open like a JPEG,
+// and never larger than the decoding limit allows; crashes, hangs and memory
+// beyond -rss_limit_mb are libFuzzer's own findings.
+
+#include "cargarfoto.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void fallo(const char *que)
+{
+    std::fprintf(stderr, "fuzz_foto: %s\n", que);
+    std::abort();
+}
+
+// One photograph for the whole process, rewritten on every run; in memory
+// when /dev/shm is there, since the loading takes a path.
+const QString &rutaFoto()
+{
+    static QTemporaryDir carpeta = [] {
+        return QFile::exists(QStringLiteral("/dev/shm"))
+            ? QTemporaryDir(QStringLiteral("/dev/shm/tarnelo-fuzz-XXXXXX"))
+            : QTemporaryDir();
+    }();
+    static const QString ruta = carpeta.filePath(QStringLiteral("Tarnelo fuzz.jpg"));
+    if (!carpeta.isValid())
+        fallo("no temporary folder");
+    return ruta;
+}
+
+void escribir(const QString &ruta, const uint8_t *bytes, size_t tam)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || f.write(reinterpret_cast<const char *>(bytes), qint64(tam)) != qint64(tam))
+        fallo("cannot write the photograph");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t tam)
+{
+    escribir(rutaFoto(), bytes, tam);
+    const QImage foto = cargarFoto(rutaFoto());
+    if (foto.isNull())
+        return 0;
+
+    if (tam < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        fallo("a picture from bytes that do not open like a JPEG");
+    const qint64 bytesDecodificados = qint64(foto.width()) * foto.height() * 4;
+    if (foto.width() <= 0 || foto.height() <= 0
+        || bytesDecodificados > qint64(kLimiteFotoMegas) * 1024 * 1024)
+        fallo("a picture beyond the decoding limit");
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "analisisclave.h"
+#include "hallazgos.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// One run of the checker over a program folder: its findings and its report.
+struct Comprobacion {
+    enum class Estado {
+        Hecha,
+        Ilegible, // the folder or its codigos.dat cannot be read: see motivo
+    };
+    Estado estado = Estado::Hecha;
+    QString motivo;
+
+    QList<Hallazgo> hallazgos; // the kept ones, in file and line order
+    qint64 errores = 0;        // all of them, kept or not
+    qint64 avisos = 0;
+    std::array<qint64, kNumTiposHallazgo> omitidos{};
+    InformeClave informe;
+};
+
+// carpeta holds codigos.dat and imgs/. Of each kind of finding only the first
+// limitePorTipo are kept (0 keeps all); all are counted.
+Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo);
+
+// 0 without errors (warnings allowed), 1 with at least one, 2 when the data
+// could not be read.
+int codigoDeSalida(const Comprobacion &comprobacion);

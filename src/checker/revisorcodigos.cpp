@@ -1,0 +1,265 @@
+#include "revisorcodigos.h"
+
+#include "determinacion.h"
+#include "lectorcodigos.h"
+#include "nombres.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype kGruposGuardados = 4;
+
+QString nombreDeFin(unsigned fin)
+{
+    switch (fin) {
+    case LectorCodigos::CrLf: return QStringLiteral("CR LF");
+    case LectorCodigos::Cr: return QStringLiteral("CR solo");
+    default: return QStringLiteral("LF solo");
+    }
+}
+
+QString textoDeByte(char byte)
+{
+    const auto b = static_cast<unsigned char>(byte);
+    if (b >= 0x21 && b < 0x7F)
+        return QStringLiteral("«%1»").arg(QChar(b));
+    return QStringLiteral("el byte 0x") + QString::number(b, 16).toUpper();
+}
+
+} // namespace
+
+RevisorCodigos::RevisorCodigos(const EspacioCodigos &espacio, Hallazgos &hallazgos)
+    : m_espacio(espacio), m_hallazgos(hallazgos), m_listados(espacio)
+{
+}
+
+bool RevisorCodigos::revisar(const QString &rutaFichero)
+{
+    LectorCodigos lector;
+    if (!lector.abrir(rutaFichero))
+        return false;
+    // The end of a line is settled only once the reader has looked past it,
+    // so each line's end is noted at the next turn.
+    for (;;) {
+        const bool alFinal = lector.alFinal();
+        if (lector.numeroLinea() > 0)
+            anotarFinDeLinea(lector.finDeLinea(), lector.numeroLinea());
+        if (alFinal)
+            break;
+        const QByteArrayView linea = lector.siguienteLinea();
+        revisarLinea(linea, lector.numeroLinea());
+    }
+    m_lectura.lineas = lector.numeroLinea();
+    if (lector.finesDeLineaMezclados())
+        anotarFinesMezclados();
+    lector.cerrar();
+
+    anotarRegistrosSeparados();
+    anotarNombresParecidos();
+    if (m_lectura.especies.isEmpty())
+        m_hallazgos.anotar(TipoHallazgo::SinEspecies, kFicheroCodigosRevisado, 0, [] {
+            return QStringLiteral("no hay ningún registro: la clave no tiene especies");
+        });
+    return true;
+}
+
+void RevisorCodigos::revisarLinea(QByteArrayView linea, qint64 numero)
+{
+    if (linea.isEmpty()) {
+        m_hallazgos.anotar(TipoHallazgo::LineaVacia, kFicheroCodigosRevisado, numero, [] {
+            return QStringLiteral("línea vacía: el programa la salta");
+        });
+        return;
+    }
+    if (linea.size() < kLongitudMinimaRegistro) {
+        m_hallazgos.anotar(TipoHallazgo::RegistroCorto, kFicheroCodigosRevisado, numero, [&] {
+            return QStringLiteral("registro de %1 caracteres: hacen falta seis códigos, un "
+                                  "separador y el nombre (al menos %2); el programa lo salta")
+                .arg(linea.size())
+                .arg(kLongitudMinimaRegistro);
+        });
+        return;
+    }
+    ++m_lectura.registros;
+    const int indice = especieDe(nombreDeRegistro(linea), numero);
+    ++m_lectura.especies[indice].registros;
+    revisarCodigos(linea, numero, indice);
+}
+
+int RevisorCodigos::especieDe(QByteArrayView nombre, qint64 numero)
+{
+    const bool mismaQueAntes = m_especieAnterior >= 0
+        && nombre == QByteArrayView(m_lectura.especies[m_especieAnterior].bytes);
+    const int indice = mismaQueAntes ? m_especieAnterior : buscarOAnadir(nombre, numero);
+    EspecieLeida &especie = m_lectura.especies[indice];
+    if (!mismaQueAntes && ++especie.numGrupos <= kGruposGuardados)
+        especie.grupos.append({numero, numero});
+    if (especie.numGrupos <= kGruposGuardados)
+        especie.grupos.last().second = numero;
+    m_especieAnterior = indice;
+    return indice;
+}
+
+int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
+{
+    const size_t hash = qHash(nombre);
+    for (auto it = m_especiesPorHash.constFind(hash);
+         it != m_especiesPorHash.cend() && it.key() == hash; ++it) {
+        if (nombre == QByteArrayView(m_lectura.especies[*it].bytes))
+            return *it;
+    }
+
+    const int indice = int(m_lectura.especies.size());
+    m_especiesPorHash.insert(hash, indice);
+    EspecieLeida nueva;
+    nueva.bytes = nombre.toByteArray();
+    nueva.nombre = decodificarNombre(nombre);
+    nueva.primeraLinea = numero;
+    nueva.combinaciones = QBitArray(m_espacio.numCombinaciones());
+    for (const ProblemaDeNombre &p : problemasDelNombre(nombre, nueva.nombre))
+        m_hallazgos.anotar(p.tipo, kFicheroCodigosRevisado, numero, [&] { return p.mensaje; });
+    m_lectura.especies.append(nueva);
+    m_lineaDeRegistro.append(QHash<quint64, qint64>());
+    return indice;
+}
+
+void RevisorCodigos::revisarCodigos(QByteArrayView registro, qint64 numero, int indice)
+{
+    EspacioCodigos::Codigos codigos{};
+    bool validos = true;
+    for (int i = 0; i < kNumCaracteristicas; ++i) {
+        codigos[i] = m_espacio.codigo(i, registro[i]);
+        if (codigos[i] < 0) {
+            validos = false;
+            anotarCodigoNoValido(registro[i], caracteristicas()[i], numero);
+        }
+    }
+    anotarSiRepetido(registro, numero, indice);
+    if (validos) {
+        ++m_lectura.registrosValidos;
+        m_lectura.especies[indice].combinaciones.setBit(m_espacio.combinacion(codigos));
+    }
+    m_listados.registro(indice, codigos);
+}
+
+void RevisorCodigos::anotarCodigoNoValido(char byte, const Caracteristica &c, qint64 numero)
+{
+    const QString donde =
+        QStringLiteral("posición %1 (%2): ").arg(c.posicion).arg(c.titulo.trimmed());
+    if (byte == kCodigoSinRespuesta) {
+        m_hallazgos.anotar(TipoHallazgo::AsteriscoGuardado, kFicheroCodigosRevisado, numero, [&] {
+            return donde
+                + QStringLiteral("un «*» guardado solo coincide con «%1», nunca con una "
+                                 "respuesta; escriba un registro por cada código que tenga la "
+                                 "especie").arg(kSinRespuesta);
+        });
+        return;
+    }
+    m_hallazgos.anotar(TipoHallazgo::CodigoFueraDeRango, kFicheroCodigosRevisado, numero, [&] {
+        return donde
+            + QStringLiteral("%1 no es un código (valen del 0 al %2): el registro solo coincide "
+                             "si esa pregunta queda en «%3»")
+                  .arg(textoDeByte(byte), QString(c.codigoMaximo()), kSinRespuesta);
+    });
+}
+
+void RevisorCodigos::anotarSiRepetido(QByteArrayView registro, qint64 numero, int indice)
+{
+    // The six code bytes; the name is the species' own, and the separator is
+    // never read.
+    quint64 clave = 0;
+    std::memcpy(&clave, registro.data(), kNumCaracteristicas);
+    QHash<quint64, qint64> &lineaDeRegistro = m_lineaDeRegistro[indice];
+    const auto donde = lineaDeRegistro.constFind(clave);
+    if (donde == lineaDeRegistro.cend()) {
+        lineaDeRegistro.insert(clave, numero);
+        return;
+    }
+    const qint64 anterior = *donde;
+    m_hallazgos.anotar(TipoHallazgo::RegistroRepetido, kFicheroCodigosRevisado, numero, [&] {
+        return QStringLiteral("registro repetido: los mismos códigos y el mismo nombre que en la "
+                              "línea %1").arg(anterior);
+    });
+}
+
+void RevisorCodigos::anotarFinDeLinea(unsigned fin, qint64 numero)
+{
+    if (fin == 0)
+        return; // the last line, without a line end
+    if (m_primerFin == 0) {
+        m_primerFin = fin;
+        m_lineaPrimerFin = numero;
+    } else if (fin != m_primerFin) {
+        if (m_lineasConOtroFin++ == 0) {
+            m_otroFin = fin;
+            m_lineaOtroFin = numero;
+        }
+    }
+}
+
+void RevisorCodigos::anotarFinesMezclados()
+{
+    m_hallazgos.anotar(TipoHallazgo::FinesDeLineaMezclados, kFicheroCodigosRevisado,
+                       m_lineaOtroFin, [&] {
+        return QStringLiteral("esta línea termina en %1 y la línea %2 en %3: el fichero mezcla "
+                              "finales de línea (%4 de %5 líneas no terminan como la primera)")
+            .arg(nombreDeFin(m_otroFin))
+            .arg(m_lineaPrimerFin)
+            .arg(nombreDeFin(m_primerFin))
+            .arg(m_lineasConOtroFin)
+            .arg(m_lectura.lineas);
+    });
+}
+
+void RevisorCodigos::anotarRegistrosSeparados()
+{
+    for (int e = 0; e < m_lectura.especies.size(); ++e) {
+        EspecieLeida &especie = m_lectura.especies[e];
+        especie.patronRepetido = m_listados.patronRepetido(e);
+        if (especie.numGrupos < 2)
+            continue;
+        m_hallazgos.anotar(TipoHallazgo::RegistrosSeparados, kFicheroCodigosRevisado,
+                           especie.grupos[1].first, [&] {
+            QStringList grupos;
+            for (const auto &[primera, ultima] : std::as_const(especie.grupos))
+                grupos.append(primera == ultima ? QString::number(primera)
+                                                : QStringLiteral("%1-%2").arg(primera).arg(ultima));
+            if (especie.numGrupos > especie.grupos.size())
+                grupos.append(QStringLiteral("…"));
+            QString mensaje = QStringLiteral("los registros de %1 no están juntos (%2 grupos: "
+                                             "líneas %3)")
+                                  .arg(citar(especie.nombre))
+                                  .arg(especie.numGrupos)
+                                  .arg(grupos.join(QStringLiteral(", ")));
+            if (especie.patronRepetido >= 0)
+                mensaje += QStringLiteral(": con las respuestas %1 (%2) el programa la lista "
+                                          "dos veces")
+                               .arg(m_espacio.textoDePatron(especie.patronRepetido),
+                                    m_espacio.respuestasDePatron(especie.patronRepetido));
+            return mensaje;
+        });
+    }
+}
+
+void RevisorCodigos::anotarNombresParecidos()
+{
+    QHash<QString, int> primeraConForma;
+    for (int e = 0; e < m_lectura.especies.size(); ++e) {
+        const EspecieLeida &especie = m_lectura.especies[e];
+        const QString forma = especie.nombre.simplified().toCaseFolded();
+        const int primera = primeraConForma.value(forma, -1);
+        if (primera < 0) {
+            primeraConForma.insert(forma, e);
+            continue;
+        }
+        const EspecieLeida &otra = m_lectura.especies[primera];
+        m_hallazgos.anotar(TipoHallazgo::NombresParecidos, kFicheroCodigosRevisado,
+                           especie.primeraLinea, [&] {
+            return QStringLiteral("%1 solo difiere de %2 (línea %3) en mayúsculas o espacios: el "
+                                  "programa las toma por dos especies distintas")
+                .arg(citar(especie.nombre), citar(otra.nombre))
+                .arg(otra.primeraLinea);
+        });
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "espaciocodigos.h"
+#include "hallazgos.h"
+#include "listadosrepetidos.h"
+
+#include <QBitArray>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// One species of the code file, as the checker gathers it: small whatever the
+// size of the file.
+struct EspecieLeida {
+    QByteArray bytes;          // the name as the file holds it
+    QString nombre;            // decoded as the program decodes it
+    qint64 primeraLinea = 0;
+    qint64 registros = 0;
+    QBitArray combinaciones;   // of its records whose six codes are all valid
+    // Runs of adjacent records: how many, and the first and last line of the
+    // first few, which is all a message shows.
+    qint64 numGrupos = 0;
+    QList<std::pair<qint64, qint64>> grupos;
+    int patronRepetido = -1;   // see ListadosRepetidos; -1 when listed once under every Patron
+};
+
+struct LecturaCodigos {
+    qint64 lineas = 0;
+    qint64 registros = 0;          // lines of at least 7 characters
+    qint64 registrosValidos = 0;   // of those, with six valid codes
+    QList<EspecieLeida> especies;  // in order of first appearance
+};
+
+// Reads codigos.dat once, forward, with the program's own reader, and notes
+// every fault of its lines and names.
+class RevisorCodigos
+{
+public:
+    RevisorCodigos(const EspacioCodigos &espacio, Hallazgos &hallazgos);
+
+    // False when the file cannot be opened; nothing is noted then.
+    bool revisar(const QString &rutaFichero);
+
+    const LecturaCodigos &lectura() const { return m_lectura; }
+
+private:
+    void revisarLinea(QByteArrayView linea, qint64 numero);
+    void revisarCodigos(QByteArrayView registro, qint64 numero, int indice);
+    void anotarCodigoNoValido(char byte, const Caracteristica &c, qint64 numero);
+    void anotarSiRepetido(QByteArrayView registro, qint64 numero, int indice);
+    int especieDe(QByteArrayView nombre, qint64 numero);
+    int buscarOAnadir(QByteArrayView nombre, qint64 numero);
+    void anotarFinDeLinea(unsigned fin, qint64 numero);
+    void anotarFinesMezclados();
+    void anotarRegistrosSeparados();
+    void anotarNombresParecidos();
+
+    const EspacioCodigos &m_espacio;
+    Hallazgos &m_hallazgos;
+    LecturaCodigos m_lectura;
+    ListadosRepetidos m_listados;
+
+    // Species by the hash of their name's bytes, so that finding one needs
+    // no copy of the name.
+    QMultiHash<size_t, int> m_especiesPorHash;
+    int m_especieAnterior = -1;
+    // Per species: the line of each distinct record, by its six code bytes.
+    QList<QHash<quint64, qint64>> m_lineaDeRegistro;
+
+    unsigned m_primerFin = 0;
+    qint64 m_lineaPrimerFin = 0;
+    unsigned m_otroFin = 0;
+    qint64 m_lineaOtroFin = 0;
+    qint64 m_lineasConOtroFin = 0;
+};

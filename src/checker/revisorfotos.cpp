@@ -1,0 +1,97 @@
+#include "revisorfotos.h"
+
+#include "nombres.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QSet>
+
+namespace {
+
+inline const QString kExtensionFoto = QStringLiteral(".jpg");
+
+QString motivo(QImageReader::ImageReaderError error)
+{
+    switch (error) {
+    case QImageReader::FileNotFoundError: return QStringLiteral("no se encuentra el fichero");
+    case QImageReader::DeviceError: return QStringLiteral("no se puede leer el fichero");
+    case QImageReader::UnsupportedFormatError:
+    case QImageReader::InvalidDataError:
+        return QStringLiteral("no es un JPEG que se pueda decodificar");
+    case QImageReader::UnknownError: break;
+    }
+    return QStringLiteral("error desconocido");
+}
+
+} // namespace
+
+void RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &especies)
+{
+    const QDir imgs(QDir(carpeta).filePath(kCarpetaFotos));
+    if (!imgs.exists()) {
+        m_hallazgos.anotar(TipoHallazgo::SinCarpetaDeFotos, kCarpetaFotos, 0, [] {
+            return QStringLiteral("no existe la carpeta de fotos: ninguna especie tiene foto");
+        });
+        return;
+    }
+
+    const QStringList ficheros = imgs.entryList(QDir::Files, QDir::Name);
+    const QSet<QString> todos(ficheros.cbegin(), ficheros.cend());
+    QSet<QString> sinEspecie = todos;
+    for (const EspecieLeida &especie : especies) {
+        const QString fichero = especie.nombre + kExtensionFoto;
+        const bool existe = todos.contains(fichero);
+        sinEspecie.remove(fichero);
+        if (!sirveParaFoto(especie.nombre))
+            continue; // its name is reported already
+        if (existe) {
+            revisarFoto(imgs.filePath(fichero), kCarpetaFotos + fichero);
+            continue;
+        }
+        // A photograph saved on a system that ignores case.
+        QString parecida;
+        for (const QString &f : ficheros) {
+            if (f.compare(fichero, Qt::CaseInsensitive) == 0) {
+                parecida = f;
+                sinEspecie.remove(f); // named in this finding
+                break;
+            }
+        }
+        const qint64 linea = especie.primeraLinea;
+        m_hallazgos.anotar(TipoHallazgo::SinFoto, kFicheroCodigosRevisado, linea, [&] {
+            QString mensaje = QStringLiteral("%1 no tiene foto: falta %2%3")
+                                  .arg(citar(especie.nombre), kCarpetaFotos, fichero);
+            if (!parecida.isEmpty())
+                mensaje += QStringLiteral(" (hay %1%2, que solo difiere en mayúsculas)")
+                               .arg(kCarpetaFotos, parecida);
+            return mensaje;
+        });
+    }
+
+    for (const QString &fichero : ficheros) {
+        if (!sinEspecie.contains(fichero))
+            continue;
+        m_hallazgos.anotar(TipoHallazgo::FotoSinEspecie, kCarpetaFotos + fichero, 0, [&] {
+            if (!fichero.endsWith(kExtensionFoto))
+                return QStringLiteral("no es la foto de ninguna especie: el programa solo busca "
+                                      "<nombre>%1").arg(kExtensionFoto);
+            return QStringLiteral("ninguna especie de %1 se llama %2: el programa no muestra "
+                                  "nunca esta foto")
+                .arg(kFicheroCodigosRevisado, citar(fichero.chopped(kExtensionFoto.size())));
+        });
+    }
+}
+
+void RevisorFotos::revisarFoto(const QString &rutaFoto, const QString &fichero)
+{
+    // As JPEG whatever the content, as the picture window reads it: a picture
+    // of another format under a .jpg name is not shown.
+    QImageReader lector(rutaFoto, "jpeg");
+    lector.setDecideFormatFromContent(false);
+    if (!lector.read().isNull())
+        return;
+    const QImageReader::ImageReaderError error = lector.error();
+    m_hallazgos.anotar(TipoHallazgo::FotoIlegible, fichero, 0, [&] {
+        return QStringLiteral("el programa no puede mostrar esta foto: %1").arg(motivo(error));
+    });
+}

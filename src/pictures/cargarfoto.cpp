@@ -1,0 +1,126 @@
+#include "cargarfoto.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+constexpr qint64 kLimiteBytes = qint64(kLimiteFotoMegas) * 1024 * 1024;
+
+constexpr quint8 kMarca = 0xFF;
+constexpr quint8 kInicioImagen = 0xD8;
+constexpr quint8 kFinImagen = 0xD9;
+constexpr quint8 kInicioBarrido = 0xDA;
+
+quint8 byteEn(QByteArrayView datos, qsizetype i)
+{
+    return quint8(datos[i]);
+}
+
+// Markers that stand alone, without a length: TEM and the restart markers.
+bool marcaSinLongitud(quint8 marca)
+{
+    return marca == 0x01 || (marca >= 0xD0 && marca <= 0xD7);
+}
+
+// The first position after the entropy-coded data that starts at `i`: the
+// next 0xFF that is neither a stuffed zero nor a restart marker.
+qsizetype finDelBarrido(QByteArrayView datos, qsizetype i)
+{
+    while (i + 1 < datos.size()) {
+        const quint8 siguiente = byteEn(datos, i + 1);
+        if (byteEn(datos, i) == kMarca && siguiente != 0x00 && !marcaSinLongitud(siguiente))
+            return i;
+        ++i;
+    }
+    return datos.size();
+}
+
+// Whether the bytes hold a JPEG stream that runs from its start-of-image
+// marker through at least one scan to its end-of-image marker. Qt's decoder
+// fills a picture cut short with grey and calls it a success, so a file
+// copied only in part is caught here instead. Walks the marker segments
+// rather than searching for the end marker, since an embedded thumbnail
+// carries end markers of its own.
+bool jpegCompleto(QByteArrayView datos)
+{
+    if (datos.size() < 4 || byteEn(datos, 0) != kMarca || byteEn(datos, 1) != kInicioImagen)
+        return false;
+    bool hayBarrido = false;
+    qsizetype i = 2;
+    while (i < datos.size()) {
+        if (byteEn(datos, i) != kMarca)
+            return false;
+        while (i < datos.size() && byteEn(datos, i) == kMarca) // fill bytes
+            ++i;
+        if (i >= datos.size())
+            return false;
+        const quint8 marca = byteEn(datos, i++);
+        if (marca == kFinImagen)
+            return hayBarrido;
+        if (marcaSinLongitud(marca))
+            continue;
+        if (i + 2 > datos.size())
+            return false;
+        const int longitud = (byteEn(datos, i) << 8) | byteEn(datos, i + 1);
+        if (longitud < 2)
+            return false;
+        i += longitud;
+        if (marca == kInicioBarrido) {
+            hayBarrido = true;
+            i = finDelBarrido(datos, i);
+        }
+    }
+    return false;
+}
+
+// The whole file, or nothing when it is not a regular file (a folder, or a
+// pipe that would block the window forever) or is larger than the limit.
+QByteArray leerFichero(const QString &ruta)
+{
+    const QFileInfo info(ruta);
+    if (!info.isFile() || info.size() > kLimiteBytes)
+        return {};
+    QFile fichero(ruta);
+    if (!fichero.open(QIODevice::ReadOnly))
+        return {};
+    // No more than the size checked above, should the file grow meanwhile.
+    return fichero.read(info.size());
+}
+
+bool cabeDecodificada(QSize tamano)
+{
+    constexpr qint64 kBytesPorPixel = 4;
+    return tamano.isValid() && !tamano.isEmpty()
+        && qint64(tamano.width()) * tamano.height() * kBytesPorPixel <= kLimiteBytes;
+}
+
+} // namespace
+
+QImage cargarFoto(const QString &ruta)
+{
+    QByteArray datos = leerFichero(ruta);
+    if (!jpegCompleto(datos))
+        return {};
+
+    QBuffer dispositivo(&datos);
+    dispositivo.open(QIODevice::ReadOnly);
+    // JPEG by content only: a picture of another format under a .jpg name is
+    // not shown, whatever other decoders Qt may have.
+    QImageReader lector(&dispositivo, "jpeg");
+    lector.setDecideFormatFromContent(false);
+    // The header alone says how large the picture is: refuse before decoding.
+    // Qt's own allocation limit is process-wide and stays as the caller left
+    // it, a second guard behind this one.
+    if (!cabeDecodificada(lector.size()))
+        return {};
+
+    QImage foto;
+    if (!lector.read(&foto))
+        return {};
+    return foto;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The most a photograph may take, in megabytes, as a file and once decoded
+// (at four bytes a pixel); the same as Qt's default image allocation limit.
+inline constexpr int kLimiteFotoMegas = 128;
+
+// The photograph stored at `ruta`, decoded, or a null image when there is none
+// that can be shown whole: a missing path, something that is not a regular
+// file, a file that is not a complete JPEG (empty, cut short, damaged headers,
+// another format under a .jpg name), or a picture too large to decode within
+// kLimiteFotoMegas. Never blocks on a pipe, never holds more than twice that
+// limit in memory, and reports nothing: the caller shows no picture.
+QImage cargarFoto(const QString &ruta);

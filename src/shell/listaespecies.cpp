@@ -1,0 +1,71 @@
+#include "listaespecies.h"
+
+#include <QKeyEvent>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Cuts a long entry before Qt measures or lays it out: both cost time in
+// proportion to the text's length.
+class TextoRecortado : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &valor, const QLocale &local) const override
+    {
+        const QString texto = valor.toString();
+        if (texto.size() <= ListaEspecies::kCaracteresDibujados)
+            return QStyledItemDelegate::displayText(valor, local);
+        return QStyledItemDelegate::displayText(
+            QString(texto.first(ListaEspecies::kCaracteresDibujados) + u'…'), local);
+    }
+};
+
+} // namespace
+
+ListaEspecies::ListaEspecies(QWidget *padre)
+    : QListView(padre), m_modelo(new QStringListModel(this))
+{
+    setModel(m_modelo);
+    setItemDelegate(new TextoRecortado(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Text, QColor(0, 0, 255));
+    setPalette(paleta);
+
+    connect(this, &QAbstractItemView::clicked, this, &ListaEspecies::eleccionDelUsuario);
+}
+
+void ListaEspecies::mostrar(const QStringList &entradas)
+{
+    m_modelo->setStringList(entradas);
+}
+
+void ListaEspecies::vaciar()
+{
+    m_modelo->setStringList({});
+}
+
+QStringList ListaEspecies::entradas() const
+{
+    return m_modelo->stringList();
+}
+
+int ListaEspecies::filaSeleccionada() const
+{
+    const QModelIndexList seleccion = selectionModel()->selectedIndexes();
+    return seleccion.isEmpty() ? -1 : seleccion.first().row();
+}
+
+void ListaEspecies::keyPressEvent(QKeyEvent *evento)
+{
+    const QModelIndex antes = currentIndex();
+    QListView::keyPressEvent(evento);
+    if (currentIndex().isValid() && currentIndex() != antes)
+        emit eleccionDelUsuario();
+}

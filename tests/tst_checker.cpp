@@ -1,0 +1,529 @@
+// tarnelo-check: its findings on small program folders with one fault each,
+// its exit statuses, the answers it gives for species listed twice (checked
+// against the real determination), and its report on a key checked by hand.
+
+#include "caracteristicas.h"
+#include "comprobacion.h"
+#include "determinacion.h"
+#include "espaciocodigos.h"
+#include "fixtures.h"
+#include "ordenes.h"
+#include "revisorcodigos.h"
+#include "salida.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+// A program folder with codigos.dat and a readable photograph for every name
+// the file lists, less the one named in sinFoto.
+class CarpetaConFotos : public CarpetaPrograma
+{
+public:
+    bool preparar(const QByteArray &codigos, const QString &sinFoto = {})
+    {
+        if (!esValida() || !escribirCodigos(codigos) || !QDir(ruta()).mkdir("imgs"))
+            return false;
+        const Determinacion todas = determinarConPatron("******", fichero(kFicheroCodigos));
+        if (todas.resumen.isEmpty())
+            return true; // no species
+        for (const QString &nombre : todas.lista) {
+            // Names that cannot be file names simply get no photograph.
+            if (nombre != sinFoto && !nombre.isEmpty())
+                escribirFoto(nombre + ".jpg");
+        }
+        return true;
+    }
+
+    bool escribirFoto(const QString &nombreFichero) const
+    {
+        QImage foto(16, 12, QImage::Format_RGB32);
+        foto.fill(Qt::darkYellow);
+        return foto.save(fichero("imgs/" + nombreFichero), "JPG");
+    }
+};
+
+QString listar(const QList<Hallazgo> &hallazgos)
+{
+    QStringList lineas;
+    for (const Hallazgo &h : hallazgos)
+        lineas.append(enFormaDeCompilador(h));
+    return lineas.join('\n');
+}
+
+// Every Patron the six drop-downs can form, built by the program's own rule.
+QStringList todosLosPatrones()
+{
+    QList<TextosMostrados> textos{TextosMostrados{}};
+    for (const Caracteristica &c : caracteristicas()) {
+        QList<TextosMostrados> siguientes;
+        for (const TextosMostrados &t : textos) {
+            for (const QString &respuesta : c.respuestas) {
+                TextosMostrados u = t;
+                u[c.posicion - 1] = respuesta;
+                siguientes.append(u);
+            }
+        }
+        textos = siguientes;
+    }
+    QStringList patrones;
+    for (const TextosMostrados &t : textos)
+        patrones.append(construirPatron(t));
+    return patrones;
+}
+
+int respondidas(const QString &patron)
+{
+    return int(patron.size() - patron.count(kCodigoSinRespuesta));
+}
+
+const QByteArray kLimpio = "100000 Tarnelo a\r\n110000 Tarnelo b\r\n";
+
+} // namespace
+
+class TstChecker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unHallazgoPorFallo_data();
+    void unHallazgoPorFallo();
+    void sinCarpetaDeFotos();
+    void cadaTipoDeHallazgoSeCuentaAunqueNoSeGuarde();
+    void estadoDeSalida_data();
+    void estadoDeSalida();
+    void ejecutableReal();
+    void respuestasQueListanDosVeces_data();
+    void respuestasQueListanDosVeces();
+    void separabilidadYPreguntas();
+    void combinacionesQueFaltan();
+    void datosDeMuestra();
+};
+
+void TstChecker::unHallazgoPorFallo_data()
+{
+    QTest::addColumn<QByteArray>("codigos");
+    QTest::addColumn<QString>("sinFoto");
+    QTest::addColumn<QString>("ficheroExtra");  // written into imgs/
+    QTest::addColumn<QByteArray>("bytesExtra"); // empty: a readable photograph; "png": a PNG
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("gravedad");
+    QTest::addColumn<QString>("fichero");
+    QTest::addColumn<qint64>("linea");
+    QTest::addColumn<QString>("texto"); // part of the message
+
+    const QString codigos = kFicheroCodigos;
+    const auto fila = [&](const char *nombre, const QByteArray &bytes, const char *tipo,
+                          const char *gravedad, qint64 linea, const QString &texto) {
+        QTest::newRow(nombre) << bytes << QString() << QString() << QByteArray() << tipo
+                              << gravedad << codigos << linea << texto;
+    };
+
+    fila("a record of six characters is an error",
+         "100000 Tarnelo a\r\n100000\r\n110000 Tarnelo b\r\n", "registro-corto", "error", 2,
+         "registro de 6 caracteres");
+    fila("a 2 at position 4, whose codes end at 1, is an error",
+         "100200 Tarnelo a\r\n110000 Tarnelo b\r\n", "codigo-fuera-de-rango", "error", 1,
+         "posición 4 (Color de los poros en los ejemplares adultos): «2» no es un código "
+         "(valen del 0 al 1)");
+    fila("a 7 at position 1 is an error", "100000 Tarnelo a\r\n710000 Tarnelo b\r\n",
+         "codigo-fuera-de-rango", "error", 2, "(valen del 0 al 6)");
+    fila("a letter where a code belongs is an error", "1x0000 Tarnelo a\r\n110000 Tarnelo b\r\n",
+         "codigo-fuera-de-rango", "error", 1, "posición 2 (Color del pie): «x»");
+    fila("a record of exactly seven characters has an empty name, an error",
+         "100000 Tarnelo a\r\n110000 \r\n", "nombre-no-valido", "error", 2, "nombre vacío");
+    fila("a slash in a name is an error", "100000 Tarnelo a/b\r\n110000 Tarnelo b\r\n",
+         "nombre-no-valido", "error", 1, "contiene «/»");
+    fila("a backslash in a name is an error", "100000 Tarnelo a\r\n110000 Tarnelo\\b\r\n",
+         "nombre-no-valido", "error", 2, "contiene «\\»");
+    fila("a tab in a name is an error", "100000 Tarnelo\ta\r\n110000 Tarnelo b\r\n",
+         "nombre-no-valido", "error", 1, "carácter de control U+0009");
+    fila("a name that is one dot is an error", "100000 .\r\n110000 Tarnelo b\r\n",
+         "nombre-no-valido", "error", 1, "el nombre «.»");
+    fila("a name of two dots is an error", "100000 Tarnelo a\r\n110000 ..\r\n",
+         "nombre-no-valido", "error", 2, "el nombre «..»");
+    QTest::newRow("a species without its photograph is an error, at its first record")
+        << QByteArray("100000 Tarnelo a\r\n110000 Tarnelo b\r\n111000 Tarnelo b\r\n")
+        << "Tarnelo b" << QString() << QByteArray() << "sin-foto" << "error" << codigos
+        << qint64(2) << "«Tarnelo b» no tiene foto: falta imgs/Tarnelo b.jpg";
+    QTest::newRow("a photograph saved with other capitals is missing, and named as the cause")
+        << kLimpio << "Tarnelo b" << "tarnelo B.jpg" << QByteArray() << "sin-foto" << "error"
+        << codigos << qint64(2) << "(hay imgs/tarnelo B.jpg, que solo difiere en mayúsculas)";
+    QTest::newRow("a photograph the image reader cannot decode is an error")
+        << kLimpio << "Tarnelo b" << "Tarnelo b.jpg" << QByteArray("\xFF\xD8\xFF no es una foto")
+        << "foto-ilegible" << "error" << "imgs/Tarnelo b.jpg" << qint64(0)
+        << "el programa no puede mostrar esta foto";
+    QTest::newRow("a PNG under a .jpg name is an error: the program reads JPEG only")
+        << kLimpio << "Tarnelo b" << "Tarnelo b.jpg" << QByteArray("png") << "foto-ilegible"
+        << "error" << "imgs/Tarnelo b.jpg" << qint64(0) << "no es un JPEG";
+    QTest::newRow("a file without records is an error")
+        << QByteArray() << QString() << QString() << QByteArray() << "sin-especies" << "error"
+        << codigos << qint64(0) << "no hay ningún registro";
+
+    fila("an empty line is a warning", "100000 Tarnelo a\r\n\r\n110000 Tarnelo b\r\n",
+         "linea-vacia", "aviso", 2, "línea vacía");
+    fila("a stored asterisk is a warning", "100000 Tarnelo a\r\n11*000 Tarnelo b\r\n",
+         "asterisco-guardado", "aviso", 2, "posición 3 (Pie reticulado): un «*» guardado");
+    fila("a byte that Windows-1252 leaves undefined is a warning",
+         "100000 Tarnelo a\x81\r\n110000 Tarnelo b\r\n", "byte-indefinido", "aviso", 1,
+         "el byte 0x81");
+    fila("an LF among CR LF is a warning, at the first line that ends so",
+         "100000 Tarnelo a\r\n110000 Tarnelo b\n120000 Tarnelo c\n130000 Tarnelo d\r\n",
+         "fines-de-linea-mezclados", "aviso", 2,
+         "esta línea termina en LF solo y la línea 1 en CR LF");
+    fila("the same codes and name twice is a warning",
+         "100000 Tarnelo a\r\n100000 Tarnelo a\r\n110000 Tarnelo b\r\n", "registro-repetido",
+         "aviso", 2, "en la línea 1");
+    fila("records of one species apart are a warning with the answers that list it twice",
+         "100000 Tarnelo a\r\n110000 Tarnelo b\r\n100001 Tarnelo a\r\n", "registros-separados",
+         "aviso", 3,
+         "con las respuestas 1*000* (Color de la cutícula en los ejemplares adultos: "
+         "«Marrón, pardo u ocre»; Pie reticulado: «Enteramente»; Color de los poros en los "
+         "ejemplares adultos: «Amarillo o amarillo verdoso»; Al corte, ¿la carne cambia de "
+         "color?: «Sí, intensamente»; las demás en «¿?») el programa la lista dos veces");
+    fila("a species in five groups is one warning that shows the first four",
+         "100000 Tarnelo a\r\n110000 Tarnelo b\r\n100001 Tarnelo a\r\n120000 Tarnelo c\r\n"
+         "101000 Tarnelo a\r\n130000 Tarnelo d\r\n101001 Tarnelo a\r\n140000 Tarnelo e\r\n"
+         "102000 Tarnelo a\r\n",
+         "registros-separados", "aviso", 3,
+         "los registros de «Tarnelo a» no están juntos (5 grupos: líneas 1, 3, 5, 7, …)");
+    fila("a trailing space in a name is a warning", "100000 Tarnelo a \r\n110000 Tarnelo b\r\n",
+         "espacios-en-nombre", "aviso", 1, "termina con espacios");
+    fila("a character Windows refuses in file names is a warning",
+         "100000 Tarnelo a\r\n110000 Tarnelo b?\r\n", "caracter-no-admitido-en-windows", "aviso",
+         2, "contiene «?»");
+    fila("names that differ only in capitals are a warning",
+         "100000 Tarnelo a\r\n110000 tarnelo  A\r\n", "nombres-parecidos", "aviso", 2,
+         "«tarnelo  A» solo difiere de «Tarnelo a» (línea 1)");
+    QTest::newRow("a photograph of no species is a warning")
+        << kLimpio << QString() << "Tarnelo z.jpg" << QByteArray() << "foto-sin-especie"
+        << "aviso" << "imgs/Tarnelo z.jpg" << qint64(0)
+        << "ninguna especie de codigos.dat se llama «Tarnelo z»";
+}
+
+void TstChecker::unHallazgoPorFallo()
+{
+    QFETCH(QByteArray, codigos);
+    QFETCH(QString, sinFoto);
+    QFETCH(QString, ficheroExtra);
+    QFETCH(QByteArray, bytesExtra);
+    QFETCH(QString, tipo);
+    QFETCH(QString, gravedad);
+    QFETCH(QString, fichero);
+    QFETCH(qint64, linea);
+    QFETCH(QString, texto);
+
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.preparar(codigos, sinFoto));
+    if (bytesExtra == "png")
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32)
+                    .save(carpeta.fichero("imgs/" + ficheroExtra), "PNG"));
+    else if (!ficheroExtra.isEmpty())
+        QVERIFY(bytesExtra.isEmpty() ? carpeta.escribirFoto(ficheroExtra)
+                                     : carpeta.escribir("imgs/" + ficheroExtra, bytesExtra));
+
+    const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta(), 0);
+    QCOMPARE(comprobacion.estado, Comprobacion::Estado::Hecha);
+    QVERIFY2(comprobacion.hallazgos.size() == 1, qPrintable(listar(comprobacion.hallazgos)));
+    const Hallazgo &h = comprobacion.hallazgos.first();
+    QCOMPARE(claveDe(h.tipo), tipo);
+    QCOMPARE(h.gravedad() == Gravedad::Error ? "error" : "aviso", gravedad);
+    QCOMPARE(h.fichero, fichero);
+    QCOMPARE(h.linea, linea);
+    QVERIFY2(h.mensaje.contains(texto), qPrintable(h.mensaje));
+    QCOMPARE(comprobacion.errores, gravedad == "error" ? 1 : 0);
+    QCOMPARE(comprobacion.avisos, gravedad == "aviso" ? 1 : 0);
+}
+
+void TstChecker::sinCarpetaDeFotos()
+{
+    CarpetaPrograma carpeta;
+    QVERIFY(carpeta.escribirCodigos(kLimpio));
+    const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta(), 0);
+    QVERIFY2(comprobacion.hallazgos.size() == 1, qPrintable(listar(comprobacion.hallazgos)));
+    QCOMPARE(enFormaDeCompilador(comprobacion.hallazgos.first()),
+             "imgs/: error: no existe la carpeta de fotos: ninguna especie tiene foto");
+}
+
+void TstChecker::cadaTipoDeHallazgoSeCuentaAunqueNoSeGuarde()
+{
+    QByteArray codigos;
+    for (int i = 0; i < 250; ++i)
+        codigos += "100000 Tarnelo a\r\n";
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.preparar(codigos + "1000\r\n"));
+
+    const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta(), 100);
+    QCOMPARE(comprobacion.avisos, 249);
+    QCOMPARE(comprobacion.errores, 1);
+    QCOMPARE(comprobacion.omitidos[size_t(TipoHallazgo::RegistroRepetido)], 149);
+    QCOMPARE(comprobacion.hallazgos.size(), 101);
+    // Kept in line order: the first hundred repeats, then the short record.
+    QCOMPARE(comprobacion.hallazgos[99].linea, 101);
+    QCOMPARE(comprobacion.hallazgos[100].linea, 251);
+}
+
+void TstChecker::estadoDeSalida_data()
+{
+    QTest::addColumn<QByteArray>("codigos"); // "-": no codigos.dat; "/": a folder of that name
+    QTest::addColumn<QStringList>("opciones");
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QString>("mensaje"); // part of what goes to the error output
+
+    QTest::newRow("clean data give 0") << kLimpio << QStringList() << 0 << QString();
+    QTest::newRow("warnings alone give 0")
+        << QByteArray("100000 Tarnelo a\r\n\r\n110000 Tarnelo b\r\n") << QStringList() << 0
+        << QString();
+    QTest::newRow("one error gives 1")
+        << QByteArray("100000 Tarnelo a\r\n1100\r\n110000 Tarnelo b\r\n") << QStringList() << 1
+        << QString();
+    QTest::newRow("one error gives 1 in JSON too")
+        << QByteArray("100000 Tarnelo a\r\n1100\r\n110000 Tarnelo b\r\n")
+        << QStringList{"--json"} << 1 << QString();
+    QTest::newRow("a folder without codigos.dat gives 2")
+        << QByteArray("-") << QStringList() << 2 << "no hay codigos.dat en la carpeta";
+    QTest::newRow("a codigos.dat that is a folder gives 2")
+        << QByteArray("/") << QStringList() << 2 << "es una carpeta, no un fichero";
+    QTest::newRow("a folder that does not exist gives 2")
+        << kLimpio << QStringList{"no-existe"} << 2 << "no existe la carpeta";
+    QTest::newRow("an unknown option gives 2")
+        << kLimpio << QStringList{"--rapido"} << 2 << "opción desconocida: --rapido";
+    QTest::newRow("a second folder gives 2")
+        << kLimpio << QStringList{".", "otra"} << 2 << "sobra «otra»";
+}
+
+void TstChecker::estadoDeSalida()
+{
+    QFETCH(QByteArray, codigos);
+    QFETCH(QStringList, opciones);
+    QFETCH(int, estado);
+    QFETCH(QString, mensaje);
+
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.esValida());
+    if (codigos == "/")
+        QVERIFY(QDir(carpeta.ruta()).mkdir(kFicheroCodigos));
+    else if (codigos != "-")
+        QVERIFY(carpeta.preparar(codigos));
+
+    // Relative folders are taken from the working folder, as a shell gives them.
+    const QString antes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(carpeta.ruta()));
+    QString textoSalida, textoErrores;
+    QTextStream salida(&textoSalida), errores(&textoErrores);
+    const int obtenido =
+        ejecutarTarneloCheck(QStringList{"tarnelo-check"} + opciones, salida, errores);
+    QVERIFY(QDir::setCurrent(antes));
+
+    QCOMPARE(obtenido, estado);
+    QVERIFY2(textoErrores.contains(mensaje), qPrintable(textoErrores));
+    QCOMPARE(textoSalida.isEmpty(), estado == 2);
+}
+
+void TstChecker::ejecutableReal()
+{
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.preparar("100000 Tarnelo a\r\n1100\r\n110000 Tarnelo b\r\n\r\n"));
+
+    QProcess proceso;
+    proceso.start(TARNELO_CHECK, {carpeta.ruta()});
+    QVERIFY(proceso.waitForFinished());
+    QCOMPARE(proceso.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(proceso.exitCode(), 1);
+    const QStringList lineas = QString::fromUtf8(proceso.readAllStandardOutput()).split('\n');
+    QVERIFY(lineas.size() > 3);
+    QVERIFY2(lineas[0].startsWith("codigos.dat:2: error: registro de 4 caracteres"),
+             qPrintable(lineas[0]));
+    QCOMPARE(lineas[1], "codigos.dat:4: aviso: línea vacía: el programa la salta");
+    QCOMPARE(lineas[2], "1 error y 1 aviso.");
+
+    proceso.start(TARNELO_CHECK, {"--json", carpeta.ruta()});
+    QVERIFY(proceso.waitForFinished());
+    QCOMPARE(proceso.exitCode(), 1);
+    QJsonParseError error;
+    const QJsonObject json =
+        QJsonDocument::fromJson(proceso.readAllStandardOutput(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(json["errores"].toInt(), 1);
+    const QJsonObject primero = json["hallazgos"].toArray().first().toObject();
+    QCOMPARE(primero["fichero"].toString(), "codigos.dat");
+    QCOMPARE(primero["linea"].toInt(), 2);
+    QCOMPARE(primero["gravedad"].toString(), "error");
+    QCOMPARE(primero["tipo"].toString(), "registro-corto");
+    QCOMPARE(json["informe"].toObject()["especies"].toArray().size(), 2);
+
+    proceso.start(TARNELO_CHECK, {"--help"});
+    QVERIFY(proceso.waitForFinished());
+    QCOMPARE(proceso.exitCode(), 0);
+    const QString ayuda = QString::fromUtf8(proceso.readAllStandardOutput());
+    QVERIFY(ayuda.startsWith("Uso: tarnelo-check [opciones] [CARPETA]"));
+    // The ranges come from the answer table.
+    QVERIFY(ayuda.contains("1: 0-6, 2: 0-6, 3: 0-2, 4: 0-1, 5: 0-2, 6: 0-1."));
+}
+
+// The checker names, for a species whose records are apart, the most specific
+// answers under which the program lists it twice. Checked here against the
+// real determination under every Patron the drop-downs can form.
+void TstChecker::respuestasQueListanDosVeces_data()
+{
+    QTest::addColumn<QByteArray>("codigos");
+    QTest::addColumn<QStringList>("esperados"); // per species, in order; "" for none
+
+    QTest::newRow("the earlier record that agrees most with the later one wins")
+        << QByteArray("100000 Tarnelo a\r\n101000 Tarnelo a\r\n201000 Tarnelo b\r\n"
+                      "110000 Tarnelo c\r\n101001 Tarnelo a\r\n")
+        << QStringList{"*0100*", "", ""};
+    QTest::newRow("a species between two runs of the same codes: all six answered")
+        << QByteArray("312011 Tarnelo a\r\n312011 Tarnelo b\r\n312011 Tarnelo a\r\n")
+        << QStringList{"312011", ""};
+    QTest::newRow("a record that matches only with its invalid position unanswered")
+        << QByteArray("100000 Tarnelo a\r\n1x0000 Tarnelo b\r\n100000 Tarnelo a\r\n")
+        << QStringList{"1*0000", ""};
+    QTest::newRow("a short record between does not separate")
+        << QByteArray("100000 Tarnelo a\r\n1000\r\n100001 Tarnelo a\r\n") << QStringList{""};
+    QTest::newRow("three runs: the first and the last agree best")
+        << QByteArray("522101 Tarnelo a\r\n000000 Tarnelo b\r\n100000 Tarnelo a\r\n"
+                      "522100 Tarnelo c\r\n522101 Tarnelo a\r\n")
+        << QStringList{"52210*", "", ""};
+}
+
+void TstChecker::respuestasQueListanDosVeces()
+{
+    QFETCH(QByteArray, codigos);
+    QFETCH(QStringList, esperados);
+    CarpetaPrograma carpeta;
+    QVERIFY(carpeta.escribirCodigos(codigos));
+    const QString ruta = carpeta.fichero(kFicheroCodigos);
+
+    const EspacioCodigos espacio;
+    Hallazgos hallazgos;
+    RevisorCodigos revisor(espacio, hallazgos);
+    QVERIFY(revisor.revisar(ruta));
+    const QList<EspecieLeida> &especies = revisor.lectura().especies;
+    QCOMPARE(especies.size(), esperados.size());
+
+    // The most answered Patron under which the determination lists each species twice.
+    QHash<QString, int> masRespondidas;
+    for (const QString &patron : todosLosPatrones()) {
+        const QStringList lista = determinarConPatron(patron, ruta).lista;
+        for (const QString &nombre : lista) {
+            if (lista.count(nombre) > 1)
+                masRespondidas[nombre] =
+                    std::max(masRespondidas.value(nombre, -1), respondidas(patron));
+        }
+    }
+
+    for (qsizetype e = 0; e < especies.size(); ++e) {
+        const EspecieLeida &especie = especies[e];
+        const QString patron = especie.patronRepetido < 0
+                                   ? QString()
+                                   : espacio.textoDePatron(especie.patronRepetido);
+        QCOMPARE(patron, esperados[e]);
+        if (patron.isEmpty()) {
+            QVERIFY(!masRespondidas.contains(especie.nombre));
+            continue;
+        }
+        QCOMPARE(determinarConPatron(patron, ruta).lista.count(especie.nombre), 2);
+        QCOMPARE(respondidas(patron), masRespondidas.value(especie.nombre));
+    }
+}
+
+// A key worked out by hand:
+//   A 000000          B 100000          C 200000
+//   D 200000, 210000  E 000000
+// A and E are coded alike; C's only combination is also D's. Asked first, the
+// cap colour (1) leaves {A, E}, {B} or {C, D}, 2.32 - 0.8 = 1.52 bits; the stem
+// colour (2) leaves {A, B, C, E and half of D} or {D}, 2.32 - 0.9 × 2.28 =
+// 0.27 bits. So 1 is asked first: B is then alone; {A, E} can go no further;
+// in {C, D} the stem colour parts D's 210000 from the rest. Questions:
+// A, E, B one each; C two; D two either way: 0.2 × 1 × 3 + 0.2 × 2 × 2 = 1.4,
+// at most 2. Single species at the end: B, and D's 210000: 0.2 + 0.1.
+void TstChecker::separabilidadYPreguntas()
+{
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.preparar("000000 A\r\n100000 B\r\n200000 C\r\n200000 D\r\n210000 D\r\n"
+                             "000000 E\r\n"));
+    const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta(), 0);
+    QVERIFY2(comprobacion.hallazgos.isEmpty(), qPrintable(listar(comprobacion.hallazgos)));
+    const InformeClave &informe = comprobacion.informe;
+    enum { A, B, C, D, E };
+
+    QCOMPARE(informe.indistinguibles, (QList<QList<int>>{{A, E}}));
+    QList<int> nuncaSolas;
+    for (int e = A; e <= E; ++e) {
+        if (informe.especies[e].nuncaSola)
+            nuncaSolas.append(e);
+    }
+    QCOMPARE(nuncaSolas, (QList<int>{A, C, E}));
+    QCOMPARE(informe.especies[C].contenidaEn, QList<int>{D});
+    QCOMPARE(informe.especies[A].contenidaEn, QList<int>{E});
+
+    QCOMPARE(informe.pares, 10);
+    QCOMPARE(informe.preguntas.esperadas, 1.4);
+    QCOMPARE(informe.preguntas.peor, 2);
+    QCOMPARE(informe.preguntas.unaSolaEspecie, 0.3);
+
+    const auto &cap = informe.caracteristicas[0];
+    QCOMPARE(cap.paresQueSepara, 8); // all but A-E and C-D
+    QCOMPARE(cap.especiesQueDejaSolas, 1); // B
+    QCOMPARE(cap.bits, std::log2(5.0) - 0.8);
+    QCOMPARE(cap.codigosSinEspecie, (QList<int>{3, 4, 5, 6}));
+    const auto &pie = informe.caracteristicas[1];
+    QCOMPARE(pie.paresQueSepara, 0); // D shares the code 0 with everyone
+    QCOMPARE(pie.especiesQueDejaSolas, 1); // D, by the answer 1
+    QCOMPARE(pie.bits, std::log2(5.0) - 0.9 * (std::log2(9.0) - 8.0 / 9.0));
+    for (int i = 2; i < kNumCaracteristicas; ++i) {
+        QCOMPARE(informe.caracteristicas[i].paresQueSepara, 0);
+        QCOMPARE(informe.caracteristicas[i].bits, 0.0);
+    }
+}
+
+void TstChecker::combinacionesQueFaltan()
+{
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.preparar("300000 F\r\n311000 F\r\n311010 F\r\n400000 G\r\n"));
+    const InformeClave informe = comprobarCarpeta(carpeta.ruta(), 0).informe;
+    const EspacioCodigos espacio;
+    const FichaEspecie &f = informe.especies[0];
+
+    // Codes used: 3 | 0,1 | 0,1 | 0 | 0,1 | 0: a product of 8, of which it has 3.
+    QStringList faltan;
+    for (const int c : f.faltan)
+        faltan.append(espacio.textoDeCombinacion(c));
+    QCOMPARE(faltan, (QStringList{"300010", "301000", "301010", "310000", "310010"}));
+    QCOMPARE(f.codigosUsados[1], 0b11u);
+    QCOMPARE(f.codigosUsados[0], 1u << 3);
+    QVERIFY(informe.especies[1].faltan.isEmpty());
+}
+
+// The sample data pass with no error or warning, and the README shows their
+// report as it is.
+void TstChecker::datosDeMuestra()
+{
+    const Comprobacion comprobacion = comprobarCarpeta(TARNELO_PROGRAM_DIR, 0);
+    QCOMPARE(comprobacion.estado, Comprobacion::Estado::Hecha);
+    QVERIFY2(comprobacion.hallazgos.isEmpty(), qPrintable(listar(comprobacion.hallazgos)));
+
+    QString informe;
+    QTextStream salida(&informe);
+    escribirTexto(salida, comprobacion);
+    salida.flush();
+
+    QFile readme(QStringLiteral(TARNELO_SOURCE_DIR) + "/README.md");
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(readme.readAll());
+    const QString inicio = "$ ./tarnelo-check\n";
+    const qsizetype desde = texto.indexOf(inicio);
+    QVERIFY(desde >= 0);
+    const qsizetype hasta = texto.indexOf("```", desde);
+    QCOMPARE(texto.mid(desde + inicio.size(), hasta - desde - inicio.size()), informe);
+}
+
+QTEST_GUILESS_MAIN(TstChecker)
+#include "tst_checker.moc"

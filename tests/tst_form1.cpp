@@ -1,0 +1,451 @@
+#include "cajamodal.h"
+#include "caracteristicas.h"
+#include "fixtures.h"
+#include "form1.h"
+#include "listaespecies.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QLockFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+const QString kTextoSinFichero =
+    "¡El fichero \"codigos.dat\" no existe o no se encuentra en la carpeta del programa!  \n"
+    " Debes instalar el programa de nuevo.";
+
+const QByteArray kTresEspecies = "100000 Tarnelo alfa\r\n"
+                                 "110000 Tarnelo beta\r\n"
+                                 "200000 Tarnelo gamma\r\n";
+
+// A main window whose program folder is a folder of the test's own.
+struct VentanaDePrueba {
+    CarpetaPrograma carpeta;
+    Form1 ventana{[this] { return carpeta.ruta(); }};
+
+    template <typename T = QWidget>
+    T *control(const char *nombre) const
+    {
+        auto *encontrado = ventana.findChild<T *>(QLatin1StringView(nombre));
+        if (!encontrado)
+            qWarning("no control named %s", nombre);
+        return encontrado;
+    }
+    QListView *lista() const { return control<QListView>("List1"); }
+    QStringList entradas() const
+    {
+        QStringList textos;
+        const QAbstractItemModel *modelo = lista()->model();
+        for (int fila = 0; fila < modelo->rowCount(); ++fila)
+            textos << modelo->index(fila, 0).data().toString();
+        return textos;
+    }
+    QString resumen() const { return control<QLabel>("Label5")->text(); }
+    void pulsarDeterminar() const
+    {
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    }
+    // Loads and shows the window as the program does, with a code file.
+    bool abrir(const QByteArray &codigos = kTresEspecies)
+    {
+        if (!carpeta.escribirCodigos(codigos) || ventana.Form1_Load())
+            return false;
+        ventana.show();
+        return QTest::qWaitForWindowActive(&ventana);
+    }
+};
+
+QColor colorDe(const QWidget *control, QPalette::ColorRole papel)
+{
+    return control->palette().color(papel);
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_carpetaDeBloqueos;
+
+private slots:
+    void initTestCase()
+    {
+        // The single-copy lock of these windows goes to a folder of this test.
+        QVERIFY(m_carpetaDeBloqueos.isValid());
+        qputenv("XDG_RUNTIME_DIR", m_carpetaDeBloqueos.path().toLocal8Bit());
+    }
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void geometria_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QRect>("pixeles");
+        QTest::newRow("Label1, the cap caption") << "Label1" << QRect(16, 16, 113, 31);
+        QTest::newRow("Combo1, the cap colour") << "Combo1" << QRect(144, 16, 273, 21);
+        QTest::newRow("Label2, the stem caption") << "Label2" << QRect(0, 48, 129, 15);
+        QTest::newRow("Combo2, the stem colour") << "Combo2" << QRect(144, 48, 273, 21);
+        QTest::newRow("Label3, the net caption") << "Label3" << QRect(0, 80, 129, 15);
+        QTest::newRow("Combo3, the net") << "Combo3" << QRect(144, 80, 273, 21);
+        QTest::newRow("Label4, the pores caption") << "Label4" << QRect(16, 104, 113, 31);
+        QTest::newRow("Combo4, the pores' colour") << "Combo4" << QRect(144, 112, 273, 21);
+        QTest::newRow("Label6, the cut flesh caption") << "Label6" << QRect(32, 136, 97, 31);
+        QTest::newRow("Combo6, the cut flesh") << "Combo6" << QRect(144, 144, 273, 21);
+        QTest::newRow("Label7, the flesh caption") << "Label7" << QRect(0, 176, 129, 17);
+        QTest::newRow("Combo7, the flesh colour") << "Combo7" << QRect(144, 176, 273, 21);
+        QTest::newRow("Command1, Determinar") << "Command1" << QRect(169, 210, 97, 25);
+        QTest::newRow("Label5, the summary") << "Label5" << QRect(40, 248, 353, 17);
+        QTest::newRow("List1, the species") << "List1" << QRect(37, 264, 361, 69);
+    }
+    void geometria()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QRect, pixeles);
+        VentanaDePrueba v;
+        const QWidget *control = v.control(qPrintable(nombre));
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), pixeles);
+        QCOMPARE(control->parentWidget(), v.ventana.centralWidget());
+    }
+
+    void ventanaFija()
+    {
+        VentanaDePrueba v;
+        QCOMPARE(v.ventana.windowTitle(), " Tarnelo 1.1");
+        QCOMPARE(v.ventana.centralWidget()->size(), QSize(435, 345));
+        QCOMPARE(v.ventana.minimumSize(), v.ventana.maximumSize());
+        QCOMPARE(v.ventana.size(), v.ventana.minimumSize());
+        QVERIFY(!v.ventana.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(v.ventana.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QCOMPARE(v.ventana.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+
+        const auto *about = v.ventana.findChild<QAction *>("about");
+        QVERIFY(about);
+        QCOMPARE(about->text(), "Acerca de..");
+        QVERIFY(!about->menu());
+    }
+
+    void controlesAlAbrir()
+    {
+        VentanaDePrueba v;
+        for (const Caracteristica &c : caracteristicas()) {
+            const auto *combo = v.control<QComboBox>(qPrintable(c.combo));
+            const auto *etiqueta = v.control<QLabel>(qPrintable(c.etiqueta));
+            QVERIFY(combo && etiqueta);
+            QStringList respuestas;
+            for (int i = 0; i < combo->count(); ++i)
+                respuestas << combo->itemText(i);
+            QCOMPARE(respuestas, c.respuestas);
+            QCOMPARE(combo->currentText(), "¿?");
+            QVERIFY(!combo->isEditable());
+
+            QCOMPARE(etiqueta->text(), c.titulo);
+            QCOMPARE(etiqueta->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+            QVERIFY(etiqueta->wordWrap());
+            // The caption fits its label, wrapped where needed.
+            QVERIFY2(etiqueta->heightForWidth(etiqueta->width()) <= etiqueta->height(),
+                     qPrintable(c.titulo));
+            QCOMPARE(colorDe(etiqueta, QPalette::WindowText), QColor(0, 64, 0));
+            QVERIFY(!etiqueta->autoFillBackground());
+            // Screen readers name the drop-down by its caption.
+            QCOMPARE(etiqueta->buddy(), combo);
+            QVERIFY(combo->accessibleName().isEmpty());
+        }
+
+        const auto *label5 = v.control<QLabel>("Label5");
+        QCOMPARE(label5->text(), QString());
+        QCOMPARE(label5->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QCOMPARE(colorDe(label5, QPalette::WindowText), QColor(0, 64, 0));
+
+        QCOMPARE(v.control<QPushButton>("Command1")->text(), "Determinar");
+
+        const QListView *lista = v.lista();
+        QCOMPARE(lista->model()->rowCount(), 0);
+        QCOMPARE(lista->selectionMode(), QAbstractItemView::SingleSelection);
+        QVERIFY(lista->uniformItemSizes());
+        QCOMPARE(colorDe(lista, QPalette::Text), QColor(0, 0, 255));
+    }
+
+    void tecleo_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("indice");
+        QTest::newRow("a capital letter neither types nor searches")
+            << int(Qt::Key_M) << "M" << 0;
+        QTest::newRow("a small letter neither types nor searches") << int(Qt::Key_A) << "a" << 0;
+        QTest::newRow("a digit is discarded") << int(Qt::Key_2) << "2" << 0;
+        QTest::newRow("an accented letter is discarded") << int(Qt::Key_Eacute) << "é" << 0;
+        QTest::newRow("Space neither types nor opens the list")
+            << int(Qt::Key_Space) << " " << 0;
+        QTest::newRow("Backspace is discarded") << int(Qt::Key_Backspace) << "\b" << 0;
+        QTest::newRow("Enter is discarded") << int(Qt::Key_Return) << "\r" << 0;
+        QTest::newRow("Down still moves to the next answer") << int(Qt::Key_Down) << "" << 1;
+        QTest::newRow("End still moves to the last answer") << int(Qt::Key_End) << "" << 7;
+    }
+    void tecleo()
+    {
+        QFETCH(int, tecla);
+        QFETCH(QString, texto);
+        QFETCH(int, indice);
+        VentanaDePrueba v;
+        QVERIFY(v.abrir());
+        auto *combo = v.control<QComboBox>("Combo1");
+        combo->setFocus();
+        QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+        QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+        QApplication::sendEvent(combo, &pulsada);
+        QApplication::sendEvent(combo, &soltada);
+        QCOMPARE(combo->currentIndex(), indice);
+        QCOMPARE(combo->currentText(), caracteristicas()[0].respuestas[indice]);
+        QVERIFY(!combo->view()->isVisible());
+    }
+
+    void tecleoEnLaListaAbierta()
+    {
+        VentanaDePrueba v;
+        QVERIFY(v.abrir());
+        auto *combo = v.control<QComboBox>("Combo1");
+        combo->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(combo->view()->window()));
+        QAbstractItemView *lista = combo->view();
+        const QModelIndex antes = lista->currentIndex();
+        // Type-ahead would jump to "Amarillo".
+        QTest::keyClicks(lista, "Am");
+        QCOMPARE(lista->currentIndex(), antes);
+        // Choosing from the list by arrow and Enter still works.
+        QTest::keyClick(lista, Qt::Key_Down);
+        QTest::keyClick(lista, Qt::Key_Return);
+        QTRY_VERIFY(!lista->isVisible());
+        QCOMPARE(combo->currentIndex(), 1);
+    }
+
+    void ordenDelFoco()
+    {
+        VentanaDePrueba v;
+        QVERIFY(v.abrir());
+        QCOMPARE(QApplication::focusWidget(), v.control("Command1"));
+        for (const char *siguiente :
+             {"Combo7", "Combo6", "Combo4", "Combo3", "Combo2", "Combo1", "List1"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), siguiente);
+        }
+    }
+
+    void determinar_data()
+    {
+        QTest::addColumn<QList<int>>("respuestas"); // answer index per drop-down, Patron order
+        QTest::addColumn<QStringList>("lista");
+        QTest::addColumn<QString>("resumen");
+        QTest::newRow("every answer left unanswered lists every species")
+            << QList<int>{0, 0, 0, 0, 0, 0}
+            << QStringList{"Tarnelo alfa", "Tarnelo beta", "Tarnelo gamma"}
+            << "Hay 3 especies con esas características : ";
+        QTest::newRow("a brown cap keeps the species with that cap")
+            << QList<int>{2, 0, 0, 0, 0, 0} << QStringList{"Tarnelo alfa", "Tarnelo beta"}
+            << "Hay 2 especies con esas características : ";
+        QTest::newRow("a brown cap and a red stem leave one species, in the singular")
+            << QList<int>{2, 2, 0, 0, 0, 0} << QStringList{"Tarnelo beta"}
+            << "Hay 1 sóla especie con esas características : ";
+        QTest::newRow("a yellow cap matches none: the no-result entry and no summary")
+            << QList<int>{6, 0, 0, 0, 0, 0}
+            << QStringList{"!No existe ningún Tarnelo con esas características! "}
+            << QString();
+    }
+    void determinar()
+    {
+        QFETCH(QList<int>, respuestas);
+        QFETCH(QStringList, lista);
+        QFETCH(QString, resumen);
+        VentanaDePrueba v;
+        QVERIFY(v.abrir());
+        for (const Caracteristica &c : caracteristicas())
+            v.control<QComboBox>(qPrintable(c.combo))->setCurrentIndex(respuestas[c.posicion - 1]);
+
+        // A second press gives the same: the list is rebuilt, not added to.
+        for (int vez = 0; vez < 2; ++vez) {
+            v.pulsarDeterminar();
+            QCOMPARE(v.entradas(), lista);
+            QCOMPARE(v.resumen(), resumen);
+        }
+    }
+
+    void determinarSinFichero()
+    {
+        VentanaDePrueba v;
+        QVERIFY(v.abrir());
+        v.pulsarDeterminar();
+        QCOMPARE(v.entradas().size(), 3);
+
+        QVERIFY(QFile::remove(v.carpeta.fichero("codigos.dat")));
+        const CajasVistas vistas = leerYCerrarCajas([&] { v.pulsarDeterminar(); });
+        QCOMPARE(vistas.cuantas, 1);
+        QCOMPARE(vistas.titulo, " Atención");
+        QCOMPARE(vistas.texto, kTextoSinFichero);
+        QCOMPARE(vistas.icono, QMessageBox::Warning);
+        QCOMPARE(vistas.numeroBotones, 1);
+        QCOMPARE(v.entradas(), QStringList());
+        QCOMPARE(v.resumen(), QString());
+
+        // The program goes on: once the file is back, "Determinar" works again.
+        QVERIFY(v.ventana.isVisible());
+        QVERIFY(v.carpeta.escribirCodigos(kTresEspecies));
+        v.pulsarDeterminar();
+        QCOMPARE(v.entradas().size(), 3);
+    }
+
+    void nombreEnorme()
+    {
+        // A broken code file can hold one line of megabytes.
+        const QByteArray nombre(2'000'000, 'x');
+        VentanaDePrueba v;
+        QVERIFY(v.abrir("000000 " + nombre + "\r\n"));
+        v.pulsarDeterminar();
+        QCOMPARE(v.entradas(), QStringList{QString::fromLatin1(nombre)});
+        // Only a cut of it is measured and drawn.
+        QVERIFY(v.lista()->sizeHintForColumn(0) < 5000);
+        QVERIFY(!v.lista()->grab().isNull());
+    }
+
+    void eleccionEnLaLista_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<int>("elecciones");
+        QTest::newRow("a click on an entry is the user's choice") << "clic" << 1;
+        QTest::newRow("Down moves to the next entry: the user's choice") << "abajo" << 1;
+        QTest::newRow("the program filling the list is not") << "rellenar" << 0;
+        QTest::newRow("the program emptying the list is not") << "vaciar" << 0;
+    }
+    void eleccionEnLaLista()
+    {
+        QFETCH(QString, accion);
+        QFETCH(int, elecciones);
+        VentanaDePrueba v;
+        QVERIFY(v.abrir());
+        v.pulsarDeterminar();
+        auto *lista = v.control<ListaEspecies>("List1");
+        QSignalSpy espia(lista, &ListaEspecies::eleccionDelUsuario);
+        if (accion == "clic") {
+            const QRect entrada = lista->visualRect(lista->model()->index(1, 0));
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, entrada.center());
+            QCOMPARE(lista->selectionModel()->selectedRows(), {lista->model()->index(1, 0)});
+        } else if (accion == "abajo") {
+            lista->setFocus();
+            QTest::keyClick(lista, Qt::Key_Down);
+            QCOMPARE(lista->selectionModel()->selectedRows().size(), 1);
+        } else if (accion == "rellenar") {
+            v.pulsarDeterminar();
+        } else {
+            QVERIFY(QFile::remove(v.carpeta.fichero("codigos.dat")));
+            leerYCerrarCajas([&] { v.pulsarDeterminar(); });
+            QCOMPARE(lista->model()->rowCount(), 0);
+        }
+        QCOMPARE(espia.size(), elecciones);
+    }
+
+    void arranque_data()
+    {
+        QTest::addColumn<QString>("codigos"); // what lies at codigos.dat
+        QTest::addColumn<bool>("arranca");
+        QTest::newRow("a code file: the window opens with no message") << "fichero" << true;
+        QTest::newRow("no code file: the file message, and the program ends")
+            << "nada" << false;
+        QTest::newRow("a folder named codigos.dat cannot be opened either")
+            << "carpeta" << false;
+    }
+    void arranque()
+    {
+        QFETCH(QString, codigos);
+        QFETCH(bool, arranca);
+        VentanaDePrueba v;
+        if (codigos == "fichero")
+            QVERIFY(v.carpeta.escribirCodigos(kTresEspecies));
+        else if (codigos == "carpeta")
+            QVERIFY(QDir(v.carpeta.ruta()).mkdir("codigos.dat"));
+
+        std::optional<int> salida;
+        const CajasVistas vistas = leerYCerrarCajas([&] { salida = v.ventana.Form1_Load(); });
+        QVERIFY(!v.ventana.isVisible());
+        if (arranca) {
+            QCOMPARE(vistas.cuantas, 0);
+            QVERIFY(!salida);
+        } else {
+            QCOMPARE(salida, kSalidaArranqueRechazado);
+            QCOMPARE(vistas.cuantas, 1);
+            QCOMPARE(vistas.titulo, " Atención");
+            QCOMPARE(vistas.texto, kTextoSinFichero);
+            QCOMPARE(vistas.icono, QMessageBox::Warning);
+            QCOMPARE(vistas.botones, QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+
+        // Centred and coloured before the file is checked.
+        QCOMPARE(v.ventana.palette().color(QPalette::Window), QColor(225, 219, 209));
+        const QRect pantalla = v.ventana.screen()->geometry();
+        const QRect ventana = v.ventana.frameGeometry();
+        QVERIFY(qAbs((ventana.left() - pantalla.left()) * 2 - (pantalla.width() - ventana.width())) <= 2);
+        QVERIFY(qAbs((ventana.top() - pantalla.top()) * 2 - (pantalla.height() - ventana.height())) <= 2);
+    }
+
+    void segundaCopia()
+    {
+        const QString bloqueo = QDir(QStandardPaths::writableLocation(
+                                         QStandardPaths::RuntimeLocation))
+                                    .filePath(QFileInfo(QCoreApplication::applicationFilePath())
+                                                  .fileName()
+                                              + ".lock");
+        QLockFile primeraCopia(bloqueo);
+        QVERIFY(primeraCopia.tryLock(0));
+
+        // No code file either: the file check must not run after the refusal.
+        VentanaDePrueba v;
+        const QPoint sinMover = v.ventana.pos();
+        std::optional<int> salida;
+        const CajasVistas vistas = leerYCerrarCajas([&] { salida = v.ventana.Form1_Load(); });
+        QCOMPARE(salida, kSalidaArranqueRechazado);
+        QCOMPARE(vistas.cuantas, 1);
+        QCOMPARE(vistas.titulo, "Atención");
+        QCOMPARE(vistas.texto, " ¡" + QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                                   + " ya está en ejecución ! ");
+        QCOMPARE(vistas.icono, QMessageBox::Warning);
+        QCOMPARE(v.ventana.pos(), sinMover);
+        QVERIFY(!v.ventana.isVisible());
+    }
+
+    void acercaDe()
+    {
+        VentanaDePrueba v;
+        QVERIFY(v.abrir());
+        v.pulsarDeterminar();
+        const QStringList antes = v.entradas();
+
+        const CajasVistas vistas =
+            leerYCerrarCajas([&] { v.ventana.findChild<QAction *>("about")->trigger(); });
+        QCOMPARE(vistas.cuantas, 1);
+        QCOMPARE(vistas.titulo, "  Acerca de..");
+        QCOMPARE(vistas.icono, QMessageBox::Information);
+        QCOMPARE(vistas.botones, QMessageBox::StandardButtons(QMessageBox::Ok));
+        const QStringList lineas = vistas.texto.split('\n');
+        QCOMPARE(lineas.size(), 4);
+        QCOMPARE(lineas[0], QString());
+        QCOMPARE(lineas[1], " Tarnelo 1.1");
+        QVERIFY(lineas[2].startsWith(" Dedicado a los miembros del foro"));
+        QVERIFY(lineas[2].contains("micología"));
+        QVERIFY(lineas[3].startsWith(' '));
+        QVERIFY(lineas[3].size() > 1);
+
+        QVERIFY(v.ventana.isVisible());
+        QCOMPARE(v.entradas(), antes);
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

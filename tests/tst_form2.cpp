@@ -1,0 +1,319 @@
+#include "form2.h"
+
+#include "fixtures.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Image1 as designed, 6615 x 4815 twips, and the window around it with the
+// margins of 100 and 400 twips: 6715 x 5215 twips.
+const QSize kImagenDisenada(441, 321);
+const QSize kExteriorDisenado(448, 348);
+
+enum class Clase { Ninguna, Fichero, Carpeta, Tuberia };
+
+QByteArray codificar(const QImage &imagen, const char *formato)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, formato);
+    return bytes;
+}
+
+// A small picture with enough detail that its scan data is many bytes long.
+QImage dibujo(QSize tamano)
+{
+    QImage imagen(tamano, QImage::Format_RGB32);
+    imagen.fill(QColor(150, 102, 58));
+    QPainter pintor(&imagen);
+    pintor.setBrush(QColor(236, 204, 64));
+    pintor.drawEllipse(imagen.rect().adjusted(5, 5, -5, -5));
+    return imagen;
+}
+
+QByteArray jpeg(QSize tamano)
+{
+    return codificar(dibujo(tamano), "JPEG");
+}
+
+qsizetype inicioDelBarrido(const QByteArray &jpeg)
+{
+    return jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+}
+
+QByteArray cortadoEnElBarrido(QByteArray bytes)
+{
+    const qsizetype barrido = inicioDelBarrido(bytes);
+    bytes.truncate((barrido + bytes.size()) / 2);
+    return bytes;
+}
+
+QByteArray cabecerasDanadas(QByteArray bytes)
+{
+    const qsizetype barrido = inicioDelBarrido(bytes);
+    for (qsizetype i = 2; i < barrido; ++i)
+        bytes[i] = '\x55';
+    return bytes;
+}
+
+// Damage free of 0xFF bytes inside the scan, so that the end marker still follows.
+QByteArray barridoDanado(QByteArray bytes)
+{
+    for (qsizetype i = inicioDelBarrido(bytes) + 20; i < bytes.size() - 10; ++i)
+        bytes[i] = char((i * 37) & 0x7F);
+    return bytes;
+}
+
+// A tiny file whose frame header claims 30000 x 30000 pixels.
+QByteArray cabeceraGigante()
+{
+    QByteArray bytes = jpeg({16, 16});
+    const qsizetype marco = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    const char lado[2] = {char(30000 >> 8), char(30000 & 0xFF)};
+    bytes.replace(marco + 5, 2, lado, 2); // height
+    bytes.replace(marco + 7, 2, lado, 2); // width
+    return bytes;
+}
+
+bool crear(const CarpetaPrograma &carpeta, const QString &especie, Clase clase,
+           const QByteArray &bytes)
+{
+    const QString relativa = "imgs/" + especie + ".jpg";
+    switch (clase) {
+    case Clase::Ninguna:
+        return true;
+    case Clase::Fichero:
+        return carpeta.escribir(relativa, bytes);
+    case Clase::Carpeta:
+        return QDir(carpeta.ruta()).mkdir(relativa);
+    case Clase::Tuberia:
+        return ::mkfifo(QFile::encodeName(carpeta.fichero(relativa)).constData(), 0600) == 0;
+    }
+    return false;
+}
+
+QLabel *image1(const Form2 &form2)
+{
+    return form2.findChild<QLabel *>(QStringLiteral("Image1"));
+}
+
+// Closes the window as the user does and lets Qt carry out its deletion.
+void cerrar(QPointer<Form2> &form2)
+{
+    if (form2)
+        form2->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Clase)
+
+class TestForm2 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QPixmap icono(32, 32);
+        icono.fill(Qt::darkRed);
+        QApplication::setWindowIcon(QIcon(icono));
+    }
+
+    void cleanup()
+    {
+        const QWidgetList quedan = QApplication::topLevelWidgets();
+        qDeleteAll(quedan);
+        // A failed check leaves its window open; that is no second fault.
+        if (!QTest::currentTestFailed())
+            QVERIFY2(quedan.isEmpty(), "the test left a window behind");
+    }
+
+    void disenoAntesDeAbrir()
+    {
+        QPointer<Form2> form2 = new Form2;
+        QCOMPARE(form2->windowTitle(), QStringLiteral("Form2"));
+        QCOMPARE(form2->size(), QSize(453, 338)); // 6795 x 5070 twips
+        QCOMPARE(image1(*form2)->geometry(), QRect(QPoint(0, 0), kImagenDisenada));
+        QVERIFY(!image1(*form2)->hasScaledContents());
+        QCOMPARE(form2->minimumSize(), form2->maximumSize());
+        QVERIFY(!(form2->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(form2->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form2->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        delete form2;
+    }
+
+    void abrir_data()
+    {
+        QTest::addColumn<QString>("especie");
+        QTest::addColumn<Clase>("clase");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("senuelo");
+        QTest::addColumn<QSize>("imagen");
+        QTest::addColumn<QSize>("exterior");
+
+        const QString especie = QStringLiteral("Tarnelo aurivelus");
+        // 40 x 30 px = 600 x 450 twips; outer 700 x 850 twips = 47 x 57 px.
+        const QSize foto(40, 30);
+        const QSize exteriorFoto(47, 57);
+        const QByteArray bueno = jpeg(foto);
+
+        QTest::newRow("a photograph present opens at its natural size")
+            << especie << Clase::Fichero << bueno << QString() << foto << exteriorFoto;
+        QTest::newRow("a missing photograph leaves the designed picture area")
+            << especie << Clase::Ninguna << QByteArray() << QString()
+            << kImagenDisenada << kExteriorDisenado;
+        QTest::newRow("an empty file shows no picture")
+            << especie << Clase::Fichero << QByteArray() << QString()
+            << kImagenDisenada << kExteriorDisenado;
+        QTest::newRow("a photograph cut short in its scan shows no picture")
+            << especie << Clase::Fichero << cortadoEnElBarrido(jpeg({120, 90})) << QString()
+            << kImagenDisenada << kExteriorDisenado;
+        QTest::newRow("a photograph with damaged headers shows no picture")
+            << especie << Clase::Fichero << cabecerasDanadas(bueno) << QString()
+            << kImagenDisenada << kExteriorDisenado;
+        QTest::newRow("damaged scan data in a whole file shows what the decoder recovers")
+            << especie << Clase::Fichero << barridoDanado(jpeg({120, 90})) << QString()
+            << QSize(120, 90) << QSize(127, 117);
+        QTest::newRow("a PNG named .jpg shows no picture")
+            << especie << Clase::Fichero << codificar(dibujo(foto), "PNG") << QString()
+            << kImagenDisenada << kExteriorDisenado;
+        QTest::newRow("a text named .jpg shows no picture")
+            << especie << Clase::Fichero << QByteArray("no es una foto\n") << QString()
+            << kImagenDisenada << kExteriorDisenado;
+        QTest::newRow("a header claiming 30000 by 30000 pixels is refused before decoding")
+            << especie << Clase::Fichero << cabeceraGigante() << QString()
+            << kImagenDisenada << kExteriorDisenado;
+        QTest::newRow("a folder named like the photograph shows no picture")
+            << especie << Clase::Carpeta << QByteArray() << QString()
+            << kImagenDisenada << kExteriorDisenado;
+        QTest::newRow("a pipe named like the photograph is not waited on")
+            << especie << Clase::Tuberia << QByteArray() << QString()
+            << kImagenDisenada << kExteriorDisenado;
+        QTest::newRow("a name with spaces finds the file with the same spaces")
+            << QStringLiteral("Tarnelo aurivelus var. pallens") << Clase::Fichero << bueno
+            << QString() << foto << exteriorFoto;
+        QTest::newRow("an accented name finds the accented file")
+            << QStringLiteral("Tarnelo rubróñez Güell") << Clase::Fichero << bueno << QString()
+            << foto << exteriorFoto;
+        QTest::newRow("trailing spaces are part of the file name")
+            << QStringLiteral("Tarnelo albofumatus  ") << Clase::Fichero << bueno
+            << QStringLiteral("Tarnelo albofumatus") << foto << exteriorFoto;
+        QTest::newRow("a name holding [*] is captioned as written")
+            << QStringLiteral("Tarnelo [*] dudoso") << Clase::Fichero << bueno << QString()
+            << foto << exteriorFoto;
+    }
+
+    void abrir()
+    {
+        QFETCH(QString, especie);
+        QFETCH(Clase, clase);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, senuelo);
+        QFETCH(QSize, imagen);
+        QFETCH(QSize, exterior);
+
+        CarpetaPrograma carpeta;
+        QVERIFY(carpeta.esValida());
+        QVERIFY(QDir(carpeta.ruta()).mkdir(QStringLiteral("imgs")));
+        QVERIFY(crear(carpeta, especie, clase, bytes));
+        // A look-alike name holding a photograph of another size.
+        if (!senuelo.isEmpty())
+            QVERIFY(crear(carpeta, senuelo, Clase::Fichero, jpeg({20, 20})));
+
+        QPointer<Form2> form2 = new Form2;
+        form2->abrir(especie, carpeta.ruta());
+
+        QVERIFY(form2->isVisible());
+        QCOMPARE(form2->windowModality(), Qt::NonModal);
+        QCOMPARE(form2->windowHandle()->title(), u' ' + especie);
+        QCOMPARE(image1(*form2)->geometry(), QRect(QPoint(0, 0), imagen));
+        QCOMPARE(image1(*form2)->pixmap().isNull(), imagen == kImagenDisenada);
+        QCOMPARE(form2->frameGeometry().size(), exterior);
+        // The offscreen platform draws a frame: the client area is smaller.
+        QVERIFY(form2->size() != exterior);
+        cerrar(form2);
+    }
+
+    void abreEnElCentroDeLaPantalla()
+    {
+        CarpetaPrograma carpeta;
+        QVERIFY(QDir(carpeta.ruta()).mkdir(QStringLiteral("imgs")));
+        QVERIFY(carpeta.escribir(QStringLiteral("imgs/Tarnelo amaroides.jpg"), jpeg({200, 100})));
+
+        QPointer<Form2> form2 = new Form2;
+        form2->abrir(QStringLiteral("Tarnelo amaroides"), carpeta.ruta());
+
+        const QPoint desvio = form2->frameGeometry().center() - form2->screen()->geometry().center();
+        QVERIFY2(desvio.manhattanLength() <= 2, qPrintable(QString::number(desvio.x()) + u','
+                                                           + QString::number(desvio.y())));
+        cerrar(form2);
+    }
+
+    void fotoMayorQueLaPantallaDejaLaBarraDeTituloEnPantalla()
+    {
+        const QRect disponible = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize grande = disponible.size() + QSize(200, 100);
+        CarpetaPrograma carpeta;
+        QVERIFY(QDir(carpeta.ruta()).mkdir(QStringLiteral("imgs")));
+        QVERIFY(carpeta.escribir(QStringLiteral("imgs/Tarnelo grande.jpg"), jpeg(grande)));
+
+        QPointer<Form2> form2 = new Form2;
+        form2->abrir(QStringLiteral("Tarnelo grande"), carpeta.ruta());
+
+        QCOMPARE(image1(*form2)->size(), grande);
+        QCOMPARE(form2->frameGeometry().topLeft(), disponible.topLeft());
+        cerrar(form2);
+    }
+
+    void cerrarVuelveSinTerminarElPrograma()
+    {
+        CarpetaPrograma carpeta;
+        QVERIFY(QDir(carpeta.ruta()).mkdir(QStringLiteral("imgs")));
+        QVERIFY(carpeta.escribir(QStringLiteral("imgs/Tarnelo amaroides.jpg"), jpeg({40, 30})));
+        QPointer<Form2> form2 = new Form2;
+        form2->abrir(QStringLiteral("Tarnelo amaroides"), carpeta.ruta());
+
+        bool ocultaAlAvisar = false;
+        bool vaciaAlAvisar = false;
+        connect(form2, &Form2::cerrado, this, [&] {
+            ocultaAlAvisar = !form2->isVisible();
+            vaciaAlAvisar = image1(*form2)->pixmap().isNull();
+        });
+        QSignalSpy cerrado(form2.data(), &Form2::cerrado);
+        // Qt reports the last window closed only inside the event loop, so
+        // close from within it: with the main window hidden, the picture
+        // window is the only one shown.
+        QSignalSpy ultimaVentana(qApp, &QGuiApplication::lastWindowClosed);
+        QTimer::singleShot(0, form2.data(), &QWidget::close);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+
+        QCOMPARE(cerrado.count(), 1);
+        QVERIFY(ocultaAlAvisar);
+        QVERIFY(vaciaAlAvisar);
+        QCOMPARE(ultimaVentana.count(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(form2.isNull());
+    }
+};
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"

@@ -1,0 +1,340 @@
+// Starts the real program, copied with a code file into a folder of its own,
+// from another working folder, on an X server of the test's own (Xvfb), and
+// watches its windows there with xdotool.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+namespace {
+
+const QString kTituloVentana = " Tarnelo 1.1";
+constexpr int kEspera = 15000; // ms: a slow machine under load still gets there
+
+// Every process the test starts dies with it, even when the test itself is
+// killed half-way (a watchdog, a crash): nothing is left running.
+void morirConElPadre(QProcess &proceso)
+{
+    proceso.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+// Polls until the condition holds, for at most kEspera of wall-clock time.
+bool esperar(const std::function<bool()> &condicion)
+{
+    const QDeadlineTimer plazo(kEspera);
+    while (!condicion()) {
+        if (plazo.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+// An X server on a display number that it picks itself (-displayfd), so that
+// tests running side by side never race for one.
+class ServidorX
+{
+public:
+    ServidorX()
+    {
+        morirConElPadre(m_xvfb);
+        m_xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten",
+                              "tcp"});
+        if (!m_xvfb.waitForStarted())
+            return;
+        esperar([this] { return m_xvfb.canReadLine() || m_xvfb.state() != QProcess::Running; });
+        const QByteArray numero = m_xvfb.readLine().trimmed();
+        if (!numero.isEmpty())
+            m_pantalla = ":" + QString::fromLatin1(numero);
+    }
+    ~ServidorX()
+    {
+        m_xvfb.terminate();
+        if (!m_xvfb.waitForFinished())
+            m_xvfb.kill();
+    }
+    QString pantalla() const { return m_pantalla; }
+
+private:
+    QProcess m_xvfb;
+    QString m_pantalla;
+};
+
+QString g_pantalla; // the DISPLAY of the test's X server
+
+QProcessEnvironment entornoEnLaPantalla()
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("DISPLAY", g_pantalla);
+    entorno.remove("XAUTHORITY");
+    entorno.remove("WAYLAND_DISPLAY");
+    return entorno;
+}
+
+QString xdotool(const QStringList &argumentos)
+{
+    QProcess proceso;
+    morirConElPadre(proceso);
+    proceso.setProcessEnvironment(entornoEnLaPantalla());
+    proceso.start("xdotool", argumentos);
+    proceso.waitForFinished();
+    // Only the line end goes: a window title keeps its spaces.
+    QString salida = QString::fromUtf8(proceso.readAllStandardOutput());
+    if (salida.endsWith('\n'))
+        salida.chop(1);
+    return salida;
+}
+
+// A copy of the program in a program folder of its own, with its own runtime
+// folder for the single-copy lock.
+class CarpetaDelPrograma
+{
+public:
+    CarpetaDelPrograma()
+    {
+        m_programa = QDir(m_carpeta.path()).filePath("tarnelo");
+        m_valida = m_carpeta.isValid() && m_trabajo.isValid() && m_ejecucion.isValid()
+            && QFile::copy(TARNELO_EJECUTABLE, m_programa);
+    }
+    bool esValida() const { return m_valida; }
+    bool ponerCodigos() const
+    {
+        QFile codigos(QDir(m_carpeta.path()).filePath("codigos.dat"));
+        return codigos.open(QIODevice::WriteOnly)
+            && codigos.write("000000 Tarnelo alfa\r\n") > 0;
+    }
+    // A working folder that holds a code file of its own: the program must
+    // not take it for the one beside it.
+    bool ponerCodigosEnLaCarpetaDeTrabajo() const
+    {
+        QFile codigos(QDir(m_trabajo.path()).filePath("codigos.dat"));
+        return codigos.open(QIODevice::WriteOnly) && codigos.write("000000 Otro\r\n") > 0;
+    }
+    QString programa() const { return m_programa; }
+    QString trabajo() const { return m_trabajo.path(); }
+    QString bloqueo() const { return QDir(m_ejecucion.path()).filePath("tarnelo.lock"); }
+    QString ejecucion() const { return m_ejecucion.path(); }
+
+private:
+    QTemporaryDir m_carpeta, m_trabajo, m_ejecucion;
+    QString m_programa;
+    bool m_valida = false;
+};
+
+// One running copy of the program, ended when the test is done with it.
+class Copia
+{
+public:
+    explicit Copia(const CarpetaDelPrograma &carpeta)
+    {
+        QProcessEnvironment entorno = entornoEnLaPantalla();
+        entorno.insert("QT_QPA_PLATFORM", "xcb");
+        entorno.insert("XDG_RUNTIME_DIR", carpeta.ejecucion());
+        m_proceso.setProcessEnvironment(entorno);
+        m_proceso.setWorkingDirectory(carpeta.trabajo());
+        m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        morirConElPadre(m_proceso);
+        m_proceso.start(carpeta.programa(), {});
+    }
+    ~Copia()
+    {
+        if (m_proceso.state() != QProcess::NotRunning) {
+            m_proceso.kill();
+            m_proceso.waitForFinished();
+        }
+    }
+
+    bool arrancada() { return m_proceso.waitForStarted(); }
+    bool enMarcha() const { return m_proceso.state() == QProcess::Running; }
+    qint64 pid() const { return m_proceso.processId(); }
+
+    // The titles of this copy's windows that are on the screen. Windows
+    // without a title are not ones a user could see as windows.
+    QStringList ventanasVisibles() const { return titulos(identificadores(true)); }
+    // Also those that were created and never shown, or shown and hidden.
+    QStringList ventanasCreadas() const { return titulos(identificadores(false)); }
+
+    QStringList titulos(const QStringList &identificadores) const
+    {
+        QStringList titulos;
+        for (const QString &id : identificadores) {
+            const QString titulo = xdotool({"getwindowname", id});
+            if (!titulo.isEmpty())
+                titulos << titulo;
+        }
+        return titulos;
+    }
+    QString ventanaVisible(const QString &titulo) const
+    {
+        for (const QString &id : identificadores(true))
+            if (xdotool({"getwindowname", id}) == titulo)
+                return id;
+        return {};
+    }
+    QRect geometria(const QString &id) const
+    {
+        QRect rect;
+        for (const QString &linea : xdotool({"getwindowgeometry", "--shell", id}).split('\n')) {
+            const QString valor = linea.section('=', 1);
+            if (linea.startsWith("X="))
+                rect.moveLeft(valor.toInt());
+            else if (linea.startsWith("Y="))
+                rect.moveTop(valor.toInt());
+            else if (linea.startsWith("WIDTH="))
+                rect.setWidth(valor.toInt());
+            else if (linea.startsWith("HEIGHT="))
+                rect.setHeight(valor.toInt());
+        }
+        return rect;
+    }
+    // Closes a message box as a user would: the box has the focus, Enter
+    // presses its OK button.
+    void cerrarCaja(const QString &id) const
+    {
+        xdotool({"windowfocus", "--sync", id});
+        xdotool({"key", "Return"});
+    }
+    // Ends the copy as a crash would, leaving its lock file behind.
+    void matar()
+    {
+        m_proceso.kill();
+        m_proceso.waitForFinished();
+    }
+    bool terminada(int &estado)
+    {
+        if (!m_proceso.waitForFinished(kEspera))
+            return false;
+        estado = m_proceso.exitStatus() == QProcess::NormalExit ? m_proceso.exitCode() : -1;
+        return true;
+    }
+
+private:
+    QStringList identificadores(bool soloVisibles) const
+    {
+        QStringList argumentos{"search", "--all", "--pid", QString::number(pid())};
+        if (soloVisibles)
+            argumentos << "--onlyvisible";
+        // The empty pattern comes last: it matches every title.
+        argumentos << "--name" << "";
+        return xdotool(argumentos).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QProcess m_proceso;
+};
+
+} // namespace
+
+class TestPrograma : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ServidorX> m_servidor;
+
+private slots:
+    void initTestCase()
+    {
+        m_servidor = std::make_unique<ServidorX>();
+        g_pantalla = m_servidor->pantalla();
+        QVERIFY2(!g_pantalla.isEmpty(), "Xvfb did not start: bash tools/dependencias.sh");
+        QVERIFY2(!xdotool({"version"}).isEmpty(), "xdotool is missing: bash tools/dependencias.sh");
+    }
+    void cleanupTestCase() { m_servidor.reset(); }
+
+    void arrancaConSuVentana_data()
+    {
+        QTest::addColumn<bool>("copiaMuerta");
+        QTest::newRow("started from another working folder, it opens centred with no message")
+            << false;
+        QTest::newRow("a copy that was killed left its lock: the next one starts all the same")
+            << true;
+    }
+    void arrancaConSuVentana()
+    {
+        QFETCH(bool, copiaMuerta);
+        CarpetaDelPrograma carpeta;
+        QVERIFY(carpeta.esValida());
+        QVERIFY(carpeta.ponerCodigos());
+        if (copiaMuerta) {
+            Copia muerta(carpeta);
+            QVERIFY(muerta.arrancada());
+            QVERIFY(esperar([&] { return !muerta.ventanaVisible(kTituloVentana).isEmpty(); }));
+            muerta.matar();
+            QVERIFY(QFile::exists(carpeta.bloqueo()));
+        }
+
+        Copia copia(carpeta);
+        QVERIFY(copia.arrancada());
+        QVERIFY(esperar([&] { return !copia.ventanaVisible(kTituloVentana).isEmpty(); }));
+        QCOMPARE(copia.ventanasVisibles(), QStringList{kTituloVentana});
+
+        // No window manager frames it on this X server: centred on 1280 x 1024.
+        const QRect ventana = copia.geometria(copia.ventanaVisible(kTituloVentana));
+        QCOMPARE(ventana.width(), 435);
+        QVERIFY(qAbs(ventana.left() * 2 - (1280 - ventana.width())) <= 2);
+        QVERIFY(qAbs(ventana.top() * 2 - (1024 - ventana.height())) <= 2);
+    }
+
+    void sinFicheroDeCodigos_data()
+    {
+        QTest::addColumn<bool>("codigosEnLaCarpetaDeTrabajo");
+        QTest::newRow("no codigos.dat anywhere") << false;
+        QTest::newRow("a codigos.dat in the working folder is not the program's") << true;
+    }
+    void sinFicheroDeCodigos()
+    {
+        QFETCH(bool, codigosEnLaCarpetaDeTrabajo);
+        CarpetaDelPrograma carpeta;
+        QVERIFY(carpeta.esValida());
+        if (codigosEnLaCarpetaDeTrabajo)
+            QVERIFY(carpeta.ponerCodigosEnLaCarpetaDeTrabajo());
+
+        Copia copia(carpeta);
+        QVERIFY(copia.arrancada());
+        QString caja;
+        QVERIFY(esperar([&] { return !(caja = copia.ventanaVisible(" Atención")).isEmpty(); }));
+        QCOMPARE(copia.ventanasVisibles(), QStringList{" Atención"});
+        // The main window was never even given to the X server.
+        QCOMPARE(copia.ventanasCreadas(), QStringList{" Atención"});
+
+        copia.cerrarCaja(caja);
+        int estado = 0;
+        QVERIFY(copia.terminada(estado));
+        QCOMPARE(estado, 1);
+    }
+
+    void segundaCopia()
+    {
+        CarpetaDelPrograma carpeta;
+        QVERIFY(carpeta.esValida());
+        QVERIFY(carpeta.ponerCodigos());
+        Copia primera(carpeta);
+        QVERIFY(primera.arrancada());
+        QVERIFY(esperar([&] { return !primera.ventanaVisible(kTituloVentana).isEmpty(); }));
+
+        Copia segunda(carpeta);
+        QVERIFY(segunda.arrancada());
+        QString caja;
+        QVERIFY(esperar([&] { return !(caja = segunda.ventanaVisible("Atención")).isEmpty(); }));
+        QCOMPARE(segunda.ventanasVisibles(), QStringList{"Atención"});
+        QCOMPARE(segunda.ventanasCreadas(), QStringList{"Atención"});
+
+        segunda.cerrarCaja(caja);
+        int estado = 0;
+        QVERIFY(segunda.terminada(estado));
+        QCOMPARE(estado, 1);
+        QVERIFY(primera.enMarcha());
+        QCOMPARE(primera.ventanasVisibles(), QStringList{kTituloVentana});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrograma)
+#include "tst_programa.moc"

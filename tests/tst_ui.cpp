@@ -1,0 +1,168 @@
+#include "cajamodal.h"
+#include "instanciaunica.h"
+#include "mensaje.h"
+#include "pantalla.h"
+#include "twips.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void twipsAPixeles_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixeles");
+        QTest::newRow("15 twips are one pixel") << 15 << 1;
+        QTest::newRow("the client width of the main window is 435 pixels") << 6525 << 435;
+        QTest::newRow("7 twips round down to nothing") << 7 << 0;
+        QTest::newRow("8 twips round up to a pixel") << 8 << 1;
+        QTest::newRow("negative twips round to the nearest pixel too") << -2737 << -182;
+        QTest::newRow("-8 twips round away from zero") << -8 << -1;
+    }
+    void twipsAPixeles()
+    {
+        QFETCH(int, twips);
+        QFETCH(int, pixeles);
+        QCOMPARE(twips::aPixeles(twips), pixeles);
+        QCOMPARE(twips::aPixeles(twips::desdePixeles(pixeles)), pixeles);
+    }
+
+    void esquinaCentrada_data()
+    {
+        QTest::addColumn<QSize>("pantalla");
+        QTest::addColumn<QSize>("ventana");
+        QTest::addColumn<QPoint>("esquina");
+        QTest::newRow("an even difference is halved")
+            << QSize(19200, 15360) << QSize(6600, 5760) << QPoint(6300, 4800);
+        QTest::newRow("an odd difference drops its remainder")
+            << QSize(19200, 15360) << QSize(6525, 5175) << QPoint(6337, 5092);
+        QTest::newRow("a window larger than the screen gets negative coordinates")
+            << QSize(9000, 6000) << QSize(9901, 6301) << QPoint(-450, -150);
+    }
+    void esquinaCentrada()
+    {
+        QFETCH(QSize, pantalla);
+        QFETCH(QSize, ventana);
+        QFETCH(QPoint, esquina);
+        QCOMPARE(::esquinaCentrada(pantalla, ventana), esquina);
+    }
+
+    void saltosDeLinea_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("CR LF starts one new line") << "a\r\nb" << "a\nb";
+        QTest::newRow("a lone CR starts a new line") << "\ra\rb" << "\na\nb";
+        QTest::newRow("CR CR LF starts two") << "a\r\r\nb" << "a\n\nb";
+        QTest::newRow("spaces around the breaks are kept") << " a  \r\n b " << " a  \n b ";
+    }
+    void saltosDeLinea()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, mostrado);
+        QCOMPARE(conSaltosDeLinea(texto), mostrado);
+    }
+
+    void mensaje_data()
+    {
+        QTest::addColumn<IconoMensaje>("icono");
+        QTest::addColumn<QMessageBox::Icon>("iconoQt");
+        QTest::newRow("a warning") << IconoMensaje::Aviso << QMessageBox::Warning;
+        QTest::newRow("an information") << IconoMensaje::Informacion << QMessageBox::Information;
+    }
+    void mensaje()
+    {
+        QFETCH(IconoMensaje, icono);
+        QFETCH(QMessageBox::Icon, iconoQt);
+        const CajasVistas vistas = leerYCerrarCajas([&] {
+            mostrarMensaje(nullptr, " Título ", "<b>uno</b>\r\n dos", icono);
+        });
+        QCOMPARE(vistas.cuantas, 1);
+        QCOMPARE(vistas.titulo, " Título ");
+        QCOMPARE(vistas.texto, "<b>uno</b>\n dos");
+        QCOMPARE(vistas.icono, iconoQt);
+        QCOMPARE(vistas.botones, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(vistas.numeroBotones, 1);
+    }
+
+    void instanciaUnica_data()
+    {
+        QTest::addColumn<QString>("situacion");
+        QTest::addColumn<bool>("otraEnEjecucion");
+        QTest::newRow("no lock yet: the first copy runs") << "libre" << false;
+        QTest::newRow("a lock held by a running copy refuses the start") << "ocupado" << true;
+        QTest::newRow("a lock held for an hour by a running copy still refuses")
+            << "ocupado desde hace una hora" << true;
+        QTest::newRow("a lock left by a copy that died is taken over") << "abandonado" << false;
+        QTest::newRow("a folder that does not exist lets the program run")
+            << "sin carpeta" << false;
+    }
+    void instanciaUnica()
+    {
+        QFETCH(QString, situacion);
+        QFETCH(bool, otraEnEjecucion);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QString carpeta = tmp.path();
+        const QString bloqueo = QDir(carpeta).filePath("tarnelo.lock");
+
+        QLockFile ajeno(bloqueo);
+        if (situacion.startsWith("ocupado")) {
+            QVERIFY(ajeno.tryLock(0));
+            if (situacion.endsWith("hora")) {
+                QFile fichero(bloqueo);
+                QVERIFY(fichero.open(QIODevice::ReadWrite));
+                QVERIFY(fichero.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                            QFileDevice::FileModificationTime));
+            }
+        } else if (situacion == "abandonado") {
+            const qint64 pid = pidDeUnProcesoTerminado();
+            QVERIFY(pid > 0);
+            QFile fichero(bloqueo);
+            QVERIFY(fichero.open(QIODevice::WriteOnly));
+            fichero.write(QByteArray::number(pid) + "\ntarnelo\n\n");
+        } else if (situacion == "sin carpeta") {
+            carpeta = QDir(carpeta).filePath("no/existe");
+        }
+
+        InstanciaUnica guardia(carpeta, "tarnelo");
+        QCOMPARE(guardia.otraEnEjecucion(), otraEnEjecucion);
+        if (situacion == "libre" || situacion == "abandonado") {
+            // The lock is now this copy's: another one is refused.
+            InstanciaUnica segunda(carpeta, "tarnelo");
+            QVERIFY(segunda.otraEnEjecucion());
+        }
+    }
+
+    void nombreDelEjecutable()
+    {
+        // The file name as it is, with no extension added or taken away.
+#ifdef Q_OS_WIN
+        QCOMPARE(nombreEjecutable(), "tst_ui.exe");
+#else
+        QCOMPARE(nombreEjecutable(), "tst_ui");
+#endif
+    }
+
+private:
+    static qint64 pidDeUnProcesoTerminado()
+    {
+        QProcess shell;
+        shell.start("sh", {"-c", "echo $$"});
+        if (!shell.waitForFinished())
+            return -1;
+        return shell.readAllStandardOutput().trimmed().toLongLong();
+    }
+};
+
+QTEST_MAIN(TestUi)
+#include "tst_ui.moc"
