@@ -113,6 +113,8 @@ void escribirCarpeta(const QString &carpeta, qint64 registros, bool barajado)
 
 // This process's own peak, from the kernel's high-water mark of its memory map:
 // unlike getrusage(), it does not carry over the parent's peak through exec.
+// /proc files report no size, so the file is read whole rather than tested
+// for its end.
 double picoMb()
 {
     QFile estado("/proc/self/status");

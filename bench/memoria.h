@@ -10,8 +10,9 @@ inline double picoMemoriaMb()
     QFile estado(QStringLiteral("/proc/self/status"));
     if (!estado.open(QIODevice::ReadOnly | QIODevice::Text))
         return 0;
-    while (!estado.atEnd()) {
-        const QByteArray linea = estado.readLine();
+    // readAll, not atEnd(): a /proc file has no size to be at the end of.
+    const QList<QByteArray> lineas = estado.readAll().split('\n');
+    for (const QByteArray &linea : lineas) {
         if (linea.startsWith("VmHWM:"))
             return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }

@@ -2,6 +2,7 @@
 #include "caracteristicas.h"
 #include "fixtures.h"
 #include "form1.h"
+#include "ventanadeprueba.h"
 #include "listaespecies.h"
 
 #include <QAction>
@@ -23,47 +24,6 @@ const QString kTextoSinFichero =
     "¡El fichero \"codigos.dat\" no existe o no se encuentra en la carpeta del programa!  \n"
     " Debes instalar el programa de nuevo.";
 
-const QByteArray kTresEspecies = "100000 Tarnelo alfa\r\n"
-                                 "110000 Tarnelo beta\r\n"
-                                 "200000 Tarnelo gamma\r\n";
-
-// A main window whose program folder is a folder of the test's own.
-struct VentanaDePrueba {
-    CarpetaPrograma carpeta;
-    Form1 ventana{[this] { return carpeta.ruta(); }};
-
-    template <typename T = QWidget>
-    T *control(const char *nombre) const
-    {
-        auto *encontrado = ventana.findChild<T *>(QLatin1StringView(nombre));
-        if (!encontrado)
-            qWarning("no control named %s", nombre);
-        return encontrado;
-    }
-    QListView *lista() const { return control<QListView>("List1"); }
-    QStringList entradas() const
-    {
-        QStringList textos;
-        const QAbstractItemModel *modelo = lista()->model();
-        for (int fila = 0; fila < modelo->rowCount(); ++fila)
-            textos << modelo->index(fila, 0).data().toString();
-        return textos;
-    }
-    QString resumen() const { return control<QLabel>("Label5")->text(); }
-    void pulsarDeterminar() const
-    {
-        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
-    }
-    // Loads and shows the window as the program does, with a code file.
-    bool abrir(const QByteArray &codigos = kTresEspecies)
-    {
-        if (!carpeta.escribirCodigos(codigos) || ventana.Form1_Load())
-            return false;
-        ventana.show();
-        return QTest::qWaitForWindowActive(&ventana);
-    }
-};
-
 QColor colorDe(const QWidget *control, QPalette::ColorRole papel)
 {
     return control->palette().color(papel);
@@ -84,7 +44,12 @@ private slots:
         QVERIFY(m_carpetaDeBloqueos.isValid());
         qputenv("XDG_RUNTIME_DIR", m_carpetaDeBloqueos.path().toLocal8Bit());
     }
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup()
+    {
+        // A choice in the list opens the picture window; the user closes it.
+        cerrarVentanaDeFoto();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
 
     void geometria_data()
     {

@@ -1,27 +1,14 @@
 #include "revisorfotos.h"
 
+#include "cargarfoto.h"
 #include "nombres.h"
 
 #include <QDir>
-#include <QImageReader>
 #include <QSet>
 
 namespace {
 
 inline const QString kExtensionFoto = QStringLiteral(".jpg");
-
-QString motivo(QImageReader::ImageReaderError error)
-{
-    switch (error) {
-    case QImageReader::FileNotFoundError: return QStringLiteral("no se encuentra el fichero");
-    case QImageReader::DeviceError: return QStringLiteral("no se puede leer el fichero");
-    case QImageReader::UnsupportedFormatError:
-    case QImageReader::InvalidDataError:
-        return QStringLiteral("no es un JPEG que se pueda decodificar");
-    case QImageReader::UnknownError: break;
-    }
-    return QStringLiteral("error desconocido");
-}
 
 } // namespace
 
@@ -84,14 +71,13 @@ void RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &es
 
 void RevisorFotos::revisarFoto(const QString &rutaFoto, const QString &fichero)
 {
-    // As JPEG whatever the content, as the picture window reads it: a picture
-    // of another format under a .jpg name is not shown.
-    QImageReader lector(rutaFoto, "jpeg");
-    lector.setDecideFormatFromContent(false);
-    if (!lector.read().isNull())
+    // Loaded exactly as the picture window loads it: what it would not show
+    // is what the author needs to hear about.
+    if (!cargarFoto(rutaFoto).isNull())
         return;
-    const QImageReader::ImageReaderError error = lector.error();
-    m_hallazgos.anotar(TipoHallazgo::FotoIlegible, fichero, 0, [&] {
-        return QStringLiteral("el programa no puede mostrar esta foto: %1").arg(motivo(error));
+    m_hallazgos.anotar(TipoHallazgo::FotoIlegible, fichero, 0, [] {
+        return QStringLiteral("el programa no puede mostrar esta foto: no es un JPEG completo "
+                              "que se pueda decodificar, o pasa de %1 MB")
+            .arg(kLimiteFotoMegas);
     });
 }

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "acercade.h"
+#include "form2.h"
 #include "determinacion.h"
 #include "icono.h"
 #include "instanciaunica.h"
@@ -221,4 +222,18 @@ void Form1::about_Click()
 
 void Form1::List1_Click()
 {
+    const int fila = List1->filaSeleccionada();
+    if (fila < 0)
+        return;
+    const QString especie = List1->entradas().at(fila);
+    if (especie == kEntradaSinResultados)
+        return;
+
+    // One window at a time: the main window comes back, as it was, when the
+    // picture window is closed. The picture window has no parent, so that
+    // hiding this one cannot take it along; it deletes itself on closing.
+    hide();
+    auto *form2 = new Form2;
+    connect(form2, &Form2::cerrado, this, &QWidget::show);
+    form2->abrir(especie, m_carpetaPrograma());
 }
