@@ -53,10 +53,11 @@ double pulsacionEnVentana(const QString &carpeta)
     ventana.repaint();
     QCoreApplication::processEvents();
     auto *boton = ventana.findChild<QPushButton *>(QStringLiteral("Command1"));
+    auto *lista = ventana.findChild<QWidget *>(QStringLiteral("List1"));
     QElapsedTimer reloj;
     reloj.start();
     boton->click();
-    ventana.repaint();
+    lista->repaint();
     const double ms = milisegundos(reloj);
     ventana.hide();
     return ms;

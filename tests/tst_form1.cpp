@@ -287,6 +287,9 @@ private slots:
         QTest::addColumn<int>("elecciones");
         QTest::newRow("a click on an entry is the user's choice") << "clic" << 1;
         QTest::newRow("Down moves to the next entry: the user's choice") << "abajo" << 1;
+        QTest::newRow("Space selects the entry that has the focus: the user's choice")
+            << "espacio" << 1;
+        QTest::newRow("Enter on the selected entry chooses it again") << "intro" << 1;
         QTest::newRow("the program filling the list is not") << "rellenar" << 0;
         QTest::newRow("the program emptying the list is not") << "vaciar" << 0;
     }
@@ -307,6 +310,15 @@ private slots:
             lista->setFocus();
             QTest::keyClick(lista, Qt::Key_Down);
             QCOMPARE(lista->selectionModel()->selectedRows().size(), 1);
+        } else if (accion == "espacio") {
+            lista->setFocus();
+            QTest::keyClick(lista, Qt::Key_Space);
+            QCOMPARE(lista->filaSeleccionada(), 0);
+        } else if (accion == "intro") {
+            lista->setFocus();
+            lista->setCurrentIndex(lista->model()->index(2, 0));
+            espia.clear();
+            QTest::keyClick(lista, Qt::Key_Return);
         } else if (accion == "rellenar") {
             v.pulsarDeterminar();
         } else {

@@ -7,7 +7,7 @@ paquetes=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-dejavu-core fonts-dejavu-extra fontconfig
-  xvfb xauth x11-utils x11-apps imagemagick xdotool
+  xvfb xauth x11-utils x11-apps imagemagick xdotool openbox
   clang libclang-rt-14-dev  # the libFuzzer targets of tools/fuzz.sh
   appstream desktop-file-utils  # validate the menu entry and the metainfo file
 )

@@ -64,8 +64,13 @@ int ListaEspecies::filaSeleccionada() const
 
 void ListaEspecies::keyPressEvent(QKeyEvent *evento)
 {
-    const QModelIndex antes = currentIndex();
+    // A key chooses an entry when it selects another one (an arrow, Page
+    // Down, Space on the entry that only has the focus) or when it is Enter on
+    // the selected one, the keyboard's way to open it again.
+    const int antes = filaSeleccionada();
     QListView::keyPressEvent(evento);
-    if (currentIndex().isValid() && currentIndex() != antes)
+    const int despues = filaSeleccionada();
+    const bool intro = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    if (despues >= 0 && (despues != antes || intro))
         emit eleccionDelUsuario();
 }

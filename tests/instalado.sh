@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, starts the program through the
+# link on the PATH from another working folder, on an X server and window
+# manager of the test's own, opens a photograph from the result list with the
+# keyboard, closes it, and ends the program by closing its window.
+#
+#   instalado.sh CMAKE BUILD_DIR
+set -euo pipefail
+cmake_bin=$1
+build=$2
+
+tmp=$(mktemp -d)
+pids=()
+terminar() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap terminar EXIT
+
+fallo() { echo "FALLO: $*" >&2; exit 1; }
+
+# Polls for a visible window whose whole title is $1; prints its id.
+esperar_ventana() {
+  local titulo=$1 id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^${titulo}\$" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+sin_ventana() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+"$cmake_bin" --install "$build" --prefix "$tmp/prefijo" >/dev/null
+[ -L "$tmp/prefijo/bin/tarnelo" ] || fallo "no link on the PATH"
+"$tmp/prefijo/bin/tarnelo-check" "$tmp/prefijo/lib/tarnelo" >/dev/null || fallo "the installed data do not pass tarnelo-check"
+[ -f "$tmp/prefijo/lib/tarnelo/codigos.dat" ] || fallo "no codigos.dat beside the program"
+
+# An X server on a display it picks itself, so that tests side by side never race.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
+pids+=($!)
+read -r -t 15 numero <&3 || fallo "Xvfb did not start"
+export DISPLAY=":$numero"
+unset WAYLAND_DISPLAY XAUTHORITY
+export XDG_RUNTIME_DIR="$tmp/ejecucion"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$tmp/trabajo"
+
+# A window manager: it draws the frames and closes a window as a user does (Alt+F4).
+openbox --config-file /dev/null >/dev/null 2>&1 &
+pids+=($!)
+
+(cd "$tmp/trabajo" && PATH="$tmp/prefijo/bin:$PATH" exec tarnelo) &
+programa=$!
+pids+=("$programa")
+
+principal=$(esperar_ventana " Tarnelo 1.1") || fallo "the main window did not open"
+# The button has the focus: Space presses it. Seven Tabs reach the list; Space
+# selects its first entry, the first species of the sample key.
+xdotool windowactivate --sync "$principal" key space
+xdotool key Tab Tab Tab Tab Tab Tab Tab space
+primera=$(iconv -f WINDOWS-1252 -t UTF-8 "$tmp/prefijo/lib/tarnelo/codigos.dat" | head -n 1 | tr -d '\r' | cut -c8-)
+foto=$(esperar_ventana " $primera") || fallo "the picture window of $primera did not open"
+sin_ventana " Tarnelo 1.1" || fallo "the main window stayed visible beside the picture"
+read -r ancho alto < <(xdotool getwindowgeometry "$foto" | awk '/Geometry/ { split($2, t, "x"); print t[1], t[2] }')
+[ "$ancho" -gt 300 ] && [ "$alto" -gt 200 ] || fallo "the picture window is ${ancho}x${alto}: no photograph"
+
+xdotool windowactivate --sync "$foto" key alt+F4
+principal=$(esperar_ventana " Tarnelo 1.1") || fallo "the main window did not come back"
+xdotool windowactivate --sync "$principal" key alt+F4
+for _ in $(seq 100); do kill -0 "$programa" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$programa" 2>/dev/null && fallo "closing the main window did not end the program"
+wait "$programa" || fallo "the program ended with status $?"
+echo "1 passed, 0 failed"
