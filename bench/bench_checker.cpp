@@ -14,6 +14,7 @@
 #include "comprobacion.h"
 #include "determinacion.h"
 #include "lectorcodigos.h"
+#include "medida.h"
 #include "revisorcodigos.h"
 
 #include <QCoreApplication>
@@ -111,22 +112,6 @@ void escribirCarpeta(const QString &carpeta, qint64 registros, bool barajado)
     }
 }
 
-// This process's own peak, from the kernel's high-water mark of its memory map:
-// unlike getrusage(), it does not carry over the parent's peak through exec.
-// /proc files report no size, so the file is read whole rather than tested
-// for its end.
-double picoMb()
-{
-    QFile estado("/proc/self/status");
-    if (!estado.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linea : estado.readAll().split('\n')) {
-        if (linea.startsWith("VmHWM:"))
-            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 // One measurement in this process: prints "seconds result peak-MB".
 int medir(const QString &modo, const QString &carpeta)
 {
@@ -145,33 +130,7 @@ int medir(const QString &modo, const QString &carpeta)
     } else {
         resultado = determinarConPatron(modo, QDir(carpeta).filePath(kFicheroCodigos)).lista.size();
     }
-    const double segundos = double(reloj.nsecsElapsed()) / 1e9;
-    QTextStream(stdout) << segundos << ' ' << resultado << ' ' << picoMb() << '\n';
-    return 0;
-}
-
-struct Medida {
-    double segundos = 1e30;
-    qint64 resultado = 0;
-    double picoMb = 0;
-};
-
-// The best of three runs over a warm file.
-Medida medirEnProceso(const QString &modo, const QString &carpeta)
-{
-    Medida mejor;
-    for (int i = 0; i < 3; ++i) {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {"--medir", modo, carpeta});
-        if (!p.waitForFinished(-1) || p.exitCode() != 0)
-            qFatal("measurement failed: %s", p.readAllStandardError().constData());
-        const QList<QByteArray> campos = p.readAllStandardOutput().trimmed().split(' ');
-        const Medida m{campos.value(0).toDouble(), campos.value(1).toLongLong(),
-                       campos.value(2).toDouble()};
-        if (m.segundos < mejor.segundos)
-            mejor = m;
-    }
-    return mejor;
+    return informarMedida(double(reloj.nsecsElapsed()) / 1e9, resultado);
 }
 
 } // namespace

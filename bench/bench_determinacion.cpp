@@ -7,7 +7,7 @@
 //   bench_determinacion --medir MODE FILE    (internal: one measurement)
 
 #include "determinacion.h"
-#include "memoria.h"
+#include "medida.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -94,33 +94,7 @@ int medir(const QString &modo, const QString &ruta)
         resultado = contarLineas(ruta);
     else
         resultado = determinarConPatron(modo, ruta).lista.size();
-    const double segundos = double(reloj.nsecsElapsed()) / 1e9;
-    QTextStream(stdout) << segundos << ' ' << resultado << ' ' << picoMemoriaMb() << '\n';
-    return 0;
-}
-
-struct Medida {
-    double segundos = 0;
-    qint64 resultado = 0;
-    double picoMb = 0;
-};
-
-Medida medirEnProceso(const QString &modo, const QString &ruta)
-{
-    // The best of three runs of a warm file, as a user who presses twice sees.
-    Medida mejor{1e30, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {"--medir", modo, ruta});
-        if (!p.waitForFinished(-1) || p.exitCode() != 0)
-            qFatal("measurement failed: %s", p.readAllStandardError().constData());
-        const QList<QByteArray> campos = p.readAllStandardOutput().trimmed().split(' ');
-        const Medida m{campos.value(0).toDouble(), campos.value(1).toLongLong(),
-                       campos.value(2).toDouble()};
-        if (m.segundos < mejor.segundos)
-            mejor = m;
-    }
-    return mejor;
+    return informarMedida(double(reloj.nsecsElapsed()) / 1e9, resultado);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 // peak memory of the program with the sample data. Each is the best of five.
 
 #include "determinacion.h"
-#include "memoria.h"
+#include "medida.h"
 #include "form1.h"
 
 #include <QApplication>
