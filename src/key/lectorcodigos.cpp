@@ -119,7 +119,7 @@ void LectorCodigos::saltarLfPendiente()
     m_finesVistos |= m_ultimoFin;
 }
 
-bool LectorCodigos::alFinal()
+bool LectorCodigos::alFinalTrasLeer()
 {
     saltarLfPendiente();
     return disponibles() == 0 && !leerMas();

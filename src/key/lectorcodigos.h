@@ -22,7 +22,12 @@ public:
     void cerrar();
 
     // True once every line has been returned. May read ahead to find out.
-    bool alFinal();
+    bool alFinal()
+    {
+        // Inline for the common case, a line already in the buffer: this is
+        // asked once for every line of the file.
+        return (m_lfPendiente || disponibles() == 0) && alFinalTrasLeer();
+    }
 
     // The next line, without its line end. Valid until the next call on this
     // reader. Only call when alFinal() is false.
@@ -45,6 +50,7 @@ private:
     qsizetype disponibles() const { return m_fin - m_inicio; }
     bool leerMas();
     void saltarLfPendiente();
+    bool alFinalTrasLeer();
     QByteArrayView tomarLinea(qsizetype longitud, qsizetype longitudFin, Fin tipo);
 
     QFile m_fichero;
