@@ -12,6 +12,11 @@
 // Start-up: a whole process, from its start to the first painted frame of the
 // main window, beside a bare QApplication process that quits at once; and the
 // peak memory of the program with the sample data. Each is the best of five.
+//
+// One line of 50 MB with no line end, as a broken code file may hold: the
+// press to the list painted, the choice of its one entry to the picture
+// window painted, and the peak memory of that process beside the same in a
+// process whose code file holds one short line.
 
 #include "determinacion.h"
 #include "medida.h"
@@ -21,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QStringListModel>
@@ -169,10 +175,94 @@ void medirArranque()
            << QString::number(programa.picoMb, 'f', 1) << " MB\n";
 }
 
+// A child process: one press on the code file in `carpeta`, then a click on
+// the list's first entry; prints both times in ms and the peak memory in MB.
+int pulsarYElegir(int &argc, char **argv, const QString &carpeta)
+{
+    QApplication aplicacion(argc, argv);
+    Form1 ventana([carpeta] { return carpeta + u'/'; });
+    ventana.show();
+    ventana.repaint();
+    QCoreApplication::processEvents();
+    auto *boton = ventana.findChild<QPushButton *>(QStringLiteral("Command1"));
+    auto *lista = ventana.findChild<QListView *>(QStringLiteral("List1"));
+
+    QElapsedTimer reloj;
+    reloj.start();
+    boton->click();
+    lista->repaint();
+    const double pulsacion = milisegundos(reloj);
+
+    reloj.restart();
+    const QPoint entrada = lista->visualRect(lista->model()->index(0, 0)).center();
+    for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent evento(tipo, entrada, lista->viewport()->mapToGlobal(entrada),
+                           Qt::LeftButton, tipo == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                             : Qt::NoButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(lista->viewport(), &evento);
+    }
+    QWidget *foto = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"Form2" && w->isVisible())
+            foto = w;
+    if (!foto)
+        return 2;
+    foto->repaint();
+    const double eleccion = milisegundos(reloj);
+    QTextStream(stdout) << pulsacion << ' ' << eleccion << ' ' << picoMemoriaMb() << '\n';
+    return 0;
+}
+
+struct PulsacionYEleccion {
+    double pulsacionMs = 1e30, eleccionMs = 1e30, picoMb = 0;
+};
+
+PulsacionYEleccion medirPulsacionYEleccion(const QByteArray &codigos)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("codigos.dat")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(codigos) != codigos.size())
+        qFatal("cannot write the code file");
+    f.close();
+    PulsacionYEleccion mejor;
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--pulsar-y-elegir"), dir.path()});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            qFatal("press run failed: %s", p.readAllStandardError().constData());
+        const QList<QByteArray> campos = p.readAllStandardOutput().trimmed().split(' ');
+        const PulsacionYEleccion m{campos.value(0).toDouble(), campos.value(1).toDouble(),
+                                   campos.value(2).toDouble()};
+        if (m.pulsacionMs < mejor.pulsacionMs)
+            mejor = m;
+    }
+    return mejor;
+}
+
+void medirNombreEnorme()
+{
+    constexpr qsizetype kLinea = 50'000'000;
+    const PulsacionYEleccion corta = medirPulsacionYEleccion("000000 Tarnelo alfa");
+    const PulsacionYEleccion enorme =
+        medirPulsacionYEleccion("000000 " + QByteArray(kLinea - 7, 'x'));
+    salida << "One line of " << kLinea / 1'000'000 << " MB with no line end ("
+           << QGuiApplication::platformName() << "), best of 3\n"
+           << "  press to list painted " << QString::number(enorme.pulsacionMs, 'f', 1)
+           << " ms, choice to picture window painted " << QString::number(enorme.eleccionMs, 'f', 1)
+           << " ms; peak memory " << QString::number(enorme.picoMb, 'f', 1) << " MB, "
+           << QString::number(enorme.picoMb - corta.picoMb, 'f', 1)
+           << " MB above a one-line file (" << QString::number(corta.picoMb, 'f', 1)
+           << " MB)\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "--pulsar-y-elegir")
+        return pulsarYElegir(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc == 2 && QByteArray(argv[1]) == "--arranque-ventana")
         return arrancarVentana(argc, argv);
     if (argc == 2 && QByteArray(argv[1]) == "--arranque-vacio")
@@ -181,5 +271,6 @@ int main(int argc, char **argv)
     QApplication aplicacion(argc, argv);
     medirPulsaciones();
     medirArranque();
+    medirNombreEnorme();
     return 0;
 }

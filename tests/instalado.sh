@@ -2,7 +2,10 @@
 # Installs the build into a temporary prefix, starts the program through the
 # link on the PATH from another working folder, on an X server and window
 # manager of the test's own, opens a photograph from the result list with the
-# keyboard, closes it, and ends the program by closing its window.
+# keyboard, closes it, and ends the program by closing its window. The session
+# writes nothing but its lock: the installed tree, the working folder and the
+# temporary folder are as they were, and the runtime folder holds the lock
+# while the program runs and nothing after.
 #
 #   instalado.sh CMAKE BUILD_DIR
 set -euo pipefail
@@ -30,6 +33,10 @@ esperar_ventana() {
   done
   return 1
 }
+# Every entry of the trees given, with its type, size, mode and modification
+# time: a file written, added or removed, even one added and removed again
+# (its folder's time changes), shows as a difference.
+inventario() { find "$@" -printf '%p %y %s %m %T@\n' | LC_ALL=C sort; }
 sin_ventana() {
   for _ in $(seq 100); do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
@@ -49,13 +56,14 @@ pids+=($!)
 read -r -t 15 numero <&3 || fallo "Xvfb did not start"
 export DISPLAY=":$numero"
 unset WAYLAND_DISPLAY XAUTHORITY
-export XDG_RUNTIME_DIR="$tmp/ejecucion"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$tmp/trabajo"
+export XDG_RUNTIME_DIR="$tmp/ejecucion" TMPDIR="$tmp/temporal"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$tmp/trabajo" "$TMPDIR"
 
 # A window manager: it draws the frames and closes a window as a user does (Alt+F4).
 openbox --config-file /dev/null >/dev/null 2>&1 &
 pids+=($!)
 
+antes=$(inventario "$tmp/prefijo" "$tmp/trabajo" "$TMPDIR")
 (cd "$tmp/trabajo" && PATH="$tmp/prefijo/bin:$PATH" exec tarnelo) &
 programa=$!
 pids+=("$programa")
@@ -70,6 +78,8 @@ foto=$(esperar_ventana " $primera") || fallo "the picture window of $primera did
 sin_ventana " Tarnelo 1.1" || fallo "the main window stayed visible beside the picture"
 read -r ancho alto < <(xdotool getwindowgeometry "$foto" | awk '/Geometry/ { split($2, t, "x"); print t[1], t[2] }')
 [ "$ancho" -gt 300 ] && [ "$alto" -gt 200 ] || fallo "the picture window is ${ancho}x${alto}: no photograph"
+[ "$(ls -A "$XDG_RUNTIME_DIR")" = tarnelo.lock ] ||
+  fallo "the runtime folder holds $(ls -A "$XDG_RUNTIME_DIR" | tr '\n' ' ')and not the lock alone"
 
 xdotool windowactivate --sync "$foto" key alt+F4
 principal=$(esperar_ventana " Tarnelo 1.1") || fallo "the main window did not come back"
@@ -77,4 +87,11 @@ xdotool windowactivate --sync "$principal" key alt+F4
 for _ in $(seq 100); do kill -0 "$programa" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$programa" 2>/dev/null && fallo "closing the main window did not end the program"
 wait "$programa" || fallo "the program ended with status $?"
+[ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] ||
+  fallo "the program left $(ls -A "$XDG_RUNTIME_DIR" | tr '\n' ' ')in the runtime folder"
+despues=$(inventario "$tmp/prefijo" "$tmp/trabajo" "$TMPDIR")
+if [ "$antes" != "$despues" ]; then
+  diff <(echo "$antes") <(echo "$despues") >&2 || true
+  fallo "the session wrote in the program's, the working or the temporary folder"
+fi
 echo "1 passed, 0 failed"

@@ -66,6 +66,13 @@ private slots:
         QTest::newRow("names are decoded: Windows-1252 and UTF-8")
             << QByteArray("100000 rub\xE9olus\r\n100001 p\xC3\xA1llens\n") << "1*****"
             << QStringList{"rubéolus", "pállens"} << dos;
+        QTest::newRow("a name written in Windows-1252 and then in UTF-8 is one name")
+            << QByteArray("100000 rub\xE9olus\r\n100001 rub\xC3\xA9olus\r\n") << "1*****"
+            << QStringList{"rubéolus"} << una;
+        QTest::newRow("a long name repeated is listed once")
+            << (QByteArray("100000 ") + QByteArray(100'000, 'n') + "\r\n100001 "
+                + QByteArray(100'000, 'n') + "\r\n")
+            << "1*****" << QStringList{QString(100'000, u'n')} << una;
         QTest::newRow("binary bytes are matched and decoded without failure")
             << QByteArray("1\0\xFF\x81\x80\x01\x02\xC3\r\n", 10) << "1*****"
             << QStringList{"Ã"} << una;

@@ -4,6 +4,7 @@
 #include "form1.h"
 #include "ventanadeprueba.h"
 #include "listaespecies.h"
+#include "permisos.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,6 +28,28 @@ const QString kTextoSinFichero =
 QColor colorDe(const QWidget *control, QPalette::ColorRole papel)
 {
     return control->palette().color(papel);
+}
+
+// Changes the program's codigos.dat, which holds kTresEspecies, as a row says.
+bool cambiarCodigos(const CarpetaPrograma &carpeta, const QString &cambio)
+{
+    const QString codigos = carpeta.fichero("codigos.dat");
+    if (cambio == "vaciado")
+        return QFile::resize(codigos, 0);
+    if (cambio == "cortado")
+        return QFile::resize(codigos, kTresEspecies.indexOf("mma"));
+    if (cambio == "sin permiso")
+        return QFile::setPermissions(codigos, QFile::WriteOwner);
+    if (!QFile::remove(codigos))
+        return false;
+    if (cambio == "carpeta")
+        return QDir(carpeta.ruta()).mkdir("codigos.dat");
+    if (cambio == "enlace roto")
+        return QFile::link(carpeta.fichero("no-existe.dat"), codigos);
+    if (cambio == "sustituido") // as an editor saves: a new file renamed over the old
+        return carpeta.escribir("nuevo.dat", "200000 Tarnelo nuevo\r\n")
+            && QFile::rename(carpeta.fichero("nuevo.dat"), codigos);
+    return cambio == "borrado";
 }
 
 } // namespace
@@ -244,25 +267,68 @@ private slots:
         }
     }
 
-    void determinarSinFichero()
+    // codigos.dat changes between start-up and a press. A press that cannot
+    // open it says so, as at start-up, rather than list no species; one that
+    // can lists what it reads then. Either way the program goes on.
+    void pulsarConElFicheroCambiado_data()
     {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QStringList>("lista"); // empty: the warning box instead
+        QTest::addColumn<QString>("resumen");
+
+        QTest::newRow("removed: the warning box, and list and summary empty")
+            << "borrado" << QStringList() << QString();
+        QTest::newRow("replaced by a folder: the warning box")
+            << "carpeta" << QStringList() << QString();
+        QTest::newRow("replaced by a dangling symbolic link: the warning box")
+            << "enlace roto" << QStringList() << QString();
+        QTest::newRow("made unreadable for the user: the warning box")
+            << "sin permiso" << QStringList() << QString();
+        QTest::newRow("replaced by another file: what the new one holds")
+            << "sustituido" << QStringList{"Tarnelo nuevo"}
+            << "Hay 1 sóla especie con esas características : ";
+        QTest::newRow("truncated to nothing: the no-result entry and no summary")
+            << "vaciado" << QStringList{"!No existe ningún Tarnelo con esas características! "}
+            << QString();
+        QTest::newRow("truncated inside a record: what is left, the last name cut short")
+            << "cortado" << QStringList{"Tarnelo alfa", "Tarnelo beta", "Tarnelo ga"}
+            << "Hay 3 especies con esas características : ";
+    }
+    void pulsarConElFicheroCambiado()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(QStringList, lista);
+        QFETCH(QString, resumen);
         VentanaDePrueba v;
         QVERIFY(v.abrir());
         v.pulsarDeterminar();
         QCOMPARE(v.entradas().size(), 3);
 
-        QVERIFY(QFile::remove(v.carpeta.fichero("codigos.dat")));
-        const CajasVistas vistas = leerYCerrarCajas([&] { v.pulsarDeterminar(); });
-        QCOMPARE(vistas.cuantas, 1);
-        QCOMPARE(vistas.titulo, " Atención");
-        QCOMPARE(vistas.texto, kTextoSinFichero);
-        QCOMPARE(vistas.icono, QMessageBox::Warning);
-        QCOMPARE(vistas.numeroBotones, 1);
-        QCOMPARE(v.entradas(), QStringList());
-        QCOMPARE(v.resumen(), QString());
+        QVERIFY(cambiarCodigos(v.carpeta, cambio));
+        CajasVistas vistas;
+        {
+            const ConPermisosDeUsuario permisos;
+            if (cambio == "sin permiso" && !permisos.valen())
+                QSKIP("root here reads past permissions and cannot be kept from it");
+            vistas = leerYCerrarCajas([&] { v.pulsarDeterminar(); });
+        }
+        QCOMPARE(v.entradas(), lista);
+        QCOMPARE(v.resumen(), resumen);
+        if (lista.isEmpty()) {
+            QCOMPARE(vistas.cuantas, 1);
+            QCOMPARE(vistas.titulo, " Atención");
+            QCOMPARE(vistas.texto, kTextoSinFichero);
+            QCOMPARE(vistas.icono, QMessageBox::Warning);
+            QCOMPARE(vistas.numeroBotones, 1);
+        } else {
+            QCOMPARE(vistas.cuantas, 0);
+        }
 
         // The program goes on: once the file is back, "Determinar" works again.
         QVERIFY(v.ventana.isVisible());
+        const QString codigos = v.carpeta.fichero("codigos.dat");
+        QFile::remove(codigos);
+        QDir().rmdir(codigos);
         QVERIFY(v.carpeta.escribirCodigos(kTresEspecies));
         v.pulsarDeterminar();
         QCOMPARE(v.entradas().size(), 3);
@@ -335,22 +401,29 @@ private slots:
         QTest::addColumn<bool>("arranca");
         QTest::newRow("a code file: the window opens with no message") << "fichero" << true;
         QTest::newRow("no code file: the file message, and the program ends")
-            << "nada" << false;
+            << "borrado" << false;
         QTest::newRow("a folder named codigos.dat cannot be opened either")
             << "carpeta" << false;
+        QTest::newRow("nor can a dangling symbolic link") << "enlace roto" << false;
+        QTest::newRow("nor a code file the user may not read") << "sin permiso" << false;
     }
     void arranque()
     {
         QFETCH(QString, codigos);
         QFETCH(bool, arranca);
         VentanaDePrueba v;
-        if (codigos == "fichero")
-            QVERIFY(v.carpeta.escribirCodigos(kTresEspecies));
-        else if (codigos == "carpeta")
-            QVERIFY(QDir(v.carpeta.ruta()).mkdir("codigos.dat"));
+        QVERIFY(v.carpeta.escribirCodigos(kTresEspecies));
+        if (codigos != "fichero")
+            QVERIFY(cambiarCodigos(v.carpeta, codigos));
 
         std::optional<int> salida;
-        const CajasVistas vistas = leerYCerrarCajas([&] { salida = v.ventana.Form1_Load(); });
+        CajasVistas vistas;
+        {
+            const ConPermisosDeUsuario permisos;
+            if (codigos == "sin permiso" && !permisos.valen())
+                QSKIP("root here reads past permissions and cannot be kept from it");
+            vistas = leerYCerrarCajas([&] { salida = v.ventana.Form1_Load(); });
+        }
         QVERIFY(!v.ventana.isVisible());
         if (arranca) {
             QCOMPARE(vistas.cuantas, 0);

@@ -1,10 +1,13 @@
 #include "form2.h"
 
 #include "fixtures.h"
+#include "permisos.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -16,7 +19,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +30,7 @@ namespace {
 const QSize kImagenDisenada(441, 321);
 const QSize kExteriorDisenado(448, 348);
 
-enum class Clase { Ninguna, Fichero, Carpeta, Tuberia };
+enum class Clase { Ninguna, Fichero, Carpeta, Tuberia, SinPermiso };
 
 QByteArray codificar(const QImage &imagen, const char *formato)
 {
@@ -104,9 +109,79 @@ bool crear(const CarpetaPrograma &carpeta, const QString &especie, Clase clase,
         return QDir(carpeta.ruta()).mkdir(relativa);
     case Clase::Tuberia:
         return ::mkfifo(QFile::encodeName(carpeta.fichero(relativa)).constData(), 0600) == 0;
+    case Clase::SinPermiso:
+        return carpeta.escribir(relativa, bytes)
+            && QFile::setPermissions(carpeta.fichero(relativa), QFile::WriteOwner);
     }
     return false;
 }
+
+// What the program did in a folder tree, as the kernel reports it (inotify):
+// the files and folders it opened, relative to the tree (a folder ends with
+// "/", the tree itself is "./"), and every entry it created, wrote, moved,
+// deleted or changed the attributes of. A path that was looked up and not
+// found leaves no trace: look-alike files in the tree stand for those.
+class VigiaDeCarpeta
+{
+public:
+    explicit VigiaDeCarpeta(const QString &raiz) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        vigilar(raiz, QStringLiteral("./"));
+        QDirIterator subcarpetas(raiz, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+        while (subcarpetas.hasNext()) {
+            const QString carpeta = subcarpetas.next();
+            vigilar(carpeta, QDir(raiz).relativeFilePath(carpeta) + u'/');
+        }
+        // Listing the tree opened its folders: that was the watch, not the program.
+        QStringList listados, nada;
+        leer(listados, nada);
+    }
+    ~VigiaDeCarpeta()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    VigiaDeCarpeta(const VigiaDeCarpeta &) = delete;
+    VigiaDeCarpeta &operator=(const VigiaDeCarpeta &) = delete;
+
+    bool valido() const { return m_fd >= 0 && m_fallos == 0; }
+
+    // What happened since the watch began or was last read.
+    void leer(QStringList &abiertos, QStringList &cambiados)
+    {
+        alignas(inotify_event) char eventos[64 * 1024];
+        qsizetype leidos;
+        while ((leidos = ::read(m_fd, eventos, sizeof eventos)) > 0) {
+            for (qsizetype i = 0; i < leidos;) {
+                const auto *evento = reinterpret_cast<const inotify_event *>(eventos + i);
+                QString ruta = m_carpetas.value(evento->wd);
+                if (evento->len > 0) {
+                    ruta = (ruta == u"./" ? QString() : ruta) + QFile::decodeName(evento->name);
+                    if (evento->mask & IN_ISDIR)
+                        ruta += u'/';
+                }
+                (evento->mask & IN_OPEN ? abiertos : cambiados) << ruta;
+                i += qsizetype(sizeof(inotify_event)) + evento->len;
+            }
+        }
+    }
+
+private:
+    void vigilar(const QString &carpeta, const QString &relativa)
+    {
+        const int id = ::inotify_add_watch(m_fd, QFile::encodeName(carpeta).constData(),
+                                           IN_OPEN | IN_CREATE | IN_MODIFY | IN_ATTRIB
+                                               | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE);
+        if (id < 0)
+            ++m_fallos;
+        m_carpetas.insert(id, relativa);
+    }
+
+    int m_fd;
+    int m_fallos = 0;
+    QHash<int, QString> m_carpetas;
+};
 
 QLabel *image1(const Form2 &form2)
 {
@@ -207,6 +282,9 @@ private slots:
         QTest::newRow("a pipe named like the photograph is not waited on")
             << especie << Clase::Tuberia << QByteArray() << QString()
             << kImagenDisenada << kExteriorDisenado;
+        QTest::newRow("a photograph the user may not read shows no picture")
+            << especie << Clase::SinPermiso << bueno << QString()
+            << kImagenDisenada << kExteriorDisenado;
         QTest::newRow("a name with spaces finds the file with the same spaces")
             << QStringLiteral("Tarnelo aurivelus var. pallens") << Clase::Fichero << bueno
             << QString() << foto << exteriorFoto;
@@ -239,7 +317,14 @@ private slots:
             QVERIFY(crear(carpeta, senuelo, Clase::Fichero, jpeg({20, 20})));
 
         QPointer<Form2> form2 = new Form2;
-        form2->abrir(especie, carpeta.ruta());
+        {
+            const ConPermisosDeUsuario permisos;
+            if (clase == Clase::SinPermiso && !permisos.valen()) {
+                delete form2;
+                QSKIP("root here reads past permissions and cannot be kept from it");
+            }
+            form2->abrir(especie, carpeta.ruta());
+        }
 
         QVERIFY(form2->isVisible());
         QCOMPARE(form2->windowModality(), Qt::NonModal);
@@ -249,6 +334,83 @@ private slots:
         QCOMPARE(form2->frameGeometry().size(), exterior);
         // The offscreen platform draws a frame: the client area is smaller.
         QVERIFY(form2->size() != exterior);
+        cerrar(form2);
+    }
+
+    // The path is the program folder, "imgs/", the name and ".jpg", whatever
+    // the name holds: nothing is cleaned, cut or tried instead. Where nothing
+    // lies at that path the window opens as for a missing photograph. The
+    // look-alikes are where a cleaned or cut name would lead.
+    void nombreQueNoEsUnNombreDeFichero_data()
+    {
+        QTest::addColumn<QString>("especie");
+        QTest::addColumn<QString>("foto"); // where the photograph lies; empty: nowhere
+        QTest::addColumn<QStringList>("parecidas");
+        QTest::addColumn<QString>("titulo");
+
+        const QString barra = QStringLiteral("Tarnelo a/b");
+        const QString fuera = QStringLiteral("../Tarnelo fuera");
+        const QString largo300(300, u'n');
+        const QString conNul = QStringLiteral("Tarnelo c") + QChar(u'\0') + QStringLiteral("d");
+        const QString enorme(100'000, u'n');
+
+        QTest::newRow("a slash in the name leads into the folder it spells")
+            << barra << "imgs/Tarnelo a/b.jpg"
+            << QStringList{"imgs/b.jpg", "imgs/Tarnelo a.jpg", "imgs/Tarnelo ab.jpg"}
+            << u' ' + barra;
+        QTest::newRow("a slash in the name with nothing where it leads opens empty")
+            << barra << ""
+            << QStringList{"imgs/b.jpg", "imgs/Tarnelo a.jpg", "imgs/Tarnelo ab.jpg"}
+            << u' ' + barra;
+        QTest::newRow("a name starting with .. leads out of imgs, as it spells")
+            << fuera << "Tarnelo fuera.jpg" << QStringList{"imgs/Tarnelo fuera.jpg"}
+            << u' ' + fuera;
+        QTest::newRow("a name starting with .. with nothing where it leads opens empty")
+            << fuera << "" << QStringList{"imgs/Tarnelo fuera.jpg", "imgs/..Tarnelo fuera.jpg"}
+            << u' ' + fuera;
+        QTest::newRow("a name of 300 characters is too long for a file and opens empty, "
+                      "captioned whole")
+            << largo300 << "" << QStringList{"imgs/" + largo300.first(251) + ".jpg"}
+            << u' ' + largo300;
+        QTest::newRow("a NUL in the name ends no path early")
+            << conNul << "" << QStringList{"imgs/Tarnelo c", "imgs/Tarnelo c.jpg"} << u' ' + conNul;
+        QTest::newRow("a name of 100000 characters is captioned with its first 300 and an "
+                      "ellipsis")
+            << enorme << "" << QStringList{} << u' ' + enorme.first(300) + u'…';
+        QTest::newRow("the cut never splits a character outside the Basic Multilingual Plane")
+            << QString(299, u'n') + QStringLiteral("\U0001D538nn") << "" << QStringList{}
+            << u' ' + QString(299, u'n') + u'…';
+    }
+    void nombreQueNoEsUnNombreDeFichero()
+    {
+        QFETCH(QString, especie);
+        QFETCH(QString, foto);
+        QFETCH(QStringList, parecidas);
+        QFETCH(QString, titulo);
+
+        CarpetaPrograma carpeta;
+        QVERIFY(QDir(carpeta.ruta()).mkpath(QStringLiteral("imgs/Tarnelo a")));
+        const QSize tamano(40, 30);
+        for (const QString &ruta : parecidas + QStringList{foto}) {
+            if (!ruta.isEmpty())
+                QVERIFY(carpeta.escribir(ruta, ruta == foto ? jpeg(tamano) : jpeg({20, 20})));
+        }
+        if (especie.contains(QChar(u'\0')))
+            QTest::ignoreMessage(QtWarningMsg, "Broken filename passed to function");
+
+        VigiaDeCarpeta vigia(carpeta.ruta());
+        QVERIFY(vigia.valido());
+        QPointer<Form2> form2 = new Form2;
+        form2->abrir(especie, carpeta.ruta());
+
+        QStringList abiertos, cambiados;
+        vigia.leer(abiertos, cambiados);
+        QCOMPARE(abiertos, foto.isEmpty() ? QStringList{} : QStringList{foto});
+        QCOMPARE(cambiados, QStringList{});
+        QCOMPARE(form2->windowHandle()->title(), titulo);
+        QCOMPARE(image1(*form2)->size(), foto.isEmpty() ? kImagenDisenada : tamano);
+        QCOMPARE(form2->frameGeometry().size(),
+                 foto.isEmpty() ? kExteriorDisenado : QSize(47, 57));
         cerrar(form2);
     }
 

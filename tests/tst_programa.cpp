@@ -3,6 +3,7 @@
 // watches its windows there with xdotool.
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRect>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -106,11 +108,10 @@ public:
             && QFile::copy(TARNELO_EJECUTABLE, m_programa);
     }
     bool esValida() const { return m_valida; }
-    bool ponerCodigos() const
+    bool ponerCodigos(const QByteArray &bytes = "000000 Tarnelo alfa\r\n") const
     {
         QFile codigos(QDir(m_carpeta.path()).filePath("codigos.dat"));
-        return codigos.open(QIODevice::WriteOnly)
-            && codigos.write("000000 Tarnelo alfa\r\n") > 0;
+        return codigos.open(QIODevice::WriteOnly) && codigos.write(bytes) == bytes.size();
     }
     // A working folder that holds a code file of its own: the program must
     // not take it for the one beside it.
@@ -121,11 +122,22 @@ public:
     }
     QString programa() const { return m_programa; }
     QString trabajo() const { return m_trabajo.path(); }
-    QString bloqueo() const { return QDir(m_ejecucion.path()).filePath("tarnelo.lock"); }
-    QString ejecucion() const { return m_ejecucion.path(); }
+    QString bloqueo() const { return QDir(ejecucion()).filePath("tarnelo.lock"); }
+    QString ejecucion() const { return m_ejecucionPedida.value_or(m_ejecucion.path()); }
+    // Gives the copies a runtime folder (XDG_RUNTIME_DIR) and a temporary
+    // folder (TMPDIR), where Qt looks when the runtime folder will not do, at
+    // these paths inside the test's own folder; neither is made here.
+    QString pedirEjecucionEn(const QString &relativa, const QString &temporalRelativa)
+    {
+        m_ejecucionPedida = QDir(m_ejecucion.path()).filePath(relativa);
+        m_temporal = QDir(m_ejecucion.path()).filePath(temporalRelativa);
+        return *m_ejecucionPedida;
+    }
+    std::optional<QString> temporal() const { return m_temporal; }
 
 private:
     QTemporaryDir m_carpeta, m_trabajo, m_ejecucion;
+    std::optional<QString> m_ejecucionPedida, m_temporal;
     QString m_programa;
     bool m_valida = false;
 };
@@ -139,6 +151,8 @@ public:
         QProcessEnvironment entorno = entornoEnLaPantalla();
         entorno.insert("QT_QPA_PLATFORM", "xcb");
         entorno.insert("XDG_RUNTIME_DIR", carpeta.ejecucion());
+        if (const std::optional<QString> temporal = carpeta.temporal())
+            entorno.insert("TMPDIR", *temporal);
         m_proceso.setProcessEnvironment(entorno);
         m_proceso.setWorkingDirectory(carpeta.trabajo());
         m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -198,10 +212,12 @@ public:
     }
     // Closes a message box as a user would: the box has the focus, Enter
     // presses its OK button.
-    void cerrarCaja(const QString &id) const
+    void cerrarCaja(const QString &id) const { teclear(id, {"Return"}); }
+    // Keys as a user types them into that window, which gets the focus first.
+    void teclear(const QString &id, const QStringList &teclas) const
     {
         xdotool({"windowfocus", "--sync", id});
-        xdotool({"key", "Return"});
+        xdotool(QStringList{"key"} + teclas);
     }
     // Ends the copy as a crash would, leaving its lock file behind.
     void matar()
@@ -251,24 +267,37 @@ private slots:
 
     void arrancaConSuVentana_data()
     {
-        QTest::addColumn<bool>("copiaMuerta");
+        QTest::addColumn<QString>("antes");
         QTest::newRow("started from another working folder, it opens centred with no message")
-            << false;
+            << "";
         QTest::newRow("a copy that was killed left its lock: the next one starts all the same")
-            << true;
+            << "copia muerta";
+        QTest::newRow("a runtime folder that does not exist yet is made, and it starts")
+            << "sin carpeta de ejecucion";
+        QTest::newRow("a runtime folder it may not write, and no temporary folder: it starts "
+                      "without a lock and says nothing")
+            << "sin donde bloquear";
     }
     void arrancaConSuVentana()
     {
-        QFETCH(bool, copiaMuerta);
+        QFETCH(QString, antes);
         CarpetaDelPrograma carpeta;
         QVERIFY(carpeta.esValida());
         QVERIFY(carpeta.ponerCodigos());
-        if (copiaMuerta) {
+        if (antes == "copia muerta") {
             Copia muerta(carpeta);
             QVERIFY(muerta.arrancada());
             QVERIFY(esperar([&] { return !muerta.ventanaVisible(kTituloVentana).isEmpty(); }));
             muerta.matar();
             QVERIFY(QFile::exists(carpeta.bloqueo()));
+        } else if (antes == "sin carpeta de ejecucion") {
+            carpeta.pedirEjecucionEn("falta", "tmp");
+        } else if (antes == "sin donde bloquear") {
+            // Qt refuses a runtime folder that is not the user's alone to
+            // write (mode 0700), and looks in the temporary folder instead.
+            const QString soloLectura = carpeta.pedirEjecucionEn("solo-lectura", "no/hay/tmp");
+            QVERIFY(QDir().mkdir(soloLectura));
+            QVERIFY(QFile::setPermissions(soloLectura, QFile::ReadOwner | QFile::ExeOwner));
         }
 
         Copia copia(carpeta);
@@ -281,6 +310,14 @@ private slots:
         QCOMPARE(ventana.width(), 435);
         QVERIFY(qAbs(ventana.left() * 2 - (1280 - ventana.width())) <= 2);
         QVERIFY(qAbs(ventana.top() * 2 - (1024 - ventana.height())) <= 2);
+
+        if (antes == "sin carpeta de ejecucion")
+            QVERIFY(QFile::exists(carpeta.bloqueo()));
+        if (antes == "sin donde bloquear") {
+            QVERIFY(QDir(carpeta.ejecucion()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                      | QDir::Hidden | QDir::System));
+            QVERIFY(!QFileInfo::exists(*carpeta.temporal()));
+        }
     }
 
     void sinFicheroDeCodigos_data()
@@ -333,6 +370,34 @@ private slots:
         QCOMPARE(estado, 1);
         QVERIFY(primera.enMarcha());
         QCOMPARE(primera.ventanasVisibles(), QStringList{kTituloVentana});
+    }
+
+    // A broken code file of one 50 MB line with no line end: one species,
+    // listed at once, and its picture window opens. The whole name as the
+    // window's caption would be a request larger than an X server takes,
+    // which ends the program.
+    void nombreDeCincuentaMegas()
+    {
+        CarpetaDelPrograma carpeta;
+        QVERIFY(carpeta.esValida());
+        QVERIFY(carpeta.ponerCodigos("000000 " + QByteArray(50'000'000, 'x')));
+        Copia copia(carpeta);
+        QVERIFY(copia.arrancada());
+        QString principal;
+        QVERIFY(esperar(
+            [&] { return !(principal = copia.ventanaVisible(kTituloVentana)).isEmpty(); }));
+
+        // The button has the focus: Space presses it. Seven Tabs reach the
+        // list, and Space chooses its entry.
+        QElapsedTimer reloj;
+        reloj.start();
+        copia.teclear(principal,
+                      {"space", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"});
+        const QString titulo = u' ' + QString(300, u'x') + u'…';
+        QVERIFY(esperar([&] { return !copia.ventanaVisible(titulo).isEmpty(); }));
+        qInfo("press and choice to the picture window: %lld ms", qint64(reloj.elapsed()));
+        QVERIFY(copia.enMarcha());
+        QCOMPARE(copia.ventanasVisibles(), QStringList{titulo});
     }
 };
 

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr qsizetype kNombreGuardadoMaximo = 64 * 1024;
+
 bool igualesEnBytes(QByteArrayView a, const std::string &b)
 {
     // The empty name of a seven-character record is a null view, and memcmp
@@ -59,17 +61,25 @@ Determinacion determinarConPatron(const QString &patron, const QString &rutaFich
     // Any other character in it can never agree with a code, and Latin-1's "?"
     // for it keeps it that way.
     const QByteArray patronBytes = patron.toLatin1();
-    // The name appended last, as bytes: a repeat is skipped before any decoding.
+    // The bytes of the name matched last, so that a repeat is skipped before
+    // any decoding. Not kept for a name so long (a broken file's one huge line)
+    // that a second copy of it would cost more than decoding it again.
     std::string ultimoNombre;
+    bool ultimoGuardado = false;
     while (!lector.alFinal()) {
         const QByteArrayView registro = lector.siguienteLinea();
         if (registro.size() < kLongitudMinimaRegistro || !coincide(patronBytes, registro))
             continue;
         const QByteArrayView nombre = nombreDeRegistro(registro);
-        if (!resultado.lista.isEmpty() && igualesEnBytes(nombre, ultimoNombre))
+        if (ultimoGuardado && igualesEnBytes(nombre, ultimoNombre))
             continue;
-        ultimoNombre.assign(nombre.data(), size_t(nombre.size()));
-        resultado.lista.append(decodificarNombre(nombre));
+        ultimoGuardado = nombre.size() <= kNombreGuardadoMaximo;
+        ultimoNombre.assign(nombre.data(), ultimoGuardado ? size_t(nombre.size()) : 0);
+        // Other bytes can still spell the same text (a name written once in
+        // Windows-1252 and once in UTF-8): the names compared are the texts.
+        QString texto = decodificarNombre(nombre);
+        if (resultado.lista.isEmpty() || texto != resultado.lista.constLast())
+            resultado.lista.append(std::move(texto));
     }
     lector.cerrar();
 

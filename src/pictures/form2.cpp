@@ -2,6 +2,7 @@
 
 #include "cargarfoto.h"
 #include "pantalla.h"
+#include "texto.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -17,6 +18,10 @@ constexpr int kImagenAncho = 6615;
 constexpr int kImagenAlto = 4815;
 // What the outer window adds to the photograph's width and height.
 constexpr QSize kMargenes{100, 400};
+// No file system takes a longer path (Windows' longest, in UTF-16 code
+// units; Linux stops at 4096 bytes). A name this long, from a broken code
+// file, names no photograph, and forming its path would copy megabytes.
+constexpr qsizetype kRutaMasLarga = 32767;
 
 constexpr Qt::WindowFlags kBordeFijoSencillo = Qt::Window | Qt::CustomizeWindowHint
     | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -49,8 +54,9 @@ Form2::Form2(QWidget *parent)
 
 void Form2::abrir(const QString &especie, const QString &rutaPrograma)
 {
-    cargarImagen(rutaPrograma + QStringLiteral("imgs/") + especie + QStringLiteral(".jpg"));
-    setWindowTitle(tituloLiteral(u' ' + especie));
+    if (especie.size() <= kRutaMasLarga)
+        cargarImagen(rutaPrograma + QStringLiteral("imgs/") + especie + QStringLiteral(".jpg"));
+    setWindowTitle(tituloLiteral(u' ' + texto::paraMostrar(especie)));
     m_exteriorTwips = twips::desdePixeles(m_image1->size()) + kMargenes;
     ajustarAlMarco();
     show();

@@ -18,9 +18,10 @@ public:
 
     // Loads the photograph of `especie` from imgs/ in the program folder
     // `rutaPrograma` (a folder text ending with a separator), captions the
-    // window with the name, sizes it to the photograph and shows it, not
-    // modal. A photograph that cannot be shown leaves Image1 empty at its
-    // designed size; the window opens all the same, and nothing is reported.
+    // window with the name (no more of it than a window shows of a text),
+    // sizes it to the photograph and shows it, not modal. A photograph that
+    // cannot be shown leaves Image1 empty at its designed size; the window
+    // opens all the same, and nothing is reported.
     void abrir(const QString &especie, const QString &rutaPrograma);
 
 signals:

@@ -1,5 +1,7 @@
 #include "listaespecies.h"
 
+#include "texto.h"
+
 #include <QKeyEvent>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
@@ -15,11 +17,7 @@ public:
 
     QString displayText(const QVariant &valor, const QLocale &local) const override
     {
-        const QString texto = valor.toString();
-        if (texto.size() <= ListaEspecies::kCaracteresDibujados)
-            return QStyledItemDelegate::displayText(valor, local);
-        return QStyledItemDelegate::displayText(
-            QString(texto.first(ListaEspecies::kCaracteresDibujados) + u'…'), local);
+        return QStyledItemDelegate::displayText(texto::paraMostrar(valor.toString()), local);
     }
 };
 

@@ -8,16 +8,14 @@ class QStringListModel;
 // The result list: entries in blue, in the order given, one selected at most.
 // A list of a million names is set in one go and drawn at once, because every
 // entry has the same height (uniform item sizes) and only the visible ones
-// are measured. The list keeps every text whole, but draws at most the first
-// kCaracteresDibujados characters of one, so that a name of megabytes from a
+// are measured. The list keeps every text whole, but draws at most its first
+// texto::kCaracteresMostrados characters, so that a name of megabytes from a
 // broken code file cannot freeze the window.
 class ListaEspecies : public QListView
 {
     Q_OBJECT
 
 public:
-    static constexpr qsizetype kCaracteresDibujados = 300;
-
     explicit ListaEspecies(QWidget *padre = nullptr);
 
     // Replaces every entry at once; no entry is selected afterwards.
