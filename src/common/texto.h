@@ -9,14 +9,7 @@
 // from 1, and a position past the end reads as the empty text.
 namespace texto {
 
-template <typename View>
-constexpr View caracterEn(View text, qsizetype posicion)
-{
-    if (posicion < 1 || posicion > text.size())
-        return {};
-    return text.sliced(posicion - 1, 1);
-}
-
+// The text from `posicion` to its end.
 template <typename View>
 constexpr View desde(View text, qsizetype posicion)
 {

@@ -22,9 +22,9 @@ bool igualesEnBytes(QByteArrayView a, const std::string &b)
 
 bool coincide(QByteArrayView patron, QByteArrayView registro)
 {
-    // Byte by byte rather than through texto::caracterEn: this runs for every
-    // line of the file. A position past the end of either text reads as -1,
-    // the empty text, which equals only another empty text.
+    // Byte by byte: this runs for every line of the file. A position past the
+    // end of either text reads as -1, the empty text, which equals only
+    // another empty text.
     const auto caracter = [](QByteArrayView t, qsizetype i) {
         return i < t.size() ? int(static_cast<unsigned char>(t[i])) : -1;
     };
