@@ -3,6 +3,7 @@
 
 #include "determinacion.h"
 #include "fixtures.h"
+#include "lineas.h"
 #include "lectorcodigos.h"
 
 #include <QDir>
@@ -31,14 +32,6 @@ QByteArray registrosNumerados(qsizetype cuantos)
     for (qsizetype i = 0; i < cuantos; ++i)
         bytes.append("100000 Tarnelo ").append(QByteArray::number(i)).append("\r\n");
     return bytes;
-}
-
-QList<QByteArray> leerHastaElFinal(LectorCodigos &lector)
-{
-    QList<QByteArray> lineas;
-    while (!lector.alFinal())
-        lineas.append(lector.siguienteLinea().toByteArray());
-    return lineas;
 }
 
 } // namespace
@@ -240,7 +233,7 @@ private slots:
             QVERIFY(QFile::remove(codigos));
             QVERIFY(QFile::rename(carpeta.fichero("nuevo.dat"), codigos));
         }
-        lineas += leerHastaElFinal(lector);
+        lineas += leerTodasLasLineas(lector);
 
         if (todoElOriginal) {
             QCOMPARE(lineas.size(), lineasOriginales.size());

@@ -1,20 +1,9 @@
 #include "fixtures.h"
+#include "lineas.h"
 #include "lectorcodigos.h"
 
 #include <QDir>
 #include <QTest>
-
-namespace {
-
-QList<QByteArray> leerTodo(LectorCodigos &lector)
-{
-    QList<QByteArray> lineas;
-    while (!lector.alFinal())
-        lineas.append(lector.siguienteLinea().toByteArray());
-    return lineas;
-}
-
-} // namespace
 
 class TestLectorCodigos : public QObject
 {
@@ -56,7 +45,7 @@ private slots:
         QVERIFY(carpeta.escribirCodigos(bytes));
         LectorCodigos lector;
         QVERIFY(lector.abrir(carpeta.fichero("codigos.dat")));
-        QCOMPARE(leerTodo(lector), lineas);
+        QCOMPARE(leerTodasLasLineas(lector), lineas);
     }
 
     // Lines and line ends that straddle the reader's buffer: a CR LF split by a
@@ -87,7 +76,7 @@ private slots:
         QVERIFY(carpeta.escribirCodigos(bytes));
         LectorCodigos lector;
         QVERIFY(lector.abrir(carpeta.fichero("codigos.dat")));
-        QCOMPARE(leerTodo(lector), esperadas);
+        QCOMPARE(leerTodasLasLineas(lector), esperadas);
         QCOMPARE(lector.numeroLinea(), esperadas.size());
         QVERIFY(!lector.finesDeLineaMezclados());
     }
@@ -98,7 +87,7 @@ private slots:
         QVERIFY(carpeta.escribirCodigos("a\r\nb\nc\r\n"));
         LectorCodigos lector;
         QVERIFY(lector.abrir(carpeta.fichero("codigos.dat")));
-        leerTodo(lector);
+        leerTodasLasLineas(lector);
         QVERIFY(lector.finesDeLineaMezclados());
     }
 
