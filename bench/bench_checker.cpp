@@ -35,7 +35,7 @@ const char *const kEpitetos[] = {
     "aurantiacus", "fuscipes",    "rub\xE9olus",  "citrinellus", "pallidus",    "obscurus",
     "luridipes",   "sanguineus",  "olivaceus",    "ochraceus",   "roseofuscus", "viridulus",
     "cupreus",     "flavipes",    "reticulatus",  "impolitus",   "aestivalis",  "montanus",
-    "silvicola",   "pinicola",    "quercinus",    "casta\xF1" "eus", "nigrescens", "cyanescens",
+    "silvicola",   "pinicola",    "quercinus",    ("casta\xF1" "eus"), "nigrescens", "cyanescens",
     "albidus",     "griseus",     "fulvus",       "rubellus",    "luteolus",    "carneus",
     "umbrinus",    "vinosus",     "ignicolor",    "lacteolus",   "paludosus",   "rhodoxanthus",
     "sulphureus",  "xanthopus",   "glaucus",      "cinerascens",

@@ -13,49 +13,26 @@
 // Every run checks the result against a plain model of the file's rules:
 // lines end at CR LF, CR or LF; a leading byte-order mark is dropped; lines
 // shorter than seven bytes are skipped; a record matches when each Patron
-// character is "*" or equals the record's; a name equal to the one listed
-// last is skipped. The summary is empty exactly when the list holds only the
+// character is "*" or equals the record's; a name whose text equals the one
+// listed last is skipped. The summary is empty exactly when the list holds only the
 // no-result entry, and otherwise counts the list.
 
 #include "caracteristicas.h"
+#include "comun.h"
 #include "determinacion.h"
 #include "lectorcodigos.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
-#include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 constexpr qsizetype kCabecera = kNumCaracteristicas + 1;
 // Must match the reader's block size for the placement byte to hit its edge.
 constexpr qsizetype kBloqueLector = 1 << 20;
-
-[[noreturn]] void fallo(const char *que)
-{
-    std::fprintf(stderr, "fuzz_codigos: %s\n", que);
-    std::abort();
-}
-
-// One program folder for the whole process, rewritten on every run; in
-// memory when /dev/shm is there, since the reader only takes a path.
-const QString &rutaPrograma()
-{
-    static QTemporaryDir carpeta = [] {
-        return QFile::exists(QStringLiteral("/dev/shm"))
-            ? QTemporaryDir(QStringLiteral("/dev/shm/tarnelo-fuzz-XXXXXX"))
-            : QTemporaryDir();
-    }();
-    static const QString ruta = carpeta.path() + u'/';
-    if (!carpeta.isValid())
-        fallo("no temporary folder");
-    return ruta;
-}
 
 struct Eleccion {
     TextosMostrados textos;
@@ -182,7 +159,9 @@ QList<QByteArrayView> nombresModelo(const QByteArray &patron, const Fichero &fic
         if (linea.size() < kLongitudMinimaRegistro || !coincideModelo(patron, linea))
             continue;
         const QByteArrayView nombre = linea.sliced(kLongitudMinimaRegistro);
-        if (nombres.isEmpty() || nombres.last() != nombre)
+        // Names are compared as the texts they decode to: other bytes can
+        // spell the same name (Windows-1252 and UTF-8).
+        if (nombres.isEmpty() || decodificarNombre(nombres.last()) != decodificarNombre(nombre))
             nombres.append(nombre);
     }
     return nombres;
@@ -215,9 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t tam)
 {
     const Eleccion eleccion = elegirRespuestas(bytes, tam);
     const Fichero fichero = ficheroDe(bytes, tam);
-    escribir(rutaPrograma() + kFicheroCodigos, fichero);
+    escribir(carpetaDelProceso() + kFicheroCodigos, fichero);
 
-    const Determinacion d = determinar(eleccion.textos, rutaPrograma());
+    const Determinacion d = determinar(eleccion.textos, carpetaDelProceso());
 
     if (d.estado != Determinacion::Estado::Hecha)
         fallo("a readable file was reported as missing");

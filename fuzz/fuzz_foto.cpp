@@ -6,36 +6,20 @@
 // beyond -rss_limit_mb are libFuzzer's own findings.
 
 #include "cargarfoto.h"
+#include "comun.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-[[noreturn]] void fallo(const char *que)
-{
-    std::fprintf(stderr, "fuzz_foto: %s\n", que);
-    std::abort();
-}
-
-// One photograph for the whole process, rewritten on every run; in memory
-// when /dev/shm is there, since the loading takes a path.
+// One photograph for the whole process, rewritten on every run.
 const QString &rutaFoto()
 {
-    static QTemporaryDir carpeta = [] {
-        return QFile::exists(QStringLiteral("/dev/shm"))
-            ? QTemporaryDir(QStringLiteral("/dev/shm/tarnelo-fuzz-XXXXXX"))
-            : QTemporaryDir();
-    }();
-    static const QString ruta = carpeta.filePath(QStringLiteral("Tarnelo fuzz.jpg"));
-    if (!carpeta.isValid())
-        fallo("no temporary folder");
+    static const QString ruta = carpetaDelProceso() + QStringLiteral("Tarnelo fuzz.jpg");
     return ruta;
 }
 
