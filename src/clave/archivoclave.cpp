@@ -1,0 +1,154 @@
+#include "archivoclave.h"
+
+#include "determinacion.h"
+#include "lecturaclave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QByteArray resumenDe(QByteArrayView contenido)
+{
+    // Only ever compared within one run of the program: Qt's fast hash, with
+    // a fixed seed, is enough.
+    return QByteArray::number(quint64(qHash(contenido, 0x7a61726e)), 16);
+}
+
+bool escribirEntero(const QString &ruta, const QByteArray &contenido, QString &error)
+{
+    QSaveFile fichero(ruta);
+    if (fichero.open(QIODevice::WriteOnly) && fichero.write(contenido) == contenido.size()
+        && fichero.commit())
+        return true;
+    error = QStringLiteral("No se pudo escribir %1: %2")
+                .arg(QDir::toNativeSeparators(ruta), fichero.errorString());
+    return false;
+}
+
+} // namespace
+
+ArchivoClave::ArchivoClave(const QString &carpeta) : m_carpeta(carpeta) {}
+
+QString ArchivoClave::rutaCodigos() const
+{
+    return QDir(m_carpeta).filePath(kFicheroCodigos);
+}
+
+QString ArchivoClave::rutaCopia() const
+{
+    return rutaCodigos() + QStringLiteral(".bak");
+}
+
+ArchivoClave::Huella ArchivoClave::huellaDe(const QByteArray &contenido, const QString &ruta)
+{
+    const QFileInfo info(ruta);
+    Huella h;
+    h.existe = info.exists();
+    h.tamano = info.size();
+    h.modificado = info.lastModified();
+    h.resumen = resumenDe(contenido);
+    return h;
+}
+
+ArchivoClave::Resultado ArchivoClave::abrir(Clave &clave, const Progreso &progreso)
+{
+    m_error.clear();
+    m_copiaHecha = false;
+    m_original.clear();
+    m_huella = Huella{};
+    const QString ruta = rutaCodigos();
+    if (!QFileInfo::exists(ruta)) {
+        clave = Clave();
+        return Resultado::SinFichero;
+    }
+    QFile fichero(ruta);
+    if (!QFileInfo(ruta).isFile() || !fichero.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("No se puede leer %1: %2")
+                      .arg(QDir::toNativeSeparators(ruta), fichero.errorString());
+        return Resultado::Ilegible;
+    }
+    // The file as it is now is kept whole for the copy made at the first save.
+    m_original = fichero.readAll();
+    fichero.close();
+
+    lecturaclave::Lectura lectura = lecturaclave::leerFichero(
+        ruta, m_original.startsWith("\xEF\xBB\xBF"), m_original.size(), progreso);
+    if (lectura.cancelado) {
+        m_original.clear();
+        return Resultado::Cancelado;
+    }
+    if (!lectura.abierto) {
+        m_error = QStringLiteral("No se puede leer %1").arg(QDir::toNativeSeparators(ruta));
+        m_original.clear();
+        return Resultado::Ilegible;
+    }
+    m_huella = huellaDe(m_original, ruta);
+    clave = std::move(lectura.clave);
+    return Resultado::Hecho;
+}
+
+ArchivoClave::Huella ArchivoClave::huellaEnDisco() const
+{
+    const QString ruta = rutaCodigos();
+    const QFileInfo info(ruta);
+    if (!info.exists())
+        return {};
+    Huella h;
+    h.existe = true;
+    h.tamano = info.size();
+    h.modificado = info.lastModified();
+    // Reading the whole file is only worth it when the cheap signs disagree.
+    if (h.tamano == m_huella.tamano && h.modificado == m_huella.modificado) {
+        h.resumen = m_huella.resumen;
+        return h;
+    }
+    QFile fichero(ruta);
+    if (fichero.open(QIODevice::ReadOnly))
+        h.resumen = resumenDe(fichero.readAll());
+    return h;
+}
+
+ArchivoClave::CambioEnDisco ArchivoClave::cambioEnDisco() const
+{
+    const Huella ahora = huellaEnDisco();
+    if (!m_huella.existe)
+        return ahora.existe ? CambioEnDisco::Creado : CambioEnDisco::Ninguno;
+    if (!ahora.existe)
+        return CambioEnDisco::Borrado;
+    // A file touched but not changed is no change.
+    return ahora.tamano == m_huella.tamano && ahora.resumen == m_huella.resumen
+        ? CambioEnDisco::Ninguno
+        : CambioEnDisco::Cambiado;
+}
+
+bool ArchivoClave::sinCambios(const Clave &clave) const
+{
+    const QByteArray contenido = clave.bytes();
+    return m_huella.existe && contenido.size() == m_huella.tamano
+        && resumenDe(contenido) == m_huella.resumen;
+}
+
+ArchivoClave::Resultado ArchivoClave::guardar(const Clave &clave)
+{
+    m_error.clear();
+    if (!QDir().mkpath(m_carpeta)) {
+        m_error = QStringLiteral("No se puede crear la carpeta %1")
+                      .arg(QDir::toNativeSeparators(m_carpeta));
+        return Resultado::NoGuardado;
+    }
+    if (!m_copiaHecha && m_huella.existe) {
+        if (!escribirEntero(rutaCopia(), m_original, m_error))
+            return Resultado::NoGuardado;
+        m_original.clear();
+    }
+    const QByteArray contenido = clave.bytes();
+    if (!escribirEntero(rutaCodigos(), contenido, m_error))
+        return Resultado::NoGuardado;
+    // From now on the copy is the file as opened, and stays so.
+    m_copiaHecha = true;
+    m_huella = huellaDe(contenido, rutaCodigos());
+    return Resultado::Hecho;
+}

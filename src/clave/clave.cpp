@@ -1,0 +1,393 @@
+#include "clave.h"
+
+#include "determinacion.h"
+#include "lectorcodigos.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <bit>
+#include <numeric>
+
+namespace {
+
+// Windows-1252's byte for each character that has one in 0x80-0x9F, taken
+// from the program's own decoding so that both directions agree.
+const QHash<char16_t, char> &bytesAltosWindows1252()
+{
+    static const QHash<char16_t, char> tabla = [] {
+        QHash<char16_t, char> t;
+        for (int b = 0x80; b < 0xA0; ++b) {
+            // A lone byte of this range is never UTF-8: it decodes as Windows-1252.
+            const char byte = char(b);
+            const QString c = decodificarNombre(QByteArrayView(&byte, 1));
+            t.insert(c.at(0).unicode(), byte);
+        }
+        return t;
+    }();
+    return tabla;
+}
+
+std::optional<QByteArray> enWindows1252(const QString &nombre)
+{
+    QByteArray bytes(nombre.size(), Qt::Uninitialized);
+    char *destino = bytes.data();
+    for (const QChar c : nombre) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
+            *destino++ = char(u);
+            continue;
+        }
+        const auto alto = bytesAltosWindows1252().constFind(u);
+        if (alto == bytesAltosWindows1252().cend())
+            return std::nullopt;
+        *destino++ = *alto;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// --- Combinacion -----------------------------------------------------------
+
+QByteArray Combinacion::comoTexto() const
+{
+    QByteArray texto(kNumCaracteristicas, Qt::Uninitialized);
+    for (int i = 0; i < kNumCaracteristicas; ++i)
+        texto[i] = char('0' + codigos[size_t(i)]);
+    return texto;
+}
+
+std::optional<Combinacion> Combinacion::deTexto(QByteArrayView seisCodigos)
+{
+    if (seisCodigos.size() < kNumCaracteristicas)
+        return std::nullopt;
+    Combinacion c;
+    for (int i = 0; i < kNumCaracteristicas; ++i) {
+        const int codigo = seisCodigos[i] - '0';
+        if (codigo < 0 || codigo >= numRespuestas(i))
+            return std::nullopt;
+        c.codigos[size_t(i)] = quint8(codigo);
+    }
+    return c;
+}
+
+int numRespuestas(int caracteristica)
+{
+    // "¿?" heads every list and is no answer.
+    return int(caracteristicas()[size_t(caracteristica)].respuestas.size()) - 1;
+}
+
+ConjuntoRespuestas todasLasRespuestas(int caracteristica)
+{
+    return (1u << numRespuestas(caracteristica)) - 1;
+}
+
+QByteArray bytesDeNombre(const QString &nombre)
+{
+    // Some Windows-1252 bytes happen to be valid UTF-8 too ("Ã©" would come
+    // back as "é"): only bytes that read back as the same name will do.
+    if (const auto bytes = enWindows1252(nombre); bytes && decodificarNombre(*bytes) == nombre)
+        return *bytes;
+    return nombre.toUtf8();
+}
+
+// --- Especie ---------------------------------------------------------------
+
+RespuestasPorCaracteristica Especie::respuestas() const
+{
+    RespuestasPorCaracteristica r{};
+    for (const Combinacion &c : combinaciones) {
+        for (size_t i = 0; i < r.size(); ++i)
+            r[i] |= 1u << c.codigos[i];
+    }
+    return r;
+}
+
+bool Especie::esProductoCompleto() const
+{
+    // No combination is held twice, so the counts tell.
+    qsizetype tamano = 1;
+    for (const ConjuntoRespuestas r : respuestas())
+        tamano *= std::popcount(r);
+    return tamano == combinaciones.size();
+}
+
+QList<Combinacion> Especie::productoCompleto() const
+{
+    return producto(respuestas());
+}
+
+Especie Especie::nueva(const QString &nombre)
+{
+    Especie e;
+    e.nombre = nombre;
+    e.combinaciones.append(Combinacion{});
+    return e;
+}
+
+QList<Combinacion> producto(const RespuestasPorCaracteristica &respuestas)
+{
+    QList<Combinacion> lista{Combinacion{}};
+    for (int i = 0; i < kNumCaracteristicas; ++i) {
+        QList<Combinacion> siguiente;
+        for (const Combinacion &base : std::as_const(lista)) {
+            for (int codigo = 0; codigo < numRespuestas(i); ++codigo) {
+                if (!(respuestas[size_t(i)] & (1u << codigo)))
+                    continue;
+                Combinacion c = base;
+                c.codigos[size_t(i)] = quint8(codigo);
+                siguiente.append(c);
+            }
+        }
+        lista = std::move(siguiente);
+    }
+    return lista;
+}
+
+// --- LineaApartada ---------------------------------------------------------
+
+std::optional<LineaApartada::Motivo> LineaApartada::motivoDe(QByteArrayView linea)
+{
+    if (linea.isEmpty())
+        return Motivo::Vacia;
+    if (linea.size() < kLongitudMinimaRegistro)
+        return Motivo::Corta;
+    if (Combinacion::deTexto(linea))
+        return std::nullopt;
+    // A code out of range is the worse fault: name it when there is one.
+    for (int i = 0; i < kNumCaracteristicas; ++i) {
+        const int codigo = linea[i] - '0';
+        if (linea[i] != kCodigoSinRespuesta.toLatin1() && (codigo < 0 || codigo >= numRespuestas(i)))
+            return Motivo::CodigoFueraDeRango;
+    }
+    return Motivo::AsteriscoGuardado;
+}
+
+// --- Clave: species --------------------------------------------------------
+
+int Clave::indiceDe(const QString &nombre) const
+{
+    for (int i = 0; i < m_especies.size(); ++i) {
+        if (m_especies[i].nombre == nombre)
+            return i;
+    }
+    return -1;
+}
+
+qint64 Clave::numRegistros() const
+{
+    qint64 n = 0;
+    for (const Especie &e : m_especies)
+        n += e.combinaciones.size();
+    return n;
+}
+
+bool Clave::insertarEspecie(int indice, Especie especie)
+{
+    if (indiceDe(especie.nombre) >= 0)
+        return false;
+    for (LineaApartada &l : m_apartadas) {
+        if (l.posicion > indice)
+            ++l.posicion;
+    }
+    m_especies.insert(indice, std::move(especie));
+    return true;
+}
+
+EspecieQuitada Clave::quitarEspecie(int indice)
+{
+    EspecieQuitada quitada;
+    quitada.indice = indice;
+    quitada.especie = m_especies.takeAt(indice);
+    for (int a = 0; a < m_apartadas.size(); ++a) {
+        LineaApartada &l = m_apartadas[a];
+        if (l.posicion == indice + 1)
+            quitada.apartadasDetras.append(a);
+        if (l.posicion > indice)
+            --l.posicion;
+    }
+    return quitada;
+}
+
+void Clave::reponerEspecie(const EspecieQuitada &quitada)
+{
+    insertarEspecie(quitada.indice, quitada.especie);
+    for (const int a : quitada.apartadasDetras)
+        m_apartadas[a].posicion = quitada.indice + 1;
+}
+
+bool Clave::renombrarEspecie(int indice, const QString &nombre)
+{
+    const int otra = indiceDe(nombre);
+    if (otra >= 0 && otra != indice)
+        return false;
+    m_especies[indice].nombre = nombre;
+    return true;
+}
+
+bool Clave::duplicarEspecie(int indice, const QString &nombre)
+{
+    Especie copia = m_especies.at(indice);
+    copia.nombre = nombre;
+    copia.bytesLeidos.clear();
+    copia.lineaOrigen = 0;
+    return insertarEspecie(indice + 1, std::move(copia));
+}
+
+void Clave::moverEspecie(int desde, int hasta)
+{
+    m_especies.move(desde, hasta);
+}
+
+QList<int> Clave::ordenPorNombre() const
+{
+    QList<int> orden(m_especies.size());
+    std::iota(orden.begin(), orden.end(), 0);
+    std::stable_sort(orden.begin(), orden.end(), [this](int a, int b) {
+        return QString::localeAwareCompare(m_especies[a].nombre, m_especies[b].nombre) < 0;
+    });
+    return orden;
+}
+
+void Clave::reordenar(const QList<int> &orden)
+{
+    QList<Especie> nuevas;
+    nuevas.reserve(orden.size());
+    for (const int i : orden)
+        nuevas.append(m_especies.at(i));
+    m_especies = std::move(nuevas);
+}
+
+// --- Clave: combinations ---------------------------------------------------
+
+void Clave::ponerRespuestas(int especie, int caracteristica, ConjuntoRespuestas respuestas)
+{
+    RespuestasPorCaracteristica r = m_especies[especie].respuestas();
+    r[size_t(caracteristica)] = respuestas & todasLasRespuestas(caracteristica);
+    if (r[size_t(caracteristica)] == 0)
+        return;
+    m_especies[especie].combinaciones = producto(r);
+}
+
+void Clave::completarProducto(int especie)
+{
+    Especie &e = m_especies[especie];
+    // The combinations it has keep their order; the missing ones follow.
+    QList<Combinacion> todas = e.combinaciones;
+    for (const Combinacion &c : e.productoCompleto()) {
+        if (!todas.contains(c))
+            todas.append(c);
+    }
+    e.combinaciones = std::move(todas);
+}
+
+bool Clave::anadirCombinacion(int especie, const Combinacion &combinacion)
+{
+    QList<Combinacion> &lista = m_especies[especie].combinaciones;
+    if (lista.contains(combinacion))
+        return false;
+    // Before the first greater one: an ascending list stays ascending.
+    const auto donde = std::find_if(lista.begin(), lista.end(),
+                                    [&](const Combinacion &c) { return combinacion < c; });
+    lista.insert(donde, combinacion);
+    return true;
+}
+
+bool Clave::quitarCombinacion(int especie, const Combinacion &combinacion)
+{
+    QList<Combinacion> &lista = m_especies[especie].combinaciones;
+    if (lista.size() <= 1)
+        return false;
+    return lista.removeOne(combinacion);
+}
+
+void Clave::ponerCombinaciones(int especie, const QList<Combinacion> &combinaciones)
+{
+    if (!combinaciones.isEmpty())
+        m_especies[especie].combinaciones = combinaciones;
+}
+
+// --- Clave: lines kept aside -----------------------------------------------
+
+ArregloApartada Clave::arreglarApartada(int indice, const QByteArray &texto)
+{
+    ArregloApartada arreglo;
+    if (const auto motivo = LineaApartada::motivoDe(texto)) {
+        m_apartadas[indice].bytes = texto;
+        m_apartadas[indice].motivo = *motivo;
+        return arreglo;
+    }
+    const LineaApartada linea = quitarApartada(indice);
+    const Combinacion combinacion = *Combinacion::deTexto(texto);
+    const QByteArrayView bytesNombre = nombreDeRegistro(texto);
+    const QString nombre = decodificarNombre(bytesNombre);
+    arreglo.especie = indiceDe(nombre);
+    if (arreglo.especie >= 0) {
+        arreglo.tipo = ArregloApartada::Tipo::AnadidaAEspecie;
+        anadirCombinacion(arreglo.especie, combinacion);
+        return arreglo;
+    }
+    Especie nueva;
+    nueva.nombre = nombre;
+    nueva.bytesLeidos = bytesNombre.toByteArray();
+    nueva.separador = texto.at(kNumCaracteristicas);
+    nueva.combinaciones.append(combinacion);
+    nueva.lineaOrigen = linea.lineaOrigen;
+    // Where the line stood, after the other kept-aside lines that preceded it.
+    arreglo.tipo = ArregloApartada::Tipo::EspecieNueva;
+    arreglo.especie = linea.posicion;
+    m_especies.insert(linea.posicion, std::move(nueva));
+    for (int a = 0; a < m_apartadas.size(); ++a) {
+        LineaApartada &l = m_apartadas[a];
+        if (l.posicion > linea.posicion || (l.posicion == linea.posicion && a >= indice))
+            ++l.posicion;
+    }
+    return arreglo;
+}
+
+LineaApartada Clave::quitarApartada(int indice)
+{
+    return m_apartadas.takeAt(indice);
+}
+
+void Clave::reponerApartada(int indice, const LineaApartada &linea)
+{
+    m_apartadas.insert(indice, linea);
+}
+
+// --- Clave: the file -------------------------------------------------------
+
+QByteArray Clave::bytes() const
+{
+    QList<QByteArray> nombres;
+    nombres.reserve(m_especies.size());
+    qsizetype tamano = m_datos.bomUtf8 ? 3 : 0;
+    for (const Especie &e : m_especies) {
+        nombres.append(e.bytesNombre());
+        tamano += e.combinaciones.size() * (kNumCaracteristicas + 3 + nombres.last().size());
+    }
+    for (const LineaApartada &l : m_apartadas)
+        tamano += l.bytes.size() + 2;
+
+    QByteArray salida;
+    salida.reserve(tamano);
+    if (m_datos.bomUtf8)
+        salida.append("\xEF\xBB\xBF");
+    qsizetype a = 0;
+    const auto apartadasHasta = [&](int posicion) {
+        for (; a < m_apartadas.size() && m_apartadas[a].posicion <= posicion; ++a)
+            salida.append(m_apartadas[a].bytes).append("\r\n");
+    };
+    for (int i = 0; i < m_especies.size(); ++i) {
+        apartadasHasta(i);
+        const Especie &e = m_especies[i];
+        for (const Combinacion &c : e.combinaciones) {
+            for (const quint8 codigo : c.codigos)
+                salida.append(char('0' + codigo));
+            salida.append(e.separador).append(nombres[i]).append("\r\n");
+        }
+    }
+    apartadasHasta(int(m_especies.size()));
+    return salida;
+}

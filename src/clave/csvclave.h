@@ -1,0 +1,34 @@
+#pragma once
+
+#include "clave.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+// The key as a spreadsheet: one row per species, its name, then one column per
+// characteristic holding its codes joined by "|" ("0|2"), then a column with
+// the explicit combinations ("102011|102111") of a species that is not a full
+// product, empty otherwise. The first row holds the captions.
+
+// UTF-8, comma-separated, CR LF, quoted where a field needs it.
+QByteArray csvDeClave(const Clave &clave);
+
+struct ErrorCsv {
+    qint64 linea = 0;   // 1-based
+    int columna = 0;    // 1-based field number
+    QString mensaje;    // Spanish, without location
+};
+
+struct ImportacionCsv {
+    Clave clave;
+    QList<ErrorCsv> errores;  // none when clave is the whole file
+};
+
+// Reads such a file: comma- or semicolon-separated (as the header row shows),
+// UTF-8 (with or without a byte-order mark) or else Windows-1252.
+ImportacionCsv claveDeCsv(QByteArrayView contenido);
+
+// "datos.csv:3:2: error: …"
+QString enFormaDeCompilador(const QString &fichero, const ErrorCsv &error);

@@ -1,0 +1,202 @@
+#include "lecturaclave.h"
+
+#include "determinacion.h"
+#include "lectorcodigos.h"
+
+#include <QBitArray>
+#include <QHash>
+#include <QTemporaryFile>
+
+// Gathers the lines of a file into species and kept-aside lines. Records of a
+// species join it wherever they stand; a record repeated within its species
+// counts once.
+class ConstructorClave
+{
+public:
+    void anadirLinea(QByteArrayView linea, qint64 numero)
+    {
+        if (const auto motivo = LineaApartada::motivoDe(linea)) {
+            m_clave.m_apartadas.append(
+                {linea.toByteArray(), *motivo, numero, int(m_clave.m_especies.size())});
+            return;
+        }
+        const int indice = especieDe(linea, numero);
+        anadirCombinacion(indice, *Combinacion::deTexto(linea));
+        if (m_anterior != indice && m_anterior >= 0 && m_vistas.testBit(indice)
+            && !m_separadas.testBit(indice)) {
+            m_separadas.setBit(indice);
+            ++m_clave.m_datos.especiesSeparadas;
+        }
+        m_anterior = indice;
+    }
+
+    Clave terminar(DatosFichero datos)
+    {
+        datos.registrosRepetidos = m_repetidos;
+        datos.especiesSeparadas = m_clave.m_datos.especiesSeparadas;
+        datos.nombresUtf8 = m_nombresUtf8;
+        datos.nombresWindows1252 = m_nombresWindows1252;
+        m_clave.m_datos = datos;
+        return std::move(m_clave);
+    }
+
+private:
+    int especieDe(QByteArrayView registro, qint64 numero)
+    {
+        const QByteArrayView bytes = nombreDeRegistro(registro);
+        if (m_anterior >= 0 && bytes == QByteArrayView(m_bytesAnterior))
+            return m_anterior;
+        m_bytesAnterior = bytes.toByteArray();
+        if (const auto it = m_porBytes.constFind(m_bytesAnterior); it != m_porBytes.cend())
+            return *it;
+        // Other bytes may spell a name already seen (one written in UTF-8, one
+        // in Windows-1252): the program lists them as one name, and so they
+        // are one species.
+        const QString nombre = decodificarNombre(bytes);
+        int indice = int(m_porNombre.value(nombre, -1));
+        if (indice < 0)
+            indice = nuevaEspecie(registro, nombre, numero);
+        m_porBytes.insert(m_bytesAnterior, indice);
+        return indice;
+    }
+
+    int nuevaEspecie(QByteArrayView registro, const QString &nombre, qint64 numero)
+    {
+        Especie e;
+        e.nombre = nombre;
+        e.bytesLeidos = m_bytesAnterior;
+        e.separador = registro[kNumCaracteristicas];
+        e.lineaOrigen = numero;
+        if (seLeeComoWindows1252(e.bytesLeidos))
+            ++m_nombresWindows1252;
+        else if (QString::fromLatin1(e.bytesLeidos) != nombre)
+            ++m_nombresUtf8;
+        const int indice = int(m_clave.m_especies.size());
+        m_clave.m_especies.append(std::move(e));
+        m_porNombre.insert(nombre, indice);
+        m_vistas.resize(indice + 1);
+        m_vistas.setBit(indice);
+        m_separadas.resize(indice + 1);
+        m_conjuntos.append(QBitArray());
+        return indice;
+    }
+
+    void anadirCombinacion(int indice, const Combinacion &c)
+    {
+        QList<Combinacion> &lista = m_clave.m_especies[indice].combinaciones;
+        QBitArray &conjunto = m_conjuntos[indice];
+        // A few combinations are looked through; beyond that a bit set keeps
+        // a species of thousands of records linear.
+        constexpr qsizetype kPocas = 8;
+        if (conjunto.isEmpty() && lista.size() >= kPocas) {
+            conjunto.resize(numeroMaximo());
+            for (const Combinacion &vista : std::as_const(lista))
+                conjunto.setBit(numero(vista));
+        }
+        const bool repetida = conjunto.isEmpty() ? lista.contains(c) : conjunto.testBit(numero(c));
+        if (repetida) {
+            ++m_repetidos;
+            return;
+        }
+        if (!conjunto.isEmpty())
+            conjunto.setBit(numero(c));
+        lista.append(c);
+    }
+
+    static int numero(const Combinacion &c)
+    {
+        int n = 0;
+        for (int i = 0; i < kNumCaracteristicas; ++i)
+            n = n * numRespuestas(i) + c.codigos[size_t(i)];
+        return n;
+    }
+
+    static int numeroMaximo()
+    {
+        int n = 1;
+        for (int i = 0; i < kNumCaracteristicas; ++i)
+            n *= numRespuestas(i);
+        return n;
+    }
+
+    Clave m_clave;
+    QHash<QByteArray, int> m_porBytes;
+    QHash<QString, int> m_porNombre;
+    QList<QBitArray> m_conjuntos;
+    QBitArray m_vistas;
+    QBitArray m_separadas;
+    QByteArray m_bytesAnterior;
+    int m_anterior = -1;
+    qint64 m_repetidos = 0;
+    int m_nombresUtf8 = 0;
+    int m_nombresWindows1252 = 0;
+};
+
+namespace lecturaclave {
+
+namespace {
+
+constexpr qint64 kLineasEntreAvisos = 1 << 14;
+
+Lectura leer(LectorCodigos &lector, bool conMarcaDeOrden, qint64 tamano, const Progreso &progreso)
+{
+    Lectura lectura;
+    lectura.abierto = true;
+    ConstructorClave constructor;
+    DatosFichero datos;
+    datos.bomUtf8 = conMarcaDeOrden;
+    qint64 leidos = conMarcaDeOrden ? 3 : 0;
+    // The end of a line is settled only once the reader has looked past it.
+    for (;;) {
+        const bool alFinal = lector.alFinal();
+        if (lector.numeroLinea() > 0) {
+            datos.finesDeLinea |= lector.finDeLinea();
+            leidos += lector.finDeLinea() == LectorCodigos::CrLf ? 2 : 1;
+        }
+        if (alFinal)
+            break;
+        const QByteArrayView linea = lector.siguienteLinea();
+        leidos += linea.size();
+        constructor.anadirLinea(linea, lector.numeroLinea());
+        if (progreso && lector.numeroLinea() % kLineasEntreAvisos == 0
+            && !progreso(std::min(leidos, tamano), tamano)) {
+            lectura.cancelado = true;
+            return lectura;
+        }
+    }
+    datos.lineas = lector.numeroLinea();
+    datos.finesMezclados = lector.finesDeLineaMezclados();
+    datos.ultimaSinFinDeLinea = datos.lineas > 0 && lector.finDeLinea() == LectorCodigos::Fin{};
+    lector.cerrar();
+    lectura.clave = constructor.terminar(datos);
+    return lectura;
+}
+
+} // namespace
+
+Lectura leerFichero(const QString &ruta, bool conMarcaDeOrden, qint64 tamano,
+                    const Progreso &progreso)
+{
+    LectorCodigos lector;
+    if (!lector.abrir(ruta))
+        return {};
+    return leer(lector, conMarcaDeOrden, tamano, progreso);
+}
+
+Lectura leerBytes(QByteArrayView bytes, const Progreso &progreso)
+{
+    // The program's reader reads files: the bytes go through one.
+    QTemporaryFile fichero;
+    if (!fichero.open() || fichero.write(bytes.data(), bytes.size()) != bytes.size()
+        || !fichero.flush())
+        return {};
+    return leerFichero(fichero.fileName(), bytes.startsWith("\xEF\xBB\xBF"), bytes.size(),
+                       progreso);
+}
+
+} // namespace lecturaclave
+
+Clave Clave::deBytes(QByteArrayView bytes)
+{
+    return lecturaclave::leerBytes(bytes).clave;
+}

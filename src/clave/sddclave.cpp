@@ -1,0 +1,6 @@
+#include "sddclave.h"
+
+QByteArray sddDeClave(const Clave &, const OpcionesSdd &)
+{
+    return {};
+}

@@ -1,0 +1,214 @@
+#include "ordeneseditor.h"
+
+#include "archivoclave.h"
+#include "csvclave.h"
+#include "determinacion.h"
+#include "nombres.h"
+#include "revisionclave.h"
+#include "sddclave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+enum Salida { Hecho = 0, ErroresEnDatos = 1, Inutilizable = 2 };
+
+const QString kAyuda = QStringLiteral(
+R"(Uso: tarnelo-editor [CARPETA]
+       tarnelo-editor --exportar csv CARPETA FICHERO
+       tarnelo-editor --exportar sdd CARPETA FICHERO
+       tarnelo-editor --importar FICHERO.csv CARPETA [--sobrescribir]
+       tarnelo-editor --help
+
+Sin opciones abre el editor de claves con la carpeta del programa CARPETA
+(codigos.dat e imgs/).
+
+  --exportar csv   Escribe la clave de CARPETA como hoja de cálculo: una fila
+                   por especie con su nombre, seis columnas con sus códigos
+                   separados por «|» y, si la especie no es el producto de sus
+                   respuestas, una columna con sus combinaciones. UTF-8,
+                   separada por comas, con los títulos en la primera fila.
+  --exportar sdd   Escribe la clave en SDD 1.1 (XML de TDWG), el formato de
+                   intercambio de otros programas de claves.
+  --importar       Lee una hoja así (separada por comas o por punto y coma,
+                   en UTF-8 o Windows-1252) y escribe CARPETA/codigos.dat.
+  --sobrescribir   Con --importar, sustituye un codigos.dat que ya exista
+                   (el anterior queda como codigos.dat.bak).
+  -h, --help       Muestra esta ayuda.
+
+Estado de salida: 0 hecho; 1 errores en los datos; 2 argumentos o ficheros
+que no sirven.
+)");
+
+int argumentosMalos(QTextStream &errores, const QString &motivo)
+{
+    errores << "tarnelo-editor: " << motivo << "\n"
+            << "Pruebe «tarnelo-editor --help».\n";
+    return Inutilizable;
+}
+
+bool escribir(const QString &ruta, const QByteArray &contenido, QTextStream &errores)
+{
+    QSaveFile fichero(ruta);
+    if (fichero.open(QIODevice::WriteOnly) && fichero.write(contenido) == contenido.size()
+        && fichero.commit())
+        return true;
+    errores << "tarnelo-editor: no se puede escribir «" << ruta << "»: " << fichero.errorString()
+            << "\n";
+    return false;
+}
+
+// Opens the key of a folder for export; nullopt (and the message written)
+// when there is none that can be read.
+std::optional<Clave> abrirParaExportar(const QString &carpeta, QTextStream &errores)
+{
+    if (!QFileInfo(carpeta).isDir()) {
+        errores << "tarnelo-editor: «" << carpeta << "» no es una carpeta\n";
+        return std::nullopt;
+    }
+    ArchivoClave archivo(carpeta);
+    Clave clave;
+    switch (archivo.abrir(clave)) {
+    case ArchivoClave::Resultado::Hecho:
+        return clave;
+    case ArchivoClave::Resultado::SinFichero:
+        errores << "tarnelo-editor: no hay " << kFicheroCodigos << " en «" << carpeta << "»\n";
+        return std::nullopt;
+    default:
+        errores << "tarnelo-editor: " << archivo.error() << "\n";
+        return std::nullopt;
+    }
+}
+
+// Lines kept aside have no place in an exchange file: each is reported, and
+// the export counts as one with errors in the data.
+int avisarApartadas(const Clave &clave, QTextStream &errores)
+{
+    if (clave.apartadas().isEmpty())
+        return Hecho;
+    const RevisionClave revision = revisarClave(clave);
+    for (int a = 0; a < clave.apartadas().size(); ++a) {
+        const LineaApartada &linea = clave.apartadas()[a];
+        QString mensaje = revision.mensajesDeApartada(a).join(QStringLiteral("; "));
+        errores << kFicheroCodigos << ":" << linea.lineaOrigen
+                << ": error: línea que no es un registro válido, no se exporta"
+                << (mensaje.isEmpty() ? QString() : QStringLiteral(": ") + mensaje) << "\n";
+    }
+    return ErroresEnDatos;
+}
+
+QList<QString> fotosDe(const Clave &clave, const QString &carpeta)
+{
+    QList<QString> fotos;
+    for (const Especie &e : clave.especies()) {
+        const QString relativa = kCarpetaFotos + e.nombre + QStringLiteral(".jpg");
+        const bool hay = sirveParaFoto(e.nombre) && QFileInfo(QDir(carpeta).filePath(relativa)).isFile();
+        fotos.append(hay ? relativa : QString());
+    }
+    return fotos;
+}
+
+int exportar(const QString &formato, const QString &carpeta, const QString &destino,
+             QTextStream &errores)
+{
+    const std::optional<Clave> clave = abrirParaExportar(carpeta, errores);
+    if (!clave)
+        return Inutilizable;
+    QByteArray contenido;
+    if (formato == u"csv") {
+        contenido = csvDeClave(*clave);
+    } else {
+        OpcionesSdd opciones;
+        opciones.fotos = fotosDe(*clave, carpeta);
+        contenido = sddDeClave(*clave, opciones);
+    }
+    if (!escribir(destino, contenido, errores))
+        return Inutilizable;
+    return avisarApartadas(*clave, errores);
+}
+
+int importar(const QString &origen, const QString &carpeta, bool sobrescribir,
+             QTextStream &errores)
+{
+    QFile fichero(origen);
+    if (!QFileInfo(origen).isFile() || !fichero.open(QIODevice::ReadOnly)) {
+        errores << "tarnelo-editor: no se puede leer «" << origen << "»\n";
+        return Inutilizable;
+    }
+    const ImportacionCsv importacion = claveDeCsv(fichero.readAll());
+    if (!importacion.errores.isEmpty()) {
+        for (const ErrorCsv &e : importacion.errores)
+            errores << enFormaDeCompilador(origen, e) << "\n";
+        return ErroresEnDatos;
+    }
+
+    if (QFileInfo(carpeta).exists() && !QFileInfo(carpeta).isDir()) {
+        errores << "tarnelo-editor: «" << carpeta << "» no es una carpeta\n";
+        return Inutilizable;
+    }
+    ArchivoClave archivo(carpeta);
+    Clave anterior;
+    switch (archivo.abrir(anterior)) {
+    case ArchivoClave::Resultado::SinFichero:
+        break;
+    case ArchivoClave::Resultado::Hecho:
+        if (sobrescribir)
+            break;
+        errores << "tarnelo-editor: ya existe «" << archivo.rutaCodigos()
+                << "»; use --sobrescribir para sustituirlo\n";
+        return Inutilizable;
+    default:
+        errores << "tarnelo-editor: " << archivo.error() << "\n";
+        return Inutilizable;
+    }
+    if (archivo.guardar(importacion.clave) != ArchivoClave::Resultado::Hecho) {
+        errores << "tarnelo-editor: " << archivo.error() << "\n";
+        return Inutilizable;
+    }
+    return Hecho;
+}
+
+} // namespace
+
+bool esOrdenDeLinea(const QStringList &argumentos)
+{
+    for (const QString &a : argumentos) {
+        if (a.startsWith(QStringLiteral("--")) || a == u"-h")
+            return true;
+    }
+    return false;
+}
+
+int ejecutarOrdenEditor(const QStringList &argumentos, QTextStream &salida, QTextStream &errores)
+{
+    if (argumentos.isEmpty())
+        return argumentosMalos(errores, QStringLiteral("falta la orden"));
+    const QString orden = argumentos.first();
+    if (orden == u"--help" || orden == u"-h") {
+        if (argumentos.size() != 1)
+            return argumentosMalos(errores, QStringLiteral("--help no lleva argumentos"));
+        salida << kAyuda;
+        return Hecho;
+    }
+    if (orden == u"--exportar") {
+        if (argumentos.size() != 4)
+            return argumentosMalos(errores, QStringLiteral("--exportar lleva FORMATO CARPETA FICHERO"));
+        const QString formato = argumentos.at(1);
+        if (formato != u"csv" && formato != u"sdd")
+            return argumentosMalos(errores, QStringLiteral("formato «%1» desconocido: vale csv o sdd")
+                                                .arg(formato));
+        return exportar(formato, argumentos.at(2), argumentos.at(3), errores);
+    }
+    if (orden == u"--importar") {
+        QStringList resto = argumentos.mid(1);
+        const bool sobrescribir = resto.removeAll(QStringLiteral("--sobrescribir")) > 0;
+        if (resto.size() != 2 || resto.at(0).startsWith(u'-') || resto.at(1).startsWith(u'-'))
+            return argumentosMalos(errores,
+                                   QStringLiteral("--importar lleva FICHERO.csv CARPETA [--sobrescribir]"));
+        return importar(resto.at(0), resto.at(1), sobrescribir, errores);
+    }
+    return argumentosMalos(errores, QStringLiteral("opción «%1» desconocida").arg(orden));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "clave.h"
+#include "hallazgos.h"
+
+#include <QList>
+#include <QString>
+
+// The data checker run on a key being edited: its findings on the key as it
+// would be saved (not on the file on disk), each tied to the species or kept
+// aside line it is about; the figures the status bar shows; and the name rules.
+
+struct LugarEnClave {
+    enum class Tipo { Clave, Especie, Apartada, Foto };
+    Tipo tipo = Tipo::Clave;
+    int indice = -1;  // of the species or kept-aside line; -1 for the whole key or a photograph
+};
+
+struct HallazgoEnClave {
+    Hallazgo hallazgo;  // hallazgo.linea is the line in Clave::bytes()
+    LugarEnClave lugar;
+};
+
+struct CifrasClave {
+    int especies = 0;
+    qint64 registros = 0;
+    qint64 paresSinSeparar = 0;    // pairs of species that no answers tell apart
+    double preguntasEsperadas = 0; // mean questions to a single species
+    int preguntasPeor = 0;         // the most a specimen needs
+};
+
+struct RevisionClave {
+    QList<HallazgoEnClave> hallazgos;  // the kept ones, in line order
+    qint64 errores = 0;
+    qint64 avisos = 0;
+    CifrasClave cifras;
+    // Per species (key order): answers under which the program lists it
+    // twice ("Pie reticulado: «Enteramente»; las demás en «¿?»"), or empty.
+    QList<QString> listadoDoble;
+
+    // The checker's messages about one kept-aside line.
+    QStringList mensajesDeApartada(int indice) const;
+    QStringList mensajesDeEspecie(int indice) const;
+};
+
+// Runs the checker over the key in memory. With carpeta, also its photographs
+// (imgs/ of that folder); with an empty carpeta, the photographs are not
+// looked at. Of each kind of finding at most limitePorTipo are kept (0: all).
+RevisionClave revisarClave(const Clave &clave, const QString &carpeta = {},
+                           qint64 limitePorTipo = 200);
+
+// The figures alone (cheaper than revisarClave when no findings are wanted).
+CifrasClave cifrasDeClave(const Clave &clave);
+
+struct ComprobacionNombre {
+    enum class Validez {
+        Valido,
+        Confirmar,  // spaces at either end: allowed once the author confirms
+        NoValido,
+    };
+    Validez validez = Validez::Valido;
+    // Why, in Spanish, as the checker says it; with Valido, a warning or empty.
+    QString mensaje;
+};
+
+// A name as the checker judges it (not empty, no "/", "\" or control
+// character) and unique in the key, the species at excepto left out (the one
+// being renamed; -1 for none).
+ComprobacionNombre comprobarNombre(const Clave &clave, const QString &nombre, int excepto = -1);
