@@ -49,6 +49,8 @@ sin_ventana() {
 [ -L "$tmp/prefijo/bin/tarnelo" ] || fallo "no link on the PATH"
 "$tmp/prefijo/bin/tarnelo-check" "$tmp/prefijo/lib/tarnelo" >/dev/null || fallo "the installed data do not pass tarnelo-check"
 [ -f "$tmp/prefijo/lib/tarnelo/codigos.dat" ] || fallo "no codigos.dat beside the program"
+"$tmp/prefijo/bin/tarnelo-editor" --exportar csv "$tmp/prefijo/lib/tarnelo" "$tmp/clave.csv" \
+  || fallo "the installed key editor cannot export the installed key"
 
 # An X server on a display it picks itself, so that tests side by side never race.
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
