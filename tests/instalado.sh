@@ -7,10 +7,15 @@
 # temporary folder are as they were, and the runtime folder holds the lock
 # while the program runs and nothing after.
 #
-#   instalado.sh CMAKE BUILD_DIR
+#   instalado.sh CMAKE BUILD_DIR NAME VERSION
+#
+# NAME and VERSION are those of the CMake project: the main window's title is
+# " NAME VERSION", and the installed metainfo describes that release.
 set -euo pipefail
 cmake_bin=$1
 build=$2
+titulo=" $3 $4"
+version=$4
 
 tmp=$(mktemp -d)
 pids=()
@@ -49,6 +54,8 @@ sin_ventana() {
 [ -L "$tmp/prefijo/bin/tarnelo" ] || fallo "no link on the PATH"
 "$tmp/prefijo/bin/tarnelo-check" "$tmp/prefijo/lib/tarnelo" >/dev/null || fallo "the installed data do not pass tarnelo-check"
 [ -f "$tmp/prefijo/lib/tarnelo/codigos.dat" ] || fallo "no codigos.dat beside the program"
+grep -q "<release version=\"$version\"" "$tmp/prefijo/share/metainfo/org.tarnelo.Tarnelo.metainfo.xml" ||
+  fallo "the installed metainfo does not describe release $version"
 
 # An X server on a display it picks itself, so that tests side by side never race.
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
@@ -68,21 +75,21 @@ antes=$(inventario "$tmp/prefijo" "$tmp/trabajo" "$TMPDIR")
 programa=$!
 pids+=("$programa")
 
-principal=$(esperar_ventana " Tarnelo 1.1") || fallo "the main window did not open"
+principal=$(esperar_ventana "$titulo") || fallo "the main window did not open"
 # The button has the focus: Space presses it. Seven Tabs reach the list; Space
 # selects its first entry, the first species of the sample key.
 xdotool windowactivate --sync "$principal" key space
 xdotool key Tab Tab Tab Tab Tab Tab Tab space
 primera=$(iconv -f WINDOWS-1252 -t UTF-8 "$tmp/prefijo/lib/tarnelo/codigos.dat" | head -n 1 | tr -d '\r' | cut -c8-)
 foto=$(esperar_ventana " $primera") || fallo "the picture window of $primera did not open"
-sin_ventana " Tarnelo 1.1" || fallo "the main window stayed visible beside the picture"
+sin_ventana "$titulo" || fallo "the main window stayed visible beside the picture"
 read -r ancho alto < <(xdotool getwindowgeometry "$foto" | awk '/Geometry/ { split($2, t, "x"); print t[1], t[2] }')
 [ "$ancho" -gt 300 ] && [ "$alto" -gt 200 ] || fallo "the picture window is ${ancho}x${alto}: no photograph"
 [ "$(ls -A "$XDG_RUNTIME_DIR")" = tarnelo.lock ] ||
   fallo "the runtime folder holds $(ls -A "$XDG_RUNTIME_DIR" | tr '\n' ' ')and not the lock alone"
 
 xdotool windowactivate --sync "$foto" key alt+F4
-principal=$(esperar_ventana " Tarnelo 1.1") || fallo "the main window did not come back"
+principal=$(esperar_ventana "$titulo") || fallo "the main window did not come back"
 xdotool windowactivate --sync "$principal" key alt+F4
 for _ in $(seq 100); do kill -0 "$programa" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$programa" 2>/dev/null && fallo "closing the main window did not end the program"

@@ -4,6 +4,7 @@
 #include "form1.h"
 #include "ventanadeprueba.h"
 #include "listaespecies.h"
+#include "nombreprograma.h"
 #include "permisos.h"
 
 #include <QAction>
@@ -108,7 +109,7 @@ private slots:
     void ventanaFija()
     {
         VentanaDePrueba v;
-        QCOMPARE(v.ventana.windowTitle(), " Tarnelo 1.1");
+        QCOMPARE(v.ventana.windowTitle(), kNombreYVersion);
         QCOMPARE(v.ventana.centralWidget()->size(), QSize(435, 345));
         QCOMPARE(v.ventana.minimumSize(), v.ventana.maximumSize());
         QCOMPARE(v.ventana.size(), v.ventana.minimumSize());
@@ -486,7 +487,7 @@ private slots:
         const QStringList lineas = vistas.texto.split('\n');
         QCOMPARE(lineas.size(), 4);
         QCOMPARE(lineas[0], QString());
-        QCOMPARE(lineas[1], " Tarnelo 1.1");
+        QCOMPARE(lineas[1], kNombreYVersion);
         QVERIFY(lineas[2].startsWith(" Dedicado a los miembros del foro"));
         QVERIFY(lineas[2].contains("micología"));
         QVERIFY(lineas[3].startsWith(' '));

@@ -1,6 +1,8 @@
 // Starts the real program, copied with a code file into a folder of its own,
 // from another working folder, on an X server of the test's own (Xvfb), and
 // watches its windows there with xdotool.
+#include "nombreprograma.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,7 +21,7 @@
 
 namespace {
 
-const QString kTituloVentana = " Tarnelo 1.1";
+const QString &kTituloVentana = kNombreYVersion;
 constexpr int kEspera = 15000; // ms: a slow machine under load still gets there
 
 // Every process the test starts dies with it, even when the test itself is
