@@ -2,6 +2,7 @@
 
 #include "fixtures.h"
 #include "permisos.h"
+#include "principal.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -477,5 +478,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm2)
+TARNELO_TEST_DE_VENTANAS(TestForm2)
 #include "tst_form2.moc"
