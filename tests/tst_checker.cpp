@@ -4,13 +4,16 @@
 
 #include "cambioscodigos.h"
 #include "caracteristicas.h"
+#include "cargarfoto.h"
 #include "comprobacion.h"
-#include "entorno.h"
 #include "determinacion.h"
+#include "entorno.h"
 #include "espaciocodigos.h"
 #include "fixtures.h"
+#include "lectorcodigos.h"
 #include "ordenes.h"
 #include "revisorcodigos.h"
+#include "rutafoto.h"
 #include "salida.h"
 
 #include <QDir>
@@ -20,6 +23,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -117,6 +122,8 @@ private slots:
     void separabilidadYPreguntas();
     void combinacionesQueFaltan();
     void datosDeMuestra();
+    void datosDeMuestraComoLosEscribeWindows();
+    void fotosDeMuestra();
 };
 
 void TstChecker::unHallazgoPorFallo_data()
@@ -557,6 +564,54 @@ void TstChecker::datosDeMuestra()
     QVERIFY(desde >= 0);
     const qsizetype hasta = texto.indexOf("```", desde);
     QCOMPARE(texto.mid(desde + inicio.size(), hasta - desde - inicio.size()), informe);
+}
+
+// What the checker leaves to the sample data's authors: codigos.dat as a data
+// author on Windows writes it, CR LF after every record (the last included),
+// no byte-order mark, and names in Windows-1252, some with letters beyond
+// ASCII, so that the program's decoding is what shows them.
+void TstChecker::datosDeMuestraComoLosEscribeWindows()
+{
+    QFile fichero(QDir(TARNELO_PROGRAM_DIR).filePath(kFicheroCodigos));
+    QVERIFY2(fichero.open(QIODevice::ReadOnly), qPrintable(fichero.errorString()));
+    const QByteArray bytes = fichero.readAll();
+
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+
+    bool hayLetraNoAscii = false;
+    for (const QByteArray &linea : bytes.chopped(2).split('\n')) {
+        const QByteArray registro = linea.chopped(1); // its CR
+        const bool ascii = std::all_of(registro.cbegin(), registro.cend(),
+                                       [](char c) { return uchar(c) < 0x80; });
+        // A name saved as UTF-8 would be read as UTF-8.
+        QVERIFY2(ascii || seLeeComoWindows1252(registro), registro.constData());
+        for (const QChar c : decodificarNombre(nombreDeRegistro(registro)))
+            hayLetraNoAscii = hayLetraNoAscii || (c.unicode() >= 0x80 && c.isLetter());
+    }
+    QVERIFY(hayLetraNoAscii);
+}
+
+// A key of a genus' size, each species with a photograph of the size the
+// picture window was designed around.
+void TstChecker::fotosDeMuestra()
+{
+    const Determinacion todas = determinarConPatron(
+        QString(kNumCaracteristicas, kCodigoSinRespuesta),
+        QDir(TARNELO_PROGRAM_DIR).filePath(kFicheroCodigos));
+    QVERIFY2(todas.lista.size() >= 30 && todas.lista.size() <= 45,
+             qPrintable(QString::number(todas.lista.size())));
+    for (const QString &especie : todas.lista) {
+        const QImage foto = cargarFotoDeEspecie(TARNELO_PROGRAM_DIR, especie);
+        QVERIFY2(foto.width() >= 320 && foto.width() <= 640 && foto.height() >= 240
+                     && foto.height() <= 480,
+                 qPrintable(QStringLiteral("%1: %2×%3")
+                                .arg(rutaRelativaFoto(especie))
+                                .arg(foto.width())
+                                .arg(foto.height())));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstChecker)

@@ -97,12 +97,12 @@ probar sin-bus "${de_yo[@]}" DISPLAY=":$numero" "${suite[@]}"
 
 # Every test executable started directly, as a developer runs one by hand.
 probar a-mano "${de_yo[@]}" "${escritorio[@]}" QT_QPA_PLATFORM=wayland dbus-run-session -- \
-  bash -c 'cd "$0/tests" || exit 1
-           for prueba in ./tst_*; do
-             [ -x "$prueba" ] && [ -f "$prueba" ] || continue
-             "$prueba" -silent || { echo "FALLO: $prueba"; exit 1; }
+  bash -c 'pruebas=$(ctest --test-dir "$0" -N | sed -n "s/^ *Test *#[0-9]*: \(tst_[a-z0-9_]*\)$/\1/p")
+           cd "$0/tests" || exit 1
+           for prueba in $pruebas; do
+             "./$prueba" -silent || { echo "FALLO: $prueba"; exit 1; }
            done
-           echo "Totals: every test executable passed when started by hand"' "$build"
+           echo "Totals: $(wc -w <<<"$pruebas") test executables passed when started by hand"' "$build"
 
 echo
 printf '%s\n' "${resultados[@]}"
