@@ -29,6 +29,7 @@ const QString &kTituloVentana = kNombreYVersion;
 
 // What a row prepares before the program starts.
 enum class Antes { Nada, CopiaMuerta, SinCarpetaDeEjecucion, SinDondeBloquear };
+
 constexpr int kEspera = 15000; // ms: a slow machine under load still gets there
 
 // Every process the test starts dies with it, even when the test itself is
