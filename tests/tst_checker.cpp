@@ -35,7 +35,7 @@ class CarpetaConFotos : public CarpetaPrograma
 public:
     bool preparar(const QByteArray &codigos, const QString &sinFoto = {})
     {
-        if (!esValida() || !escribirCodigos(codigos) || !QDir(ruta()).mkdir("imgs"))
+        if (!esValida() || !escribirCodigos(codigos) || !QDir(ruta()).mkdir(kCarpetaFotos))
             return false;
         const Determinacion todas = determinarConPatron("******", fichero(kFicheroCodigos));
         if (todas.resumen.isEmpty())
@@ -43,7 +43,7 @@ public:
         for (const QString &nombre : todas.lista) {
             // Names that cannot be file names simply get no photograph.
             if (nombre != sinFoto && !nombre.isEmpty())
-                escribirFoto(nombre + ".jpg");
+                escribirFoto(ficheroFoto(nombre));
         }
         return true;
     }
@@ -52,7 +52,7 @@ public:
     {
         QImage foto(16, 12, QImage::Format_RGB32);
         foto.fill(Qt::darkYellow);
-        return foto.save(fichero("imgs/" + nombreFichero), "JPG");
+        return foto.save(fichero(kCarpetaFotos + nombreFichero), "JPG");
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "cajamodal.h"
 #include "determinacion.h"
+#include "rutafoto.h"
 #include "ventanadeprueba.h"
 #include "principal.h"
 
@@ -19,8 +20,8 @@ bool escribirFoto(const CarpetaPrograma &carpeta, const QString &especie, QSize 
 {
     QImage foto(tamano, QImage::Format_RGB32);
     foto.fill(QColor(140, 90, 40));
-    return QDir(carpeta.ruta()).mkpath("imgs")
-        && foto.save(carpeta.fichero("imgs/" + especie + ".jpg"), "JPEG");
+    return QDir(carpeta.ruta()).mkpath(kCarpetaFotos)
+        && foto.save(carpeta.fichero(rutaRelativaFoto(especie)), "JPEG");
 }
 
 // How the user picks in the list.
