@@ -22,7 +22,12 @@ bool escribirFoto(const CarpetaPrograma &carpeta, const QString &especie, QSize 
         && foto.save(carpeta.fichero("imgs/" + especie + ".jpg"), "JPEG");
 }
 
+// How the user closes the picture window.
+enum class Cierre { BotonDeCerrar, Escape };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Cierre)
 
 class TestEspecieElegida : public QObject
 {
@@ -96,8 +101,15 @@ private slots:
         QCOMPARE(foto->findChild<QWidget *>("Image1")->size(), QSize(40, 30));
     }
 
+    void alCerrarVuelveLaVentanaPrincipalIntacta_data()
+    {
+        QTest::addColumn<Cierre>("cierre");
+        QTest::newRow("closed by its close button") << Cierre::BotonDeCerrar;
+        QTest::newRow("closed by Escape") << Cierre::Escape;
+    }
     void alCerrarVuelveLaVentanaPrincipalIntacta()
     {
+        QFETCH(Cierre, cierre);
         VentanaDePrueba v;
         QVERIFY(v.abrir());
         v.pulsarDeterminar();
@@ -111,7 +123,11 @@ private slots:
         QPointer<QWidget> foto = ventanaDeFoto();
         QVERIFY(foto);
         QCOMPARE(foto->windowTitle(), " Tarnelo beta");
-        QVERIFY(foto->close());
+        if (cierre == Cierre::Escape)
+            QTest::keyClick(foto, Qt::Key_Escape);
+        else
+            QVERIFY(foto->close());
+        QVERIFY(!foto->isVisible());
 
         QVERIFY(v.ventana.isVisible());
         QCOMPARE(v.entradas(), entradas);

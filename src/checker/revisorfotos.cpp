@@ -4,6 +4,7 @@
 #include "nombres.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QSet>
 
 namespace {
@@ -12,47 +13,55 @@ inline const QString kExtensionFoto = QStringLiteral(".jpg");
 
 } // namespace
 
-void RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &especies)
+QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &especies)
 {
     const QDir imgs(QDir(carpeta).filePath(kCarpetaFotos));
     if (!imgs.exists()) {
         m_hallazgos.anotar(TipoHallazgo::SinCarpetaDeFotos, kCarpetaFotos, 0, [] {
             return QStringLiteral("no existe la carpeta de fotos: ninguna especie tiene foto");
         });
-        return;
+        return {};
     }
 
     const QStringList ficheros = imgs.entryList(QDir::Files, QDir::Name);
     const QSet<QString> todos(ficheros.cbegin(), ficheros.cend());
     QSet<QString> sinEspecie = todos;
-    for (const EspecieLeida &especie : especies) {
+    for (const EspecieLeida &especie : especies)
+        sinEspecie.remove(especie.nombre + kExtensionFoto);
+
+    QSet<int> espaciosExplicados;
+    for (int e = 0; e < especies.size(); ++e) {
+        const EspecieLeida &especie = especies[e];
         const QString fichero = especie.nombre + kExtensionFoto;
-        const bool existe = todos.contains(fichero);
-        sinEspecie.remove(fichero);
         if (!sirveParaFoto(especie.nombre))
             continue; // its name is reported already
-        if (existe) {
+        if (todos.contains(fichero)) {
             revisarFoto(imgs.filePath(fichero), kCarpetaFotos + fichero);
             continue;
         }
+        // The photograph of the name without its end spaces, which no other
+        // species claims: the spaces are what keeps it from being found.
+        const QString espacios = avisoDeEspacios(especie.nombre);
+        const QString recortado = sinEspaciosEnLosExtremos(especie.nombre) + kExtensionFoto;
+        if (!espacios.isEmpty() && sinEspecie.remove(recortado)) {
+            espaciosExplicados.insert(e);
+            anotarSinFoto(especie, fichero,
+                          QStringLiteral("; hay %1%2, sin los espacios: %3. Quite los espacios "
+                                         "del nombre o renombre la foto")
+                              .arg(kCarpetaFotos, recortado, espacios));
+            continue;
+        }
         // A photograph saved on a system that ignores case.
-        QString parecida;
+        QString explicacion;
         for (const QString &f : ficheros) {
             if (f.compare(fichero, Qt::CaseInsensitive) == 0) {
-                parecida = f;
                 sinEspecie.remove(f); // named in this finding
+                explicacion = QStringLiteral(" (hay %1%2, que solo difiere en mayúsculas)")
+                                  .arg(kCarpetaFotos, f);
                 break;
             }
         }
-        const qint64 linea = especie.primeraLinea;
-        m_hallazgos.anotar(TipoHallazgo::SinFoto, kFicheroCodigosRevisado, linea, [&] {
-            QString mensaje = QStringLiteral("%1 no tiene foto: falta %2%3")
-                                  .arg(citar(especie.nombre), kCarpetaFotos, fichero);
-            if (!parecida.isEmpty())
-                mensaje += QStringLiteral(" (hay %1%2, que solo difiere en mayúsculas)")
-                               .arg(kCarpetaFotos, parecida);
-            return mensaje;
-        });
+        anotarSinFoto(especie, fichero, explicacion);
     }
 
     for (const QString &fichero : ficheros) {
@@ -67,6 +76,17 @@ void RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &es
                 .arg(kFicheroCodigosRevisado, citar(fichero.chopped(kExtensionFoto.size())));
         });
     }
+    return espaciosExplicados;
+}
+
+void RevisorFotos::anotarSinFoto(const EspecieLeida &especie, const QString &fichero,
+                                 const QString &explicacion)
+{
+    m_hallazgos.anotar(TipoHallazgo::SinFoto, kFicheroCodigosRevisado, especie.primeraLinea, [&] {
+        return QStringLiteral("%1 no tiene foto: falta %2%3")
+                   .arg(citar(especie.nombre), kCarpetaFotos, fichero)
+            + explicacion;
+    });
 }
 
 void RevisorFotos::revisarFoto(const QString &rutaFoto, const QString &fichero)
@@ -75,7 +95,14 @@ void RevisorFotos::revisarFoto(const QString &rutaFoto, const QString &fichero)
     // is what the author needs to hear about.
     if (!cargarFoto(rutaFoto).isNull())
         return;
-    m_hallazgos.anotar(TipoHallazgo::FotoIlegible, fichero, 0, [] {
+    m_hallazgos.anotar(TipoHallazgo::FotoIlegible, fichero, 0, [&] {
+        // Another format saved under a .jpg name is the usual cause, and
+        // the one the author can mend at once.
+        const QByteArray formato = QImageReader::imageFormat(rutaFoto);
+        if (!formato.isEmpty() && formato != "jpeg")
+            return QStringLiteral("el programa no puede mostrar esta foto: es una imagen %1, no "
+                                  "un JPEG; guárdela como JPEG")
+                .arg(QString::fromLatin1(formato).toUpper());
         return QStringLiteral("el programa no puede mostrar esta foto: no es un JPEG completo "
                               "que se pueda decodificar, o pasa de %1 MB")
             .arg(kLimiteFotoMegas);

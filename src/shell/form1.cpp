@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "acercade.h"
+#include "comborespuestas.h"
 #include "form2.h"
 #include "determinacion.h"
 #include "icono.h"
@@ -109,7 +110,7 @@ Form1::~Form1() = default;
 void Form1::crearControles()
 {
     for (const Caracteristica &c : caracteristicas()) {
-        auto *combo = new QComboBox(m_areaCliente);
+        auto *combo = new ComboRespuestas(m_areaCliente);
         combo->setObjectName(c.combo);
         combo->addItems(c.respuestas);
         // The open list is a window of its own, which takes no font from the
@@ -128,6 +129,8 @@ void Form1::crearControles()
 
     Command1 = new QPushButton(QStringLiteral("Determinar"), m_areaCliente);
     Command1->setObjectName(QStringLiteral("Command1"));
+    // Return and keypad Enter press the focused button, as Space does.
+    Command1->setAutoDefault(true);
 
     Label5 = nuevaEtiqueta(m_areaCliente, QStringLiteral("Label5"), QString(), Qt::AlignLeft);
 
