@@ -4,8 +4,8 @@
 # manager of the test's own, opens a photograph from the result list with the
 # keyboard, closes it, and ends the program by closing its window. The session
 # writes nothing but its lock: the installed tree, the working folder and the
-# temporary folder are as they were, and the runtime folder holds the lock
-# while the program runs and nothing after.
+# temporary folder are as they were, and the runtime folder holds the lock and
+# the socket where a second copy calls while the program runs, and nothing after.
 #
 #   instalado.sh CMAKE BUILD_DIR
 set -euo pipefail
@@ -55,7 +55,8 @@ exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev
 pids+=($!)
 read -r -t 15 numero <&3 || fallo "Xvfb did not start"
 export DISPLAY=":$numero"
-unset WAYLAND_DISPLAY XAUTHORITY
+unset WAYLAND_DISPLAY XAUTHORITY QT_SCALE_FACTOR
+export DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$tmp/ejecucion" TMPDIR="$tmp/temporal"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$tmp/trabajo" "$TMPDIR"
 
@@ -78,8 +79,8 @@ foto=$(esperar_ventana " $primera") || fallo "the picture window of $primera did
 sin_ventana " Tarnelo 1.1" || fallo "the main window stayed visible beside the picture"
 read -r ancho alto < <(xdotool getwindowgeometry "$foto" | awk '/Geometry/ { split($2, t, "x"); print t[1], t[2] }')
 [ "$ancho" -gt 300 ] && [ "$alto" -gt 200 ] || fallo "the picture window is ${ancho}x${alto}: no photograph"
-[ "$(ls -A "$XDG_RUNTIME_DIR")" = tarnelo.lock ] ||
-  fallo "the runtime folder holds $(ls -A "$XDG_RUNTIME_DIR" | tr '\n' ' ')and not the lock alone"
+[[ "$(ls -A "$XDG_RUNTIME_DIR" | tr '\n' ' ')" =~ ^tarnelo-[0-9]+-[0-9a-f]{16}\.llamada\ tarnelo\.lock\ $ ]] ||
+  fallo "the runtime folder holds $(ls -A "$XDG_RUNTIME_DIR" | tr '\n' ' ')and not the lock and the socket alone"
 
 xdotool windowactivate --sync "$foto" key alt+F4
 principal=$(esperar_ventana " Tarnelo 1.1") || fallo "the main window did not come back"

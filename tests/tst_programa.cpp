@@ -16,6 +16,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -79,15 +80,19 @@ QProcessEnvironment entornoEnLaPantalla()
     entorno.insert("DISPLAY", g_pantalla);
     entorno.remove("XAUTHORITY");
     entorno.remove("WAYLAND_DISPLAY");
+    entorno.remove("QT_SCALE_FACTOR");
+    // No desktop session's bus: nothing of the desktop the test runs from.
+    entorno.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     return entorno;
 }
 
-QString xdotool(const QStringList &argumentos)
+// What an X utility prints about the test's X server.
+QString utilidadX(const QString &programa, const QStringList &argumentos)
 {
     QProcess proceso;
     morirConElPadre(proceso);
     proceso.setProcessEnvironment(entornoEnLaPantalla());
-    proceso.start("xdotool", argumentos);
+    proceso.start(programa, argumentos);
     proceso.waitForFinished();
     // Only the line end goes: a window title keeps its spaces.
     QString salida = QString::fromUtf8(proceso.readAllStandardOutput());
@@ -95,6 +100,82 @@ QString xdotool(const QStringList &argumentos)
         salida.chop(1);
     return salida;
 }
+
+QString xdotool(const QStringList &argumentos)
+{
+    return utilidadX("xdotool", argumentos);
+}
+
+// The window that has the focus, and the one on top of all others, as
+// xdotool numbers windows.
+QString ventanaActiva()
+{
+    return xdotool({"getactivewindow"});
+}
+QString ventanaDeArriba()
+{
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x…, 0x…", bottom first.
+    const QString pila = utilidadX("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    bool bien = false;
+    const qulonglong id = pila.section(", ", -1).section("# ", -1).trimmed().toULongLong(&bien, 16);
+    return bien ? QString::number(id) : QString();
+}
+
+// The class of a window (the second word of WM_CLASS), which docks match
+// with a menu entry's StartupWMClass.
+QString claseDeVentana(const QString &id)
+{
+    return utilidadX("xprop", {"-id", id, "WM_CLASS"}).section('"', 3, 3);
+}
+
+QString claseDelMenu()
+{
+    QFile entrada(TARNELO_SOURCE_DIR "/packaging/org.tarnelo.Tarnelo.desktop");
+    if (!entrada.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    for (const QByteArray &linea : entrada.readAll().split('\n')) {
+        if (linea.startsWith("StartupWMClass="))
+            return QString::fromUtf8(linea.sliced(15));
+    }
+    return {};
+}
+
+// A desktop of the test's own while it lives: another X server with a
+// window manager (openbox), which minimises, stacks and gives the focus as
+// a user's desktop does. The test's xdotool and copies go there meanwhile.
+class EscritorioConGestor
+{
+public:
+    EscritorioConGestor() : m_anterior(g_pantalla)
+    {
+        g_pantalla = m_servidor.pantalla();
+        if (g_pantalla.isEmpty())
+            return;
+        morirConElPadre(m_gestor);
+        m_gestor.setProcessEnvironment(entornoEnLaPantalla());
+        m_gestor.start("openbox", {"--config-file", "/dev/null"});
+        m_listo = m_gestor.waitForStarted() && esperar([] {
+            return utilidadX("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("# 0x");
+        });
+    }
+    ~EscritorioConGestor()
+    {
+        m_gestor.terminate();
+        if (!m_gestor.waitForFinished())
+            m_gestor.kill();
+        g_pantalla = m_anterior;
+    }
+    bool listo() const { return m_listo; }
+
+private:
+    ServidorX m_servidor;
+    QProcess m_gestor;
+    QString m_anterior;
+    bool m_listo = false;
+};
+
+// Where the running copy's window is when a second copy starts.
+enum class Situacion { PrincipalMinimizada, FotoMinimizada, PrincipalTapada, PrimeraParada };
 
 // A copy of the program in a program folder of its own, with its own runtime
 // folder for the single-copy lock.
@@ -105,7 +186,7 @@ public:
     {
         m_programa = QDir(m_carpeta.path()).filePath("tarnelo");
         m_valida = m_carpeta.isValid() && m_trabajo.isValid() && m_ejecucion.isValid()
-            && QFile::copy(TARNELO_EJECUTABLE, m_programa);
+            && m_temporalPropio.isValid() && QFile::copy(TARNELO_EJECUTABLE, m_programa);
     }
     bool esValida() const { return m_valida; }
     bool ponerCodigos(const QByteArray &bytes = "000000 Tarnelo alfa\r\n") const
@@ -133,10 +214,11 @@ public:
         m_temporal = QDir(m_ejecucion.path()).filePath(temporalRelativa);
         return *m_ejecucionPedida;
     }
-    std::optional<QString> temporal() const { return m_temporal; }
+    QString temporal() const { return m_temporal.value_or(m_temporalPropio.path()); }
+    bool temporalPedido() const { return m_temporal.has_value(); }
 
 private:
-    QTemporaryDir m_carpeta, m_trabajo, m_ejecucion;
+    QTemporaryDir m_carpeta, m_trabajo, m_ejecucion, m_temporalPropio;
     std::optional<QString> m_ejecucionPedida, m_temporal;
     QString m_programa;
     bool m_valida = false;
@@ -151,8 +233,7 @@ public:
         QProcessEnvironment entorno = entornoEnLaPantalla();
         entorno.insert("QT_QPA_PLATFORM", "xcb");
         entorno.insert("XDG_RUNTIME_DIR", carpeta.ejecucion());
-        if (const std::optional<QString> temporal = carpeta.temporal())
-            entorno.insert("TMPDIR", *temporal);
+        entorno.insert("TMPDIR", carpeta.temporal());
         m_proceso.setProcessEnvironment(entorno);
         m_proceso.setWorkingDirectory(carpeta.trabajo());
         m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -168,6 +249,9 @@ public:
     }
 
     bool arrancada() { return m_proceso.waitForStarted(); }
+    // Stops and resumes the copy as a debugger or a frozen machine would.
+    void parar() const { ::kill(pid_t(pid()), SIGSTOP); }
+    void seguir() const { ::kill(pid_t(pid()), SIGCONT); }
     bool enMarcha() const { return m_proceso.state() == QProcess::Running; }
     qint64 pid() const { return m_proceso.processId(); }
 
@@ -249,6 +333,8 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(Situacion)
+
 class TestPrograma : public QObject
 {
     Q_OBJECT
@@ -316,7 +402,8 @@ private slots:
         if (antes == "sin donde bloquear") {
             QVERIFY(QDir(carpeta.ejecucion()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot
                                                       | QDir::Hidden | QDir::System));
-            QVERIFY(!QFileInfo::exists(*carpeta.temporal()));
+            QVERIFY(carpeta.temporalPedido());
+            QVERIFY(!QFileInfo::exists(carpeta.temporal()));
         }
     }
 
@@ -370,6 +457,89 @@ private slots:
         QCOMPARE(estado, 1);
         QVERIFY(primera.enMarcha());
         QCOMPARE(primera.ventanasVisibles(), QStringList{kTituloVentana});
+    }
+
+    // A second copy started while the first is out of sight: after its
+    // message, the first copy's window comes back, not minimised, on top and
+    // with the focus; the picture window if that is the one open. A first
+    // copy that cannot answer within a second is left as it was.
+    void segundaCopiaTraeLaPrimera_data()
+    {
+        QTest::addColumn<Situacion>("situacion");
+        QTest::newRow("the main window minimised comes back")
+            << Situacion::PrincipalMinimizada;
+        QTest::newRow("the picture window minimised comes back, the main window stays hidden")
+            << Situacion::FotoMinimizada;
+        QTest::newRow("the main window behind another comes on top")
+            << Situacion::PrincipalTapada;
+        QTest::newRow("a first copy stopped for longer than a second stays minimised")
+            << Situacion::PrimeraParada;
+    }
+    void segundaCopiaTraeLaPrimera()
+    {
+        QFETCH(Situacion, situacion);
+        EscritorioConGestor escritorio;
+        QVERIFY2(escritorio.listo(), "openbox did not start: bash tools/dependencias.sh");
+        CarpetaDelPrograma carpeta;
+        QVERIFY(carpeta.esValida());
+        QVERIFY(carpeta.ponerCodigos());
+        Copia primera(carpeta);
+        QVERIFY(primera.arrancada());
+        QString ventana;
+        QVERIFY(esperar(
+            [&] { return !(ventana = primera.ventanaVisible(kTituloVentana)).isEmpty(); }));
+        // Docks find the menu entry of these windows by their class.
+        QCOMPARE(claseDeVentana(ventana), claseDelMenu());
+
+        QString titulo = kTituloVentana;
+        if (situacion == Situacion::FotoMinimizada) {
+            primera.teclear(ventana, {"space", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab",
+                                      "space"});
+            titulo = " Tarnelo alfa";
+            QVERIFY(esperar(
+                [&] { return !(ventana = primera.ventanaVisible(titulo)).isEmpty(); }));
+        }
+        QProcess tapa;
+        if (situacion == Situacion::PrincipalTapada) {
+            morirConElPadre(tapa);
+            tapa.setProcessEnvironment(entornoEnLaPantalla());
+            tapa.start("xmessage", {"-geometry", "1280x1024+0+0", "tapa"});
+            QVERIFY(tapa.waitForStarted());
+            QVERIFY(esperar([&] {
+                return !ventanaDeArriba().isEmpty() && ventanaDeArriba() != ventana
+                    && ventanaActiva() != ventana;
+            }));
+        } else {
+            xdotool({"windowminimize", "--sync", ventana});
+            QVERIFY(esperar([&] { return primera.ventanaVisible(titulo).isEmpty(); }));
+        }
+        if (situacion == Situacion::PrimeraParada)
+            primera.parar();
+
+        Copia segunda(carpeta);
+        QVERIFY(segunda.arrancada());
+        QString caja;
+        QVERIFY(esperar([&] { return !(caja = segunda.ventanaVisible("Atención")).isEmpty(); }));
+        segunda.cerrarCaja(caja);
+        int estado = 0;
+        QVERIFY(segunda.terminada(estado));
+        QCOMPARE(estado, 1);
+
+        if (situacion == Situacion::PrimeraParada) {
+            primera.seguir();
+            // Time for it to read the request that waited, and to ignore it.
+            QTest::qWait(1500);
+            QVERIFY(primera.enMarcha());
+            QCOMPARE(primera.ventanasVisibles(), QStringList());
+            return;
+        }
+        QVERIFY(esperar([&] {
+            return primera.ventanaVisible(titulo) == ventana && ventanaActiva() == ventana
+                && ventanaDeArriba() == ventana;
+        }));
+        QCOMPARE(primera.ventanasVisibles(), QStringList{titulo});
+        tapa.kill();
+        tapa.waitForFinished();
     }
 
     // A broken code file of one 50 MB line with no line end: one species,

@@ -166,8 +166,12 @@ std::optional<int> Form1::Form1_Load()
     if (m_instancia->otraEnEjecucion()) {
         mostrarMensaje(nullptr, kTituloInstanciaRepetida,
                        textoInstanciaRepetida(nombreEjecutable()), IconoMensaje::Aviso);
+        // The user meant to see the program: the running copy shows itself.
+        pedirQueSeMuestre();
         return kSalidaArranqueRechazado;
     }
+    m_escucha = new EscuchaDeCopias(nombreDeLlamada(), this);
+    connect(m_escucha, &EscuchaDeCopias::mostrarPedido, this, &Form1::mostrarALaOtraCopia);
 
     centrarEnPantalla(*this);
 
@@ -236,7 +240,15 @@ void Form1::List1_Click()
     // picture window is closed. The picture window has no parent, so that
     // hiding this one cannot take it along; it deletes itself on closing.
     hide();
-    auto *form2 = new Form2;
-    connect(form2, &Form2::cerrado, this, &QWidget::show);
-    form2->abrir(especie, m_carpetaPrograma());
+    m_form2 = new Form2;
+    connect(m_form2, &Form2::cerrado, this, &QWidget::show);
+    m_form2->abrir(especie, m_carpetaPrograma());
+}
+
+void Form1::mostrarALaOtraCopia()
+{
+    if (m_form2 && m_form2->isVisible())
+        traerAlFrente(*m_form2);
+    else
+        traerAlFrente(*this);
 }
