@@ -4,6 +4,7 @@
 #include "nombres.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
 
@@ -97,8 +98,10 @@ void RevisorFotos::revisarFoto(const QString &rutaFoto, const QString &fichero)
         return;
     m_hallazgos.anotar(TipoHallazgo::FotoIlegible, fichero, 0, [&] {
         // Another format saved under a .jpg name is the usual cause, and
-        // the one the author can mend at once.
-        const QByteArray formato = QImageReader::imageFormat(rutaFoto);
+        // the one the author can mend at once. Only a regular file is read:
+        // a pipe would block.
+        const QByteArray formato =
+            QFileInfo(rutaFoto).isFile() ? QImageReader::imageFormat(rutaFoto) : QByteArray();
         if (!formato.isEmpty() && formato != "jpeg")
             return QStringLiteral("el programa no puede mostrar esta foto: es una imagen %1, no "
                                   "un JPEG; guárdela como JPEG")
