@@ -520,10 +520,13 @@ private slots:
         QVERIFY(segunda.arrancada());
         QString caja;
         QVERIFY(esperar([&] { return !(caja = segunda.ventanaVisible("Atención")).isEmpty(); }));
+        QElapsedTimer reloj;
+        reloj.start();
         segunda.cerrarCaja(caja);
         int estado = 0;
         QVERIFY(segunda.terminada(estado));
         QCOMPARE(estado, 1);
+        qInfo("OK in the second copy to its end: %lld ms", qint64(reloj.elapsed()));
 
         if (situacion == Situacion::PrimeraParada) {
             primera.seguir();
@@ -537,6 +540,8 @@ private slots:
             return primera.ventanaVisible(titulo) == ventana && ventanaActiva() == ventana
                 && ventanaDeArriba() == ventana;
         }));
+        qInfo("OK in the second copy to the first copy's window in front: %lld ms",
+              qint64(reloj.elapsed()));
         QCOMPARE(primera.ventanasVisibles(), QStringList{titulo});
         tapa.kill();
         tapa.waitForFinished();
