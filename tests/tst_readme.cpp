@@ -1,4 +1,5 @@
 #include "caracteristicas.h"
+#include "entorno.h"
 
 #include <QFile>
 #include <QProcess>
@@ -83,7 +84,9 @@ private slots:
                  qPrintable(bloque.left(200)));
         const QString mostrado = bloque.sliced(8 + orden.size()).chopped(4);
 
+        const entorno::CarpetasPrivadas privadas;
         QProcess checker;
+        checker.setProcessEnvironment(entorno::entornoCon(privadas, {}).deUnProceso());
         checker.setWorkingDirectory(TARNELO_PROGRAM_DIR);
         checker.start(TARNELO_CHECK, {});
         QVERIFY(checker.waitForFinished());

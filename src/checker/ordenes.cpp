@@ -2,7 +2,7 @@
 
 #include "caracteristicas.h"
 #include "comprobacion.h"
-#include "determinacion.h"
+#include "rutaprograma.h"
 #include "salida.h"
 
 #include <QCommandLineParser>

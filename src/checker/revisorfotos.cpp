@@ -2,17 +2,12 @@
 
 #include "cargarfoto.h"
 #include "nombres.h"
+#include "rutafoto.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
-
-namespace {
-
-inline const QString kExtensionFoto = QStringLiteral(".jpg");
-
-} // namespace
 
 QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &especies)
 {
@@ -28,28 +23,27 @@ QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida
     const QSet<QString> todos(ficheros.cbegin(), ficheros.cend());
     QSet<QString> sinEspecie = todos;
     for (const EspecieLeida &especie : especies)
-        sinEspecie.remove(especie.nombre + kExtensionFoto);
+        sinEspecie.remove(ficheroFoto(especie.nombre));
 
     QSet<int> espaciosExplicados;
     for (int e = 0; e < especies.size(); ++e) {
         const EspecieLeida &especie = especies[e];
-        const QString fichero = especie.nombre + kExtensionFoto;
+        const QString fichero = ficheroFoto(especie.nombre);
         if (!sirveParaFoto(especie.nombre))
             continue; // its name is reported already
         if (todos.contains(fichero)) {
-            revisarFoto(imgs.filePath(fichero), kCarpetaFotos + fichero);
+            revisarFoto(carpeta, especie.nombre);
             continue;
         }
         // The photograph of the name without its end spaces, which no other
         // species claims: the spaces are what keeps it from being found.
         const QString espacios = avisoDeEspacios(especie.nombre);
-        const QString recortado = sinEspaciosEnLosExtremos(especie.nombre) + kExtensionFoto;
-        if (!espacios.isEmpty() && sinEspecie.remove(recortado)) {
+        const QString recortado = sinEspaciosEnLosExtremos(especie.nombre);
+        if (!espacios.isEmpty() && sinEspecie.remove(ficheroFoto(recortado))) {
             espaciosExplicados.insert(e);
-            anotarSinFoto(especie, fichero,
-                          QStringLiteral("; hay %1%2, sin los espacios: %3. Quite los espacios "
-                                         "del nombre o renombre la foto")
-                              .arg(kCarpetaFotos, recortado, espacios));
+            anotarSinFoto(especie, QStringLiteral("; hay %1, sin los espacios: %2. Quite los "
+                                                  "espacios del nombre o renombre la foto")
+                                       .arg(rutaRelativaFoto(recortado), espacios));
             continue;
         }
         // A photograph saved on a system that ignores case.
@@ -62,7 +56,7 @@ QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida
                 break;
             }
         }
-        anotarSinFoto(especie, fichero, explicacion);
+        anotarSinFoto(especie, explicacion);
     }
 
     for (const QString &fichero : ficheros) {
@@ -74,34 +68,34 @@ QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida
                                       "<nombre>%1").arg(kExtensionFoto);
             return QStringLiteral("ninguna especie de %1 se llama %2: el programa no muestra "
                                   "nunca esta foto")
-                .arg(kFicheroCodigosRevisado, citar(fichero.chopped(kExtensionFoto.size())));
+                .arg(kFicheroCodigos, citar(fichero.chopped(kExtensionFoto.size())));
         });
     }
     return espaciosExplicados;
 }
 
-void RevisorFotos::anotarSinFoto(const EspecieLeida &especie, const QString &fichero,
-                                 const QString &explicacion)
+void RevisorFotos::anotarSinFoto(const EspecieLeida &especie, const QString &explicacion)
 {
-    m_hallazgos.anotar(TipoHallazgo::SinFoto, kFicheroCodigosRevisado, especie.primeraLinea, [&] {
-        return QStringLiteral("%1 no tiene foto: falta %2%3")
-                   .arg(citar(especie.nombre), kCarpetaFotos, fichero)
+    m_hallazgos.anotar(TipoHallazgo::SinFoto, kFicheroCodigos, especie.primeraLinea, [&] {
+        return QStringLiteral("%1 no tiene foto: falta %2")
+                   .arg(citar(especie.nombre), rutaRelativaFoto(especie.nombre))
             + explicacion;
     });
 }
 
-void RevisorFotos::revisarFoto(const QString &rutaFoto, const QString &fichero)
+void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie)
 {
-    // Loaded exactly as the picture window loads it: what it would not show
-    // is what the author needs to hear about.
-    if (!cargarFoto(rutaFoto).isNull())
+    // Found and loaded exactly as the picture window does: what it would not
+    // show is what the author needs to hear about.
+    if (!cargarFotoDeEspecie(carpeta, especie).isNull())
         return;
-    m_hallazgos.anotar(TipoHallazgo::FotoIlegible, fichero, 0, [&] {
+    m_hallazgos.anotar(TipoHallazgo::FotoIlegible, rutaRelativaFoto(especie), 0, [&] {
         // Another format saved under a .jpg name is the usual cause, and
         // the one the author can mend at once. Only a regular file is read:
         // a pipe would block.
+        const QString ruta = rutaFoto(carpeta, especie);
         const QByteArray formato =
-            QFileInfo(rutaFoto).isFile() ? QImageReader::imageFormat(rutaFoto) : QByteArray();
+            QFileInfo(ruta).isFile() ? QImageReader::imageFormat(ruta) : QByteArray();
         if (!formato.isEmpty() && formato != "jpeg")
             return QStringLiteral("el programa no puede mostrar esta foto: es una imagen %1, no "
                                   "un JPEG; guárdela como JPEG")

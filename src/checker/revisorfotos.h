@@ -20,9 +20,8 @@ public:
     QSet<int> revisar(const QString &carpeta, const QList<EspecieLeida> &especies);
 
 private:
-    void revisarFoto(const QString &rutaFoto, const QString &fichero);
-    void anotarSinFoto(const EspecieLeida &especie, const QString &fichero,
-                       const QString &explicacion);
+    void revisarFoto(const QString &carpeta, const QString &especie);
+    void anotarSinFoto(const EspecieLeida &especie, const QString &explicacion);
 
     Hallazgos &m_hallazgos;
 };
