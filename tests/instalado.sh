@@ -76,6 +76,12 @@ xdotool() { "${en_la_pantalla[@]}" xdotool "$@"; }
 # A window manager: it draws the frames and closes a window as a user does (Alt+F4).
 "${en_la_pantalla[@]}" openbox --config-file /dev/null >/dev/null 2>&1 &
 pids+=($!)
+# Activating a window needs the window manager to manage the screen already,
+# which on a loaded machine takes a moment.
+for _ in $(seq 100); do
+  "${en_la_pantalla[@]}" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 
 antes=$(inventario "$tmp/prefijo" "$tmp/trabajo" "$temporal")
 (cd "$tmp/trabajo" && exec "${en_la_pantalla[@]}" PATH="$tmp/prefijo/bin:$PATH" tarnelo) &
