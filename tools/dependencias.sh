@@ -12,6 +12,7 @@ paquetes=(
   appstream desktop-file-utils  # validate the menu entry and the metainfo file
   binutils  # readelf: tests/sin_widgets.sh
   dbus dbus-x11  # the session bus environments of tools/probar-entornos.sh
+  emscripten nodejs node-acorn  # tools/motor-wasm.sh: the engine compiled to WebAssembly
 )
 
 faltan=()

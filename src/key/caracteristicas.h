@@ -1,5 +1,7 @@
 #pragma once
 
+#include "coincidencias.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -13,11 +15,11 @@
 // codes are written down: the main window, the README check and the data
 // checker all read it from here.
 
-inline constexpr int kNumCaracteristicas = 6;
+inline constexpr int kNumCaracteristicas = motor::kNumCaracteristicas;
 
 // The answer every list begins with: the characteristic is left unanswered.
 inline const QString kSinRespuesta = QStringLiteral("¿?");
-inline constexpr QChar kCodigoSinRespuesta = u'*';
+inline constexpr QChar kCodigoSinRespuesta = char16_t(motor::kCodigoSinRespuesta);
 
 struct Caracteristica {
     int posicion;          // 1 to 6, its place in the Patron
