@@ -24,11 +24,8 @@ QByteArray leer(const QString &ruta)
 // Patron, list exactly what the model means.
 void compararConElPrograma(const Clave &clave, const QByteArray &guardado)
 {
-    CarpetaPrograma carpeta;
-    QVERIFY(carpeta.escribirCodigos(guardado));
-    const QString ruta = carpeta.fichero(QStringLiteral("codigos.dat"));
     for (const QByteArray &patron : todosLosPatrones()) {
-        const Determinacion d = determinarConPatron(QString::fromLatin1(patron), ruta);
+        const Determinacion d = determinarEnMemoria(QString::fromLatin1(patron), guardado);
         if (d.lista != listadoEsperado(clave, patron)) {
             QCOMPARE(d.lista, listadoEsperado(clave, patron));
             return;

@@ -74,8 +74,8 @@ ArchivoClave::Resultado ArchivoClave::abrir(Clave &clave, const Progreso &progre
     m_original = fichero.readAll();
     fichero.close();
 
-    lecturaclave::Lectura lectura = lecturaclave::leerFichero(
-        ruta, m_original.startsWith("\xEF\xBB\xBF"), m_original.size(), progreso);
+    // Read once: the program's reader goes over the bytes already in memory.
+    lecturaclave::Lectura lectura = lecturaclave::leerBytes(m_original, progreso);
     if (lectura.cancelado) {
         m_original.clear();
         return Resultado::Cancelado;

@@ -5,7 +5,6 @@
 
 #include <QBitArray>
 #include <QHash>
-#include <QTemporaryFile>
 
 // Gathers the lines of a file into species and kept-aside lines. Records of a
 // species join it wherever they stand; a record repeated within its species
@@ -179,24 +178,11 @@ Lectura leer(LectorCodigos &lector, bool conMarcaDeOrden, qint64 tamano, const P
 
 } // namespace
 
-Lectura leerFichero(const QString &ruta, bool conMarcaDeOrden, qint64 tamano,
-                    const Progreso &progreso)
-{
-    LectorCodigos lector;
-    if (!lector.abrir(ruta))
-        return {};
-    return leer(lector, conMarcaDeOrden, tamano, progreso);
-}
-
 Lectura leerBytes(QByteArrayView bytes, const Progreso &progreso)
 {
-    // The program's reader reads files: the bytes go through one.
-    QTemporaryFile fichero;
-    if (!fichero.open() || fichero.write(bytes.data(), bytes.size()) != bytes.size()
-        || !fichero.flush())
-        return {};
-    return leerFichero(fichero.fileName(), bytes.startsWith("\xEF\xBB\xBF"), bytes.size(),
-                       progreso);
+    LectorCodigos lector;
+    lector.abrirEnMemoria(bytes);
+    return leer(lector, bytes.startsWith("\xEF\xBB\xBF"), bytes.size(), progreso);
 }
 
 } // namespace lecturaclave

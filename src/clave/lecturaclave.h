@@ -6,8 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Reads a Clave with the program's own line reader: from a file, or from the
-// bytes of one held in memory. Internal to the library.
+// Reads a Clave with the program's own line reader, from the bytes of a
+// codigos.dat held in memory. Internal to the library.
 namespace lecturaclave {
 
 struct Lectura {
@@ -16,9 +16,6 @@ struct Lectura {
     Clave clave;
 };
 
-// tamano is the file's size, for the progress figures only.
-Lectura leerFichero(const QString &ruta, bool conMarcaDeOrden, qint64 tamano,
-                    const Progreso &progreso);
 Lectura leerBytes(QByteArrayView bytes, const Progreso &progreso = {});
 
 } // namespace lecturaclave

@@ -6,7 +6,6 @@
 #include "revisorcodigos.h"
 #include "revisorfotos.h"
 
-#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -67,15 +66,11 @@ struct Revision {
 Revision revisarBytes(const Clave &clave, const QString &carpeta, qint64 limitePorTipo)
 {
     Revision revision;
-    QTemporaryFile fichero;
     const QByteArray contenido = clave.bytes();
-    if (!fichero.open() || fichero.write(contenido) != contenido.size() || !fichero.flush())
-        return revision;
     const EspacioCodigos espacio;
     Hallazgos hallazgos(limitePorTipo);
     RevisorCodigos codigos(espacio, hallazgos);
-    if (!codigos.revisar(fichero.fileName()))
-        return revision;
+    codigos.revisarContenido(contenido);
     if (!carpeta.isEmpty())
         RevisorFotos(hallazgos).revisar(carpeta, codigos.lectura().especies);
     revision.hecha = true;
