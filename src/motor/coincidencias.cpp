@@ -1,0 +1,92 @@
+#include "coincidencias.h"
+
+#include "decodificacion.h"
+
+namespace motor {
+
+namespace {
+
+// A name so long (a broken file's one huge line) that keeping a second copy
+// of it, to skip a repeat before decoding, would cost more than decoding it
+// again.
+constexpr std::size_t kNombreGuardadoMaximo = 64 * 1024;
+
+} // namespace
+
+bool coincide(std::string_view patron, std::string_view registro)
+{
+    // Byte by byte: this runs for every line of the file. A position past the
+    // end of either text reads as -1, the empty text, which equals only
+    // another empty text.
+    const auto caracter = [](std::string_view t, std::size_t i) {
+        return i < t.size() ? int(static_cast<unsigned char>(t[i])) : -1;
+    };
+    for (std::size_t i = 0; i < std::size_t(kNumCaracteristicas); ++i) {
+        const int p = caracter(patron, i);
+        if (p != kCodigoSinRespuesta && p != caracter(registro, i))
+            return false;
+    }
+    return true;
+}
+
+std::string_view nombreDeRegistro(std::string_view registro)
+{
+    if (registro.size() <= kLongitudMinimaRegistro)
+        return {};
+    return registro.substr(kLongitudMinimaRegistro);
+}
+
+std::vector<std::string> determinar(std::string_view patron, LectorLineas &lector,
+                                    FormaDeNombres forma)
+{
+    std::vector<std::string> nombres;
+    // The bytes of the name matched last, so that a repeat is skipped before
+    // any decoding.
+    std::string ultimoNombre;
+    bool ultimoGuardado = false;
+    std::string ultimoTexto; // the text listed last, when names are kept as bytes
+    while (!lector.alFinal()) {
+        const std::string_view registro = lector.siguienteLinea();
+        if (registro.size() < kLongitudMinimaRegistro || !coincide(patron, registro))
+            continue;
+        const std::string_view nombre = nombreDeRegistro(registro);
+        if (ultimoGuardado && nombre == ultimoNombre)
+            continue;
+        ultimoGuardado = nombre.size() <= kNombreGuardadoMaximo;
+        ultimoNombre.assign(nombre.data(), ultimoGuardado ? nombre.size() : 0);
+        // Other bytes can still spell the same text (a name written once in
+        // Windows-1252 and once in UTF-8): the names compared are the texts.
+        std::string texto = decodificarNombre(nombre);
+        const bool enBytes = forma == FormaDeNombres::Bytes;
+        if (!nombres.empty() && texto == (enBytes ? ultimoTexto : nombres.back()))
+            continue;
+        if (enBytes) {
+            nombres.emplace_back(nombre);
+            ultimoTexto = std::move(texto);
+        } else {
+            nombres.push_back(std::move(texto));
+        }
+    }
+    return nombres;
+}
+
+ResultadoDeterminacion determinarEnFichero(std::string_view patron, const std::string &ruta,
+                                           FormaDeNombres forma)
+{
+    ResultadoDeterminacion resultado;
+    LectorLineas lector;
+    resultado.abierto = lector.abrirFichero(ruta);
+    if (resultado.abierto)
+        resultado.nombres = determinar(patron, lector, forma);
+    return resultado;
+}
+
+std::vector<std::string> determinarEnMemoria(std::string_view patron, std::string_view contenido,
+                                             FormaDeNombres forma)
+{
+    LectorLineas lector;
+    lector.abrirMemoria(contenido);
+    return determinar(patron, lector, forma);
+}
+
+} // namespace motor
