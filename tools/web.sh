@@ -2,7 +2,9 @@
 # Builds the web version of the key, a static folder that any web server can
 # host and that works offline after one visit:
 #
-#   bash tools/web.sh [--salida DIR] [CARPETA]   builds DIR/sitio (DIR defaults to build-web)
+#   bash tools/web.sh [--salida DIR] [--wasm DIR2] [CARPETA]
+#                                                builds DIR/sitio (DIR defaults to build-web),
+#                                                compiling the engine in DIR2 (DIR/wasm)
 #   bash tools/web.sh --servir [--puerto N] [DIR] serves DIR/sitio on 127.0.0.1 (port 8000)
 #
 # CARPETA is a program folder, codigos.dat and imgs/ side by side; by default
@@ -14,15 +16,17 @@ set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 
 salida="$raiz/build-web"
+wasm=""
 servir=0
 puerto=8000
 carpeta=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --salida) salida="$(realpath -m "$2")"; shift 2 ;;
+    --wasm) wasm="$(realpath -m "$2")"; shift 2 ;;
     --servir) servir=1; shift ;;
     --puerto) puerto="$2"; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     -*) echo "Opción desconocida: $1" >&2; exit 2 ;;
     *) carpeta="$1"; shift ;;
   esac
@@ -55,10 +59,11 @@ fi
 # Debian's emscripten runs its JavaScript tools with Debian's node modules,
 # and uses the system libraries that come built in its package (their cache
 # is read-only: nothing is built there, nothing is fetched).
-acorn="$(dpkg -L node-acorn | grep -m 1 '/acorn$')"
+acorn="$(dpkg -L node-acorn | grep '/acorn$')"
+acorn="${acorn%%$'\n'*}"
 export NODE_PATH="${acorn%/acorn}"
 unset EM_CACHE EM_FROZEN_CACHE
-wasm="$salida/wasm"
+wasm="${wasm:-$salida/wasm}"
 if [ ! -f "$wasm/build.ninja" ]; then
   emcmake cmake -S "$raiz/web" -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 fi

@@ -102,54 +102,62 @@ function mostrarLista() {
     li.textContent = estado.motor.entradaSinResultados();
     lista.append(li);
     $('resumen').textContent = '';
-    $('resumen').append(oculto(li.textContent));
+    $('aviso').textContent = li.textContent;
     $('mas').hidden = true;
     return;
   }
   $('resumen').textContent = estado.motor.resumen(estado.cuenta);
+  $('aviso').textContent = '';
   mostrarMas();
-}
-
-function oculto(texto) {
-  const span = document.createElement('span');
-  span.className = 'oculto';
-  span.textContent = texto;
-  return span;
 }
 
 // --- Casi ------------------------------------------------------------------------
 
+// Grouped by the answer that leaves them out, each group with a button that
+// undoes that answer.
 function mostrarCasi() {
-  const ul = $('lista-casi');
-  ul.replaceChildren();
-  const casi = estado.clave.casi(respuestasElegidas());
-  if (casi.length === 0) {
-    const li = document.createElement('li');
-    li.textContent = 'Ninguna.';
-    ul.append(li);
+  const div = $('lista-casi');
+  div.replaceChildren();
+  const porRespuesta = new Map();
+  for (const especie of estado.clave.casi(respuestasElegidas())) {
+    for (const c of especie.caracteristicas) {
+      if (!porRespuesta.has(c))
+        porRespuesta.set(c, []);
+      porRespuesta.get(c).push(especie.nombre);
+    }
+  }
+  if (porRespuesta.size === 0) {
+    const p = document.createElement('p');
+    p.textContent = 'Ninguna.';
+    div.append(p);
     return;
   }
-  for (const especie of casi) {
-    const li = document.createElement('li');
-    const nombre = document.createElement('span');
-    nombre.className = 'nombre';
-    nombre.textContent = especie.nombre;
-    li.append(nombre);
-    for (const c of especie.caracteristicas) {
-      const motivo = document.createElement('span');
-      motivo.className = 'motivo';
-      const respuesta = estado.selects[c].selectedOptions[0].text;
-      motivo.textContent = 'la excluye «' + estado.tabla[c].titulo.trim() + ': ' + respuesta + '»';
-      const deshacer = document.createElement('button');
-      deshacer.type = 'button';
-      deshacer.className = 'boton secundario';
-      deshacer.textContent = 'Quitar esa respuesta';
-      deshacer.setAttribute('aria-label',
-        'Quitar la respuesta «' + respuesta + '» de «' + estado.tabla[c].titulo.trim() + '»');
-      deshacer.addEventListener('click', () => responder(c, 0));
-      li.append(motivo, deshacer);
+  for (const c of [...porRespuesta.keys()].sort((a, b) => a - b)) {
+    const grupo = document.createElement('div');
+    grupo.className = 'grupo-casi';
+    const titulo = estado.tabla[c].titulo.trim();
+    const respuesta = estado.selects[c].selectedOptions[0].text;
+    const h3 = document.createElement('h3');
+    h3.textContent = titulo + ': ' + respuesta;
+    const ul = document.createElement('ul');
+    for (const nombre of porRespuesta.get(c)) {
+      const li = document.createElement('li');
+      const boton = document.createElement('button');
+      boton.type = 'button';
+      boton.className = 'nombre-casi';
+      boton.textContent = nombre;
+      boton.addEventListener('click', () => abrirFoto(nombre));
+      li.append(boton);
+      ul.append(li);
     }
-    ul.append(li);
+    const deshacer = document.createElement('button');
+    deshacer.type = 'button';
+    deshacer.className = 'boton secundario';
+    deshacer.textContent = 'Quitar esa respuesta';
+    deshacer.setAttribute('aria-label', 'Quitar la respuesta «' + respuesta + '» de «' + titulo + '»');
+    deshacer.addEventListener('click', () => responder(c, 0));
+    grupo.append(h3, ul, deshacer);
+    div.append(grupo);
   }
 }
 
@@ -300,20 +308,42 @@ async function cargarClave() {
   return new Uint8Array(await respuesta.arrayBuffer());
 }
 
+// The engine reads the code file from its own memory: one copy of the bytes
+// there, freed as soon as the key holds its records.
+function claveDe(motor, bytes) {
+  const datos = motor._malloc(Math.max(bytes.length, 1));
+  try {
+    motor.HEAPU8.set(bytes, datos);
+    return new motor.Clave(datos, bytes.length);
+  } finally {
+    motor._free(datos);
+  }
+}
+
 async function iniciar() {
   try {
     const [motor, bytes] = await Promise.all([crearMotor(), cargarClave()]);
+    performance.mark('tarnelo-datos');
     estado.motor = motor;
     estado.tabla = motor.tabla();
-    document.title = motor.tituloVentana().trim();
-    $('titulo').textContent = motor.tituloVentana().trim();
     crearPreguntas();
-    estado.clave = new motor.Clave(bytes);
-    actualizar();
-    $('boton-mas').addEventListener('click', mostrarMas);
-    $('ver-diferencias').addEventListener('click', mostrarDiferencias);
-    document.body.dataset.listo = 'si';
+    estado.clave = claveDe(motor, bytes);
+    performance.mark('tarnelo-clave');
+    mostrarLista();
     performance.mark('tarnelo-lista');
+    // The rest after the list is painted.
+    setTimeout(() => {
+      mostrarSugerencia();
+      mostrarCasi();
+      document.body.dataset.listo = 'si';
+    });
+    $('boton-mas').addEventListener('click', mostrarMas);
+    // Scrolling down to the end of a long list brings the next entries.
+    new IntersectionObserver((vistas) => {
+      if (vistas.some((v) => v.isIntersecting) && estado.mostradas < estado.cuenta)
+        mostrarMas();
+    }).observe($('mas'));
+    $('ver-diferencias').addEventListener('click', mostrarDiferencias);
   } catch (e) {
     mostrarError('No se ha podido cargar la clave: ' + e.message);
   }
