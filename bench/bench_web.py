@@ -18,7 +18,9 @@ the service worker kept). It prints, from the page's own marks:
   - the native determination of the same file with every answer at "¿?" (a
     fresh process, best of 3), and the ratio;
   - the engine's memory (WebAssembly, never returned to the system) and the
-    JavaScript heap after a collection, beside the file's size.
+    JavaScript heap after a collection, beside the file's size;
+  - last, asking for the next question over the whole key, and the engine's
+    memory after it.
 """
 import os
 import shutil
@@ -78,6 +80,11 @@ def medir(registros, carpeta):
                 web.WebDriverWait(navegador, 300).until(lambda n: n.execute_script(
                     'return navigator.serviceWorker.controller !== null'))
         js = memoria_js(navegador)
+        # The next question over every species of the key, asked for once.
+        sugerencia = navegador.execute_script("""
+            const t = performance.now();
+            document.getElementById('sugerir').click();
+            return [performance.now() - t, estado.motor.HEAPU8.length];""")
     primera, segunda = visitas
     assert primera['cuenta'] == entradas, (primera['cuenta'], entradas)
     print(f"{registros:>9} {mb:7.1f} | {segundos * 1e3:8.1f} ms {pico:6.1f} MB | "
@@ -86,7 +93,8 @@ def medir(registros, carpeta):
           f"{segunda['lista']:8.1f} ms {segunda['lista'] / (segundos * 1e3):5.1f}x "
           f"({segunda['clave'] - segunda['datos']:6.1f} + {segunda['lista'] - segunda['clave']:5.1f}) | "
           f"{segunda['bytesClave'] / 1e6:6.1f} {segunda['wasm'] / 1e6:6.1f} {js / 1e6:5.1f} "
-          f"{(segunda['wasm'] + js) / 1e6 / mb:5.2f}x", flush=True)
+          f"{(segunda['wasm'] + js) / 1e6 / mb:5.2f}x | "
+          f"{sugerencia[0]:7.1f} ms {sugerencia[1] / 1e6:6.1f}", flush=True)
 
 
 def main():
@@ -95,7 +103,8 @@ def main():
         if not os.path.exists(requisito):
             sys.exit(f'Falta {requisito}: compila antes (cmake --build build; bash tools/web.sh)')
     print('                  |  native "******"    | browser, 1st visit: load to first list        '
-          '| 2nd visit (service worker)                  | memory MB: key, wasm, JS heap, ÷ file')
+          '| 2nd visit (service worker)                  | memory MB: key, wasm, JS heap, ÷ file '
+          '| next question: time, wasm MB')
     print('  records      MB |     time    peak    |     time  ratio   (read key + list)            '
           '|     time  ratio   (read key + list)          |')
     for n in tamanos:

@@ -24,6 +24,7 @@ RESPUESTAS = {'c1': 'Marrón, pardo u ocre', 'c2': 'Pardo, ocre, blanco o marró
 def responder(navegador):
     for id_, texto in RESPUESTAS.items():
         Select(navegador.find_element(By.ID, id_)).select_by_visible_text(texto)
+    navegador.find_element(By.ID, 'sugerir').click()
 
 
 def esperar_imagenes(navegador):

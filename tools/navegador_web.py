@@ -14,6 +14,7 @@ import sys
 import tempfile
 
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
@@ -93,9 +94,13 @@ def sesion(sitio, **opciones):
 
 def esperar_pagina(navegador, segundos=30):
     """Until the key is loaded and its first list shown, or a load error."""
-    WebDriverWait(navegador, segundos).until(lambda n: n.execute_script(
-        "return document.body.dataset.listo === 'si'"
-        " || !document.getElementById('estado').hidden"))
+    try:
+        WebDriverWait(navegador, segundos).until(lambda n: n.execute_script(
+            "const e = document.getElementById('estado');"
+            "return document.body.dataset.listo === 'si' || (e !== null && !e.hidden)"))
+    except TimeoutException:
+        raise AssertionError('la página no ha terminado de cargarse: «%s»' % navegador.execute_script(
+            'return document.title + ": " + document.body.innerText.slice(0, 300)')) from None
     error = navegador.execute_script(
         "const e = document.getElementById('estado'); return e.hidden ? null : e.textContent")
     if error:

@@ -3,52 +3,95 @@
 #include "decodificacion.h"
 #include "lectorlineas.h"
 
+#include <cstring>
 #include <functional>
-#include <unordered_set>
 
 namespace motor {
 
 namespace {
 
-// The species numbers seen so far, found by their names' texts. It holds
-// numbers, not texts, so that each name is stored once, in the key itself.
+// The species numbers seen so far, found by their names' texts: an open
+// addressing table of numbers, each name's hash kept beside it, so that the
+// names themselves are stored once, in the key, and a look-up touches little
+// memory (a key may have hundreds of thousands of species).
 class IndiceDeNombres
 {
 public:
     explicit IndiceDeNombres(const ClaveCompacta &clave)
-        : m_numeros(0, Hash{clave}, Iguales{clave})
+        : m_clave(clave)
+        , m_ranuras(1024, kLibre)
     {
     }
 
-    // The number of an earlier species with the same name as `nueva`, or
-    // `nueva` itself, now remembered, when there is none.
+    // The number of an earlier species with the same name as `nueva`, the
+    // species numbered last, or `nueva` itself, now remembered, when there is
+    // none.
     ClaveCompacta::Especie buscarOAnadir(ClaveCompacta::Especie nueva)
     {
-        return *m_numeros.insert(nueva).first;
+        const std::string_view nombre = m_clave.nombre(nueva);
+        const std::size_t hash = std::hash<std::string_view>()(nombre);
+        for (std::size_t i = hash & mascara();; i = (i + 1) & mascara()) {
+            const ClaveCompacta::Especie e = m_ranuras[i];
+            if (e == kLibre) {
+                m_ranuras[i] = nueva;
+                m_hashes.push_back(hash);
+                if (m_hashes.size() * 2 > m_ranuras.size())
+                    crecer();
+                return nueva;
+            }
+            if (m_hashes[e] == hash && m_clave.nombre(e) == nombre)
+                return e;
+        }
     }
 
 private:
-    struct Hash {
-        const ClaveCompacta &clave;
-        std::size_t operator()(ClaveCompacta::Especie e) const
-        {
-            return std::hash<std::string_view>()(clave.nombre(e));
+    static constexpr ClaveCompacta::Especie kLibre = ~ClaveCompacta::Especie(0);
+
+    std::size_t mascara() const { return m_ranuras.size() - 1; }
+
+    void crecer()
+    {
+        m_ranuras.assign(m_ranuras.size() * 2, kLibre);
+        for (ClaveCompacta::Especie e = 0; e < m_hashes.size(); ++e) {
+            std::size_t i = m_hashes[e] & mascara();
+            while (m_ranuras[i] != kLibre)
+                i = (i + 1) & mascara();
+            m_ranuras[i] = e;
         }
-    };
-    struct Iguales {
-        const ClaveCompacta &clave;
-        bool operator()(ClaveCompacta::Especie a, ClaveCompacta::Especie b) const
-        {
-            return clave.nombre(a) == clave.nombre(b);
-        }
-    };
-    std::unordered_set<ClaveCompacta::Especie, Hash, Iguales> m_numeros;
+    }
+
+    const ClaveCompacta &m_clave;
+    std::vector<ClaveCompacta::Especie> m_ranuras; // a power of two, at most half full
+    std::vector<std::size_t> m_hashes;             // per species
 };
+
+std::size_t contar(std::string_view bytes, char c)
+{
+    std::size_t n = 0;
+    for (const char *p = bytes.data(), *fin = p + bytes.size();
+         (p = static_cast<const char *>(std::memchr(p, c, std::size_t(fin - p)))); ++p)
+        ++n;
+    return n;
+}
+
+// About how many records the bytes hold: one per line feed, or per carriage
+// return in a file without line feeds, and one more. Mixed line ends may hold
+// more; the lists then grow as usual.
+std::size_t registrosPrevistos(std::string_view contenido)
+{
+    const std::size_t lf = contar(contenido, '\n');
+    return (lf > 0 ? lf : contar(contenido, '\r')) + 1;
+}
 
 } // namespace
 
 ClaveCompacta::ClaveCompacta(std::string_view contenido)
 {
+    // Reserved at once: growing by copies would leave the old blocks behind in
+    // a browser's memory, which never shrinks.
+    const std::size_t registros = registrosPrevistos(contenido);
+    m_codigos.reserve(registros * kNumCaracteristicas);
+    m_especies.reserve(registros);
     IndiceDeNombres indice(*this);
     LectorLineas lector;
     lector.abrirMemoria(contenido);
@@ -65,7 +108,10 @@ ClaveCompacta::ClaveCompacta(std::string_view contenido)
         if (!hayAnterior || nombre != nombreAnterior) {
             // Stored as a new species, and taken back if it is an earlier one.
             const auto nueva = Especie(m_finNombre.size());
-            m_nombres += decodificarNombre(nombre);
+            if (esAscii(nombre))
+                m_nombres += nombre; // what decoding gives, without a copy
+            else
+                m_nombres += decodificarNombre(nombre);
             m_finNombre.push_back(std::uint32_t(m_nombres.size()));
             especieAnterior = indice.buscarOAnadir(nueva);
             if (especieAnterior != nueva) {
@@ -75,11 +121,11 @@ ClaveCompacta::ClaveCompacta(std::string_view contenido)
             nombreAnterior.assign(nombre);
             hayAnterior = true;
         }
-        m_codigos.append(registro.substr(0, kNumCaracteristicas));
+        // Byte by byte: a call to copy six bytes costs more than the copy.
+        for (std::size_t i = 0; i < std::size_t(kNumCaracteristicas); ++i)
+            m_codigos.push_back(registro[i]);
         m_especies.push_back(especieAnterior);
     }
-    m_codigos.shrink_to_fit();
-    m_especies.shrink_to_fit();
     m_nombres.shrink_to_fit();
     m_finNombre.shrink_to_fit();
 }

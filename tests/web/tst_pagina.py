@@ -151,6 +151,8 @@ class Pagina(unittest.TestCase):
 
     def test_4_que_preguntar_ahora(self):
         self.abrir()
+        self.assertFalse(self.navegador.find_element(By.ID, 'pregunta-sugerida').is_displayed())
+        self.navegador.find_element(By.ID, 'sugerir').click()
         sugerida = self.js("return document.querySelector('#pregunta-sugerida strong').textContent")
         # Of the six, the stem's colour tells most about the species of the sample key.
         self.assertEqual(sugerida, 'Color del pie')
@@ -166,6 +168,9 @@ class Pagina(unittest.TestCase):
         self.navegador.find_elements(By.CSS_SELECTOR, '.respuestas-sugeridas button')[2].click()
         self.assertEqual(self.elegidas(), (0, 3, 0, 0, 0, 0))
         self.comprobar_lista((0, 3, 0, 0, 0, 0))
+        # Once asked for, it follows the answers.
+        self.assertNotEqual(self.js("return document.querySelector('#pregunta-sugerida strong').textContent"),
+                            'Color del pie')
 
     def test_5_diferencias(self):
         self.abrir()

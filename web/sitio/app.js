@@ -17,6 +17,7 @@ const estado = {
   cuenta: 0,         // entries of the current list
   mostradas: 0,      // how many of them are in the page
   comparadas: new Map(), // species number -> name, in the order chosen
+  sugerir: false,    // whether the next question has been asked for
 };
 
 function rutaFoto(nombre) {
@@ -163,7 +164,18 @@ function mostrarCasi() {
 
 // --- Next question -------------------------------------------------------------
 
+// Asked for once, then kept up to date: on a key of many thousands of species
+// the measure takes a while and much memory, so it is not worked out unasked.
+function pedirSugerencia() {
+  estado.sugerir = true;
+  $('sugerir').setAttribute('aria-expanded', 'true');
+  $('pregunta-sugerida').hidden = false;
+  mostrarSugerencia();
+}
+
 function mostrarSugerencia() {
+  if (!estado.sugerir)
+    return;
   const div = $('pregunta-sugerida');
   div.replaceChildren();
   const sugerencia = estado.clave.siguientePregunta(respuestasElegidas());
@@ -333,7 +345,6 @@ async function iniciar() {
     performance.mark('tarnelo-lista');
     // The rest after the list is painted.
     setTimeout(() => {
-      mostrarSugerencia();
       mostrarCasi();
       document.body.dataset.listo = 'si';
     });
@@ -344,6 +355,7 @@ async function iniciar() {
         mostrarMas();
     }).observe($('mas'));
     $('ver-diferencias').addEventListener('click', mostrarDiferencias);
+    $('sugerir').addEventListener('click', pedirSugerencia);
   } catch (e) {
     mostrarError('No se ha podido cargar la clave: ' + e.message);
   }
