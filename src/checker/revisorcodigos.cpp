@@ -39,6 +39,19 @@ bool RevisorCodigos::revisar(const QString &rutaFichero)
     LectorCodigos lector;
     if (!lector.abrir(rutaFichero))
         return false;
+    revisarLineas(lector);
+    return true;
+}
+
+void RevisorCodigos::revisar(QByteArrayView contenido)
+{
+    LectorCodigos lector;
+    lector.abrirEnMemoria(contenido);
+    revisarLineas(lector);
+}
+
+void RevisorCodigos::revisarLineas(LectorCodigos &lector)
+{
     // The end of a line is settled only once the reader has looked past it,
     // so each line's end is noted at the next turn.
     for (;;) {
@@ -61,7 +74,6 @@ bool RevisorCodigos::revisar(const QString &rutaFichero)
         m_hallazgos.anotar(TipoHallazgo::SinEspecies, kFicheroCodigosRevisado, 0, [] {
             return QStringLiteral("no hay ningún registro: la clave no tiene especies");
         });
-    return true;
 }
 
 void RevisorCodigos::revisarLinea(QByteArrayView linea, qint64 numero)

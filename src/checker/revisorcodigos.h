@@ -2,6 +2,7 @@
 
 #include "espaciocodigos.h"
 #include "hallazgos.h"
+#include "lectorcodigos.h"
 #include "listadosrepetidos.h"
 
 #include <QBitArray>
@@ -43,10 +44,13 @@ public:
 
     // False when the file cannot be opened; nothing is noted then.
     bool revisar(const QString &rutaFichero);
+    // The same over the bytes of a code file held in memory.
+    void revisar(QByteArrayView contenido);
 
     const LecturaCodigos &lectura() const { return m_lectura; }
 
 private:
+    void revisarLineas(LectorCodigos &lector);
     void revisarLinea(QByteArrayView linea, qint64 numero);
     void revisarCodigos(QByteArrayView registro, qint64 numero, int indice);
     void anotarCodigoNoValido(char byte, const Caracteristica &c, qint64 numero);

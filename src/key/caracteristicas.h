@@ -14,12 +14,12 @@
 // code each answer stands for, as the windows show them: the engine's table
 // (motor::caracteristicas) in Qt's texts.
 
-inline constexpr int kNumCaracteristicas = 6;
+inline constexpr int kNumCaracteristicas = motor::kNumCaracteristicas;
 
 // The answer every list begins with: the characteristic is left unanswered.
 inline const QString kSinRespuesta =
     QString::fromUtf8(motor::kSinRespuesta.data(), qsizetype(motor::kSinRespuesta.size()));
-inline constexpr QChar kCodigoSinRespuesta = u'*';
+inline constexpr QChar kCodigoSinRespuesta = char16_t(motor::kCodigoSinRespuesta);
 
 struct Caracteristica {
     int posicion;          // 1 to 6, its place in the Patron

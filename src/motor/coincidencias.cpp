@@ -36,15 +36,14 @@ std::string_view nombreDeRegistro(std::string_view registro)
     return registro.substr(kLongitudMinimaRegistro);
 }
 
-std::vector<std::string> determinar(std::string_view patron, LectorLineas &lector,
-                                    FormaDeNombres forma)
+void determinar(std::string_view patron, LectorLineas &lector, const ListarNombre &listar)
 {
-    std::vector<std::string> nombres;
     // The bytes of the name matched last, so that a repeat is skipped before
     // any decoding.
     std::string ultimoNombre;
     bool ultimoGuardado = false;
-    std::string ultimoTexto; // the text listed last, when names are kept as bytes
+    std::string ultimoTexto; // the text listed last
+    bool listado = false;
     while (!lector.alFinal()) {
         const std::string_view registro = lector.siguienteLinea();
         if (registro.size() < kLongitudMinimaRegistro || !coincide(patron, registro))
@@ -56,17 +55,28 @@ std::vector<std::string> determinar(std::string_view patron, LectorLineas &lecto
         ultimoNombre.assign(nombre.data(), ultimoGuardado ? nombre.size() : 0);
         // Other bytes can still spell the same text (a name written once in
         // Windows-1252 and once in UTF-8): the names compared are the texts.
-        std::string texto = decodificarNombre(nombre);
-        const bool enBytes = forma == FormaDeNombres::Bytes;
-        if (!nombres.empty() && texto == (enBytes ? ultimoTexto : nombres.back()))
-            continue;
-        if (enBytes) {
-            nombres.emplace_back(nombre);
-            ultimoTexto = std::move(texto);
-        } else {
-            nombres.push_back(std::move(texto));
+        // A UTF-8 name, the usual ASCII one among them, is its own text.
+        std::string decodificado;
+        std::string_view texto = nombre;
+        if (!esUtf8Valido(nombre)) {
+            decodificado = decodificarWindows1252(nombre);
+            texto = decodificado;
         }
+        if (listado && texto == ultimoTexto)
+            continue;
+        listar(nombre, texto);
+        ultimoTexto.assign(texto);
+        listado = true;
     }
+}
+
+std::vector<std::string> determinar(std::string_view patron, LectorLineas &lector,
+                                    FormaDeNombres forma)
+{
+    std::vector<std::string> nombres;
+    determinar(patron, lector, [&](std::string_view bytes, std::string_view texto) {
+        nombres.emplace_back(forma == FormaDeNombres::Bytes ? bytes : texto);
+    });
     return nombres;
 }
 

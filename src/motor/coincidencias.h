@@ -3,6 +3,7 @@
 #include "lectorlineas.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ enum class FormaDeNombres {
 // equals the name listed last. Reads from the reader's current line to its end.
 std::vector<std::string> determinar(std::string_view patron, LectorLineas &lector,
                                     FormaDeNombres forma = FormaDeNombres::Texto);
+
+// The same, handing each listed name to listar as it is found, as the file
+// holds it and decoded (UTF-8), both valid only during the call: a caller that
+// keeps names in its own form never holds a second list of them.
+using ListarNombre = std::function<void(std::string_view bytes, std::string_view texto)>;
+void determinar(std::string_view patron, LectorLineas &lector, const ListarNombre &listar);
 
 struct ResultadoDeterminacion {
     bool abierto = false;             // false: the file could not be opened

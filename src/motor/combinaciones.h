@@ -18,6 +18,8 @@ using Codigos = std::array<int, kNumCaracteristicas>;
 class EspacioCodigos
 {
 public:
+    using Codigos = motor::Codigos;
+
     // numCodigos[i]: how many answers, "¿?" aside, the characteristic at
     // index i has (the codes "0" to its highest digit).
     explicit EspacioCodigos(const Codigos &numCodigos);

@@ -1,5 +1,8 @@
 #include "decodificacion.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace motor {
 
 namespace {
@@ -67,6 +70,16 @@ bool esAscii(std::string_view bytes)
 bool esUtf8Valido(std::string_view bytes)
 {
     while (!bytes.empty()) {
+        // Runs of ASCII, the bulk of any name, eight bytes at a time.
+        while (bytes.size() >= 8) {
+            std::uint64_t ocho;
+            std::memcpy(&ocho, bytes.data(), 8);
+            if (ocho & 0x8080808080808080ULL)
+                break;
+            bytes.remove_prefix(8);
+        }
+        if (bytes.empty())
+            break;
         const std::size_t n = secuenciaUtf8(bytes);
         if (n == 0)
             return false;
@@ -86,7 +99,11 @@ std::string decodificarNombre(std::string_view bytes)
     // at its start included: it is part of the name.
     if (esUtf8Valido(bytes))
         return std::string(bytes);
+    return decodificarWindows1252(bytes);
+}
 
+std::string decodificarWindows1252(std::string_view bytes)
+{
     // 0x80-0x9F of Windows-1252; 0 marks the bytes it leaves undefined.
     static constexpr char16_t kAlto[32] = {
         0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,

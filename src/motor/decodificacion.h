@@ -12,6 +12,10 @@ namespace motor {
 // and so on), so that no byte is lost. The result is always valid UTF-8.
 std::string decodificarNombre(std::string_view bytes);
 
+// The bytes read as Windows-1252, whatever they are, into UTF-8; the undefined
+// bytes as above.
+std::string decodificarWindows1252(std::string_view bytes);
+
 // Whether the bytes hold nothing but ASCII.
 bool esAscii(std::string_view bytes);
 

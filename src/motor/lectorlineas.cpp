@@ -13,21 +13,23 @@ namespace {
 
 constexpr std::size_t kTamBloque = 1 << 20;
 
-// The first CR or LF in [desde, fin), or fin. Sixteen bytes at a time where the
-// processor has SSE2 (every x86-64 does), eight elsewhere (WebAssembly among
-// them): this scan is most of the work of a determination.
-const char *primerFinDeLinea(const char *desde, const char *fin)
+// The first CR or LF in [desde, fin), one byte at a time.
+const char *primerFinDeLineaUnoAUno(const char *desde, const char *fin)
 {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; fin - desde >= 16; desde += 16) {
-        const __m128i bloque = _mm_loadu_si128(reinterpret_cast<const __m128i *>(desde));
-        const __m128i fines = _mm_or_si128(_mm_cmpeq_epi8(bloque, cr), _mm_cmpeq_epi8(bloque, lf));
-        if (const int mascara = _mm_movemask_epi8(fines))
-            return desde + std::countr_zero(unsigned(mascara));
+    for (; desde != fin; ++desde) {
+        if (*desde == '\r' || *desde == '\n')
+            break;
     }
-#else
+    return desde;
+}
+
+} // namespace
+
+// This scan is most of the work of a determination: sixteen bytes at a time
+// where the processor has SSE2 (every x86-64 does), eight elsewhere
+// (WebAssembly among them).
+const char *detalle::primerFinDeLineaPortable(const char *desde, const char *fin)
+{
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t unos = 0x0101010101010101ULL;
         constexpr std::uint64_t altos = 0x8080808080808080ULL;
@@ -40,15 +42,25 @@ const char *primerFinDeLinea(const char *desde, const char *fin)
                 return desde + std::countr_zero(m) / 8;
         }
     }
-#endif
-    for (; desde != fin; ++desde) {
-        if (*desde == '\r' || *desde == '\n')
-            break;
-    }
-    return desde;
+    return primerFinDeLineaUnoAUno(desde, fin);
 }
 
-} // namespace
+const char *detalle::primerFinDeLinea(const char *desde, const char *fin)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; fin - desde >= 16; desde += 16) {
+        const __m128i bloque = _mm_loadu_si128(reinterpret_cast<const __m128i *>(desde));
+        const __m128i fines = _mm_or_si128(_mm_cmpeq_epi8(bloque, cr), _mm_cmpeq_epi8(bloque, lf));
+        if (const int mascara = _mm_movemask_epi8(fines))
+            return desde + std::countr_zero(unsigned(mascara));
+    }
+    return primerFinDeLineaUnoAUno(desde, fin);
+#else
+    return primerFinDeLineaPortable(desde, fin);
+#endif
+}
 
 LectorLineas::LectorLineas() = default;
 LectorLineas::~LectorLineas() = default;
@@ -161,7 +173,12 @@ void LectorLineas::saltarLfPendiente()
 bool LectorLineas::alFinalTrasLeer()
 {
     saltarLfPendiente();
-    return disponibles() == 0 && !leerMas();
+    // A read can bring nothing but the byte-order mark, which is no line.
+    while (disponibles() == 0) {
+        if (!leerMas())
+            return true;
+    }
+    return false;
 }
 
 std::string_view LectorLineas::siguienteLinea()
@@ -170,7 +187,7 @@ std::string_view LectorLineas::siguienteLinea()
     std::ptrdiff_t buscado = 0; // bytes already known to hold no line end
     for (;;) {
         const char *base = m_datos;
-        const char *fin = primerFinDeLinea(base + m_inicio + buscado, base + m_fin);
+        const char *fin = detalle::primerFinDeLinea(base + m_inicio + buscado, base + m_fin);
         if (fin == base + m_fin) {
             buscado = disponibles();
             if (leerMas())

@@ -88,4 +88,14 @@ private:
     FinDeLinea m_ultimoFin{};
 };
 
+namespace detalle {
+
+// The first CR or LF in [desde, fin), or fin: the scan the reader runs, and
+// the portable one it runs where the processor has no SSE2, built everywhere
+// so that it is tested everywhere.
+const char *primerFinDeLinea(const char *desde, const char *fin);
+const char *primerFinDeLineaPortable(const char *desde, const char *fin);
+
+} // namespace detalle
+
 } // namespace motor
