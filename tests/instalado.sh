@@ -56,6 +56,9 @@ pids+=($!)
 read -r -t 15 numero <&3 || fallo "Xvfb did not start"
 export DISPLAY=":$numero"
 unset WAYLAND_DISPLAY XAUTHORITY
+# No session bus: where dbus-launch is installed, a program without one would
+# start its own and leave its files in the runtime folder.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 export XDG_RUNTIME_DIR="$tmp/ejecucion" TMPDIR="$tmp/temporal"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$tmp/trabajo" "$TMPDIR"
 
