@@ -361,6 +361,9 @@ async function iniciar() {
   }
 }
 
-if ('serviceWorker' in navigator)
-  navigator.serviceWorker.register('sw.js').catch(() => {});
-iniciar();
+// The service worker keeps the site for the next visits. Registered once the
+// key is shown, so that its own download of every file does not slow the first.
+iniciar().finally(() => {
+  if ('serviceWorker' in navigator)
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+});
