@@ -78,7 +78,9 @@ def abrir_chromium(carpeta, entorno, ancho=1280, alto=900, movil=False):
 @contextlib.contextmanager
 def sesion(sitio, **opciones):
     """A server for the site and a browser, both gone at the end."""
-    carpeta = tempfile.mkdtemp(prefix='tarnelo-web-')
+    # Short, under /tmp whatever TMPDIR says: Chromium keeps a socket in its
+    # temporary folder, and a socket's path may not pass 107 bytes.
+    carpeta = tempfile.mkdtemp(prefix='tarnelo-web-', dir='/tmp')
     entorno = entorno_privado(carpeta)
     servidor = Servidor(sitio, entorno)
     navegador = None
