@@ -7,17 +7,31 @@
 
 namespace {
 
+// The names straight into the window's list: the text listed last is the
+// list's own last entry.
+class ListaDeTextos : public motor::Listado
+{
+public:
+    bool igualAlUltimo(std::string_view texto) const override
+    {
+        return QAnyStringView::equal(QUtf8StringView(texto.data(), qsizetype(texto.size())),
+                                     lista.constLast());
+    }
+    void listar(std::string_view, std::string_view texto) override { lista.append(desdeUtf8(texto)); }
+
+    QStringList lista;
+};
+
 Determinacion determinarCon(const QString &patron, motor::LectorLineas &lector)
 {
     // Codes are ASCII, so the Patron compares byte for byte with the records.
     // Any other character in it can never agree with a code, and Latin-1's "?"
     // for it keeps it that way.
     const QByteArray patronBytes = patron.toLatin1();
+    ListaDeTextos textos;
+    motor::determinar(comoVista(patronBytes), lector, textos);
     Determinacion resultado;
-    motor::determinar(comoVista(patronBytes), lector,
-                      [&](std::string_view, std::string_view texto) {
-                          resultado.lista.append(desdeUtf8(texto));
-                      });
+    resultado.lista = std::move(textos.lista);
     if (resultado.lista.isEmpty())
         resultado.lista.append(kEntradaSinResultados);
     else

@@ -36,14 +36,13 @@ std::string_view nombreDeRegistro(std::string_view registro)
     return registro.substr(kLongitudMinimaRegistro);
 }
 
-void determinar(std::string_view patron, LectorLineas &lector, const ListarNombre &listar)
+void determinar(std::string_view patron, LectorLineas &lector, Listado &listado)
 {
     // The bytes of the name matched last, so that a repeat is skipped before
     // any decoding.
     std::string ultimoNombre;
     bool ultimoGuardado = false;
-    std::string ultimoTexto; // the text listed last
-    bool listado = false;
+    bool hayListado = false;
     while (!lector.alFinal()) {
         const std::string_view registro = lector.siguienteLinea();
         if (registro.size() < kLongitudMinimaRegistro || !coincide(patron, registro))
@@ -62,22 +61,50 @@ void determinar(std::string_view patron, LectorLineas &lector, const ListarNombr
             decodificado = decodificarWindows1252(nombre);
             texto = decodificado;
         }
-        if (listado && texto == ultimoTexto)
+        if (hayListado && listado.igualAlUltimo(texto))
             continue;
-        listar(nombre, texto);
-        ultimoTexto.assign(texto);
-        listado = true;
+        listado.listar(nombre, texto);
+        hayListado = true;
     }
 }
+
+namespace {
+
+// The names as strings, in one of their two forms.
+class ListaDeNombres : public Listado
+{
+public:
+    explicit ListaDeNombres(FormaDeNombres forma) : m_forma(forma) {}
+
+    bool igualAlUltimo(std::string_view texto) const override
+    {
+        return m_forma == FormaDeNombres::Texto ? texto == nombres.back() : texto == m_ultimoTexto;
+    }
+    void listar(std::string_view bytes, std::string_view texto) override
+    {
+        if (m_forma == FormaDeNombres::Texto) {
+            nombres.emplace_back(texto);
+        } else {
+            nombres.emplace_back(bytes);
+            m_ultimoTexto.assign(texto);
+        }
+    }
+
+    std::vector<std::string> nombres;
+
+private:
+    FormaDeNombres m_forma;
+    std::string m_ultimoTexto; // kept only for names listed as bytes
+};
+
+} // namespace
 
 std::vector<std::string> determinar(std::string_view patron, LectorLineas &lector,
                                     FormaDeNombres forma)
 {
-    std::vector<std::string> nombres;
-    determinar(patron, lector, [&](std::string_view bytes, std::string_view texto) {
-        nombres.emplace_back(forma == FormaDeNombres::Bytes ? bytes : texto);
-    });
-    return nombres;
+    ListaDeNombres lista(forma);
+    determinar(patron, lector, lista);
+    return std::move(lista.nombres);
 }
 
 ResultadoDeterminacion determinarEnFichero(std::string_view patron, const std::string &ruta,

@@ -3,7 +3,6 @@
 #include "lectorlineas.h"
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +37,22 @@ enum class FormaDeNombres {
 std::vector<std::string> determinar(std::string_view patron, LectorLineas &lector,
                                     FormaDeNombres forma = FormaDeNombres::Texto);
 
-// The same, handing each listed name to listar as it is found, as the file
-// holds it and decoded (UTF-8), both valid only during the call: a caller that
-// keeps names in its own form never holds a second list of them.
-using ListarNombre = std::function<void(std::string_view bytes, std::string_view texto)>;
-void determinar(std::string_view patron, LectorLineas &lector, const ListarNombre &listar);
+// Where a determination puts the names it lists, in the caller's own form, so
+// that no second list of them is ever held.
+class Listado
+{
+public:
+    virtual ~Listado() = default;
+    // Whether the name listed last reads as this text (UTF-8). Asked only once
+    // a name has been listed.
+    virtual bool igualAlUltimo(std::string_view texto) const = 0;
+    // Lists a name, as the file holds it and decoded (UTF-8); both views are
+    // valid only during the call.
+    virtual void listar(std::string_view bytes, std::string_view texto) = 0;
+};
+
+// The same determination, each listed name handed to listado as it is found.
+void determinar(std::string_view patron, LectorLineas &lector, Listado &listado);
 
 struct ResultadoDeterminacion {
     bool abierto = false;             // false: the file could not be opened
