@@ -2,12 +2,11 @@
 
 #include "caracteristicas.h"
 #include "coincidencias.h"
+#include "rutaprograma.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-
-inline const QString kFicheroCodigos = QStringLiteral("codigos.dat");
 
 // The entry listed when no species agrees with the answers.
 inline const QString kEntradaSinResultados = QString::fromUtf8(
