@@ -409,7 +409,13 @@ private slots:
              "100000 rub\xE9olus\r\n100001 rub\xE9olus\r\n100002 rub\xC3\xA9olus\r\n"
              "100003 rub\xE9olus\r\n",
              "1*****", {"rubéolus"}, {"rub\xE9olus"});
+        fila("one text in two encodings, UTF-8 first",
+             "100000 rub\xC3\xA9olus\r\n100001 rub\xE9olus\r\n", "1*****", {"rubéolus"},
+             {"rub\xC3\xA9olus"});
         const std::string largo(100'000, 'n');
+        fila("a name too long to keep, in two encodings",
+             "100000 " + largo + "\xE9\r\n100001 " + largo + "\xC3\xA9\r\n", "1*****",
+             {largo + "é"}, {largo + "\xE9"});
         fila("a long name repeated is listed once",
              "100000 " + largo + "\r\n100001 " + largo + "\r\n", "1*****", {largo}, {largo});
         fila("binary bytes are matched and decoded", bytes("1\0\xFF\x81\x80\x01\x02\xC3\r\n", 10),

@@ -43,7 +43,7 @@ bool RevisorCodigos::revisar(const QString &rutaFichero)
     return true;
 }
 
-void RevisorCodigos::revisar(QByteArrayView contenido)
+void RevisorCodigos::revisarContenido(QByteArrayView contenido)
 {
     LectorCodigos lector;
     lector.abrirEnMemoria(contenido);

@@ -45,7 +45,7 @@ public:
     // False when the file cannot be opened; nothing is noted then.
     bool revisar(const QString &rutaFichero);
     // The same over the bytes of a code file held in memory.
-    void revisar(QByteArrayView contenido);
+    void revisarContenido(QByteArrayView contenido);
 
     const LecturaCodigos &lectura() const { return m_lectura; }
 

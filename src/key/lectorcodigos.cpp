@@ -27,6 +27,9 @@ bool seLeeComoWindows1252(QByteArrayView bytes)
 
 QString desdeUtf8(std::string_view utf8)
 {
+    // ASCII, the usual name, is also Latin-1, which Qt converts fastest.
+    if (motor::esAscii(utf8))
+        return QString::fromLatin1(utf8.data(), qsizetype(utf8.size()));
     // QString::fromUtf8 drops a byte-order mark at the start, which in a name
     // is one of its characters.
     if (!utf8.starts_with("\xEF\xBB\xBF"))

@@ -39,9 +39,10 @@ std::string_view nombreDeRegistro(std::string_view registro)
 void determinar(std::string_view patron, LectorLineas &lector, Listado &listado)
 {
     // The bytes of the name matched last, so that a repeat is skipped before
-    // any decoding.
+    // any decoding. Its text is always the text listed last.
     std::string ultimoNombre;
     bool ultimoGuardado = false;
+    bool ultimoEnUtf8 = false;
     bool hayListado = false;
     while (!lector.alFinal()) {
         const std::string_view registro = lector.siguienteLinea();
@@ -50,18 +51,23 @@ void determinar(std::string_view patron, LectorLineas &lector, Listado &listado)
         const std::string_view nombre = nombreDeRegistro(registro);
         if (ultimoGuardado && nombre == ultimoNombre)
             continue;
-        ultimoGuardado = nombre.size() <= kNombreGuardadoMaximo;
-        ultimoNombre.assign(nombre.data(), ultimoGuardado ? nombre.size() : 0);
+        // A UTF-8 name, the usual ASCII one among them, is its own text.
         // Other bytes can still spell the same text (a name written once in
         // Windows-1252 and once in UTF-8): the names compared are the texts.
-        // A UTF-8 name, the usual ASCII one among them, is its own text.
+        const bool enUtf8 = esUtf8Valido(nombre);
         std::string decodificado;
         std::string_view texto = nombre;
-        if (!esUtf8Valido(nombre)) {
+        if (!enUtf8) {
             decodificado = decodificarWindows1252(nombre);
             texto = decodificado;
         }
-        if (hayListado && listado.igualAlUltimo(texto))
+        // Two different UTF-8 names are two different texts: only a name that
+        // was decoded, or one too long to have been kept, needs the list's word.
+        const bool distinto = ultimoGuardado && enUtf8 && ultimoEnUtf8;
+        ultimoGuardado = nombre.size() <= kNombreGuardadoMaximo;
+        ultimoNombre.assign(nombre.data(), ultimoGuardado ? nombre.size() : 0);
+        ultimoEnUtf8 = enUtf8;
+        if (hayListado && !distinto && listado.igualAlUltimo(texto))
             continue;
         listado.listar(nombre, texto);
         hayListado = true;

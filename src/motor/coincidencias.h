@@ -44,7 +44,8 @@ class Listado
 public:
     virtual ~Listado() = default;
     // Whether the name listed last reads as this text (UTF-8). Asked only once
-    // a name has been listed.
+    // a name has been listed, and only where the bytes cannot tell: when one
+    // of the two names was decoded from Windows-1252, or was too long to keep.
     virtual bool igualAlUltimo(std::string_view texto) const = 0;
     // Lists a name, as the file holds it and decoded (UTF-8); both views are
     // valid only during the call.

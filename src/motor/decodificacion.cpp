@@ -37,6 +37,22 @@ std::size_t secuenciaUtf8(std::string_view s)
     return 0; // a continuation byte, C0, C1 or F5 and above
 }
 
+// How many bytes at the start are ASCII: runs of it, the bulk of any name,
+// eight bytes at a time.
+std::size_t finDeAscii(std::string_view bytes)
+{
+    std::size_t i = 0;
+    for (; bytes.size() - i >= 8; i += 8) {
+        std::uint64_t ocho;
+        std::memcpy(&ocho, bytes.data() + i, 8);
+        if (ocho & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 void anadirUtf8(std::string &destino, char32_t c)
 {
     if (c < 0x80) {
@@ -60,24 +76,13 @@ bool esByteIndefinidoWindows1252(unsigned char byte)
 
 bool esAscii(std::string_view bytes)
 {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
+    return finDeAscii(bytes) == bytes.size();
 }
 
 bool esUtf8Valido(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        // Runs of ASCII, the bulk of any name, eight bytes at a time.
-        while (bytes.size() >= 8) {
-            std::uint64_t ocho;
-            std::memcpy(&ocho, bytes.data(), 8);
-            if (ocho & 0x8080808080808080ULL)
-                break;
-            bytes.remove_prefix(8);
-        }
+        bytes.remove_prefix(finDeAscii(bytes));
         if (bytes.empty())
             break;
         const std::size_t n = secuenciaUtf8(bytes);

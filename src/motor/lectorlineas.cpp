@@ -45,7 +45,10 @@ const char *detalle::primerFinDeLineaPortable(const char *desde, const char *fin
     return primerFinDeLineaUnoAUno(desde, fin);
 }
 
-const char *detalle::primerFinDeLinea(const char *desde, const char *fin)
+namespace {
+
+// Inline in the reader's loop, where it runs once for every line.
+inline const char *escanear(const char *desde, const char *fin)
 {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
@@ -58,8 +61,15 @@ const char *detalle::primerFinDeLinea(const char *desde, const char *fin)
     }
     return primerFinDeLineaUnoAUno(desde, fin);
 #else
-    return primerFinDeLineaPortable(desde, fin);
+    return detalle::primerFinDeLineaPortable(desde, fin);
 #endif
+}
+
+} // namespace
+
+const char *detalle::primerFinDeLinea(const char *desde, const char *fin)
+{
+    return escanear(desde, fin);
 }
 
 LectorLineas::LectorLineas() = default;
@@ -187,7 +197,7 @@ std::string_view LectorLineas::siguienteLinea()
     std::ptrdiff_t buscado = 0; // bytes already known to hold no line end
     for (;;) {
         const char *base = m_datos;
-        const char *fin = detalle::primerFinDeLinea(base + m_inicio + buscado, base + m_fin);
+        const char *fin = escanear(base + m_inicio + buscado, base + m_fin);
         if (fin == base + m_fin) {
             buscado = disponibles();
             if (leerMas())
