@@ -13,6 +13,14 @@ class TestLectorCodigos : public QObject
     Q_OBJECT
 
 private slots:
+    void escaneo()
+    {
+        qInfo("line scan: %s", escaneoDeLineas());
+#ifdef TARNELO_ESCANEO_ESPERADO
+        QCOMPARE(escaneoDeLineas(), TARNELO_ESCANEO_ESPERADO);
+#endif
+    }
+
     void lineas_data()
     {
         QTest::addColumn<QByteArray>("bytes");

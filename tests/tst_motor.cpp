@@ -128,6 +128,14 @@ class TestMotor : public QObject
     Q_OBJECT
 
 private slots:
+    void escaneo()
+    {
+        qInfo("line scan: %s", motor::escaneoDeLineas());
+#ifdef TARNELO_ESCANEO_ESPERADO
+        QCOMPARE(motor::escaneoDeLineas(), TARNELO_ESCANEO_ESPERADO);
+#endif
+    }
+
     // Every line and the end of each, read as the data checker reads them:
     // the end of a line is settled once the next alFinal() has looked past
     // it, so a CR that ends one buffer and the LF that starts the next are

@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QStringDecoder>
 
+const char *escaneoDeLineas()
+{
+    return motor::escaneoDeLineas();
+}
+
 bool LectorCodigos::abrir(const QString &ruta)
 {
     return m_lector.abrirFichero(QFile::encodeName(ruta).toStdString());

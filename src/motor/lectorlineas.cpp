@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__)
+// TARNELO_ESCANEO_PORTABLE builds the scan that processors without SSE2 run,
+// so that the tests run it on every build (tarnelo_motor_portable).
+#if defined(__SSE2__) && !defined(TARNELO_ESCANEO_PORTABLE)
+#define TARNELO_ESCANEO_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -50,7 +53,7 @@ namespace {
 // Inline in the reader's loop, where it runs once for every line.
 inline const char *escanear(const char *desde, const char *fin)
 {
-#if defined(__SSE2__)
+#if defined(TARNELO_ESCANEO_SSE2)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (; fin - desde >= 16; desde += 16) {
@@ -70,6 +73,15 @@ inline const char *escanear(const char *desde, const char *fin)
 const char *detalle::primerFinDeLinea(const char *desde, const char *fin)
 {
     return escanear(desde, fin);
+}
+
+const char *escaneoDeLineas()
+{
+#if defined(TARNELO_ESCANEO_SSE2)
+    return "SSE2";
+#else
+    return "portable";
+#endif
 }
 
 LectorLineas::LectorLineas() = default;

@@ -88,6 +88,10 @@ private:
     FinDeLinea m_ultimoFin{};
 };
 
+// How this build finds line ends: "SSE2", sixteen bytes at a time, or
+// "portable", eight at a time on any processor.
+const char *escaneoDeLineas();
+
 namespace detalle {
 
 // The first CR or LF in [desde, fin), or fin: the scan the reader runs, and
