@@ -1,19 +1,9 @@
 #include "espaciocodigos.h"
 
-namespace {
-
-motor::Codigos numCodigosDeLaTabla()
-{
-    motor::Codigos numCodigos{};
-    for (int i = 0; i < kNumCaracteristicas; ++i)
-        numCodigos[size_t(i)] = caracteristicas()[size_t(i)].codigoMaximo().unicode() - u'0' + 1;
-    return numCodigos;
-}
-
-} // namespace
+#include "tabla.h"
 
 EspacioCodigos::EspacioCodigos()
-    : motor::EspacioCodigos(numCodigosDeLaTabla())
+    : motor::EspacioCodigos(motor::espacioDeCodigos())
 {
 }
 

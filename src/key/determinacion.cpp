@@ -1,6 +1,7 @@
 #include "determinacion.h"
 
 #include "lectorcodigos.h"
+#include "tabla.h"
 
 #include <QFile>
 
@@ -53,9 +54,7 @@ QByteArrayView nombreDeRegistro(QByteArrayView registro)
 
 QString resumenDeCuenta(qsizetype cuenta)
 {
-    return QStringLiteral("Hay ") + QString::number(cuenta)
-        + (cuenta == 1 ? QStringLiteral(" sóla especie") : QStringLiteral(" especies"))
-        + QStringLiteral(" con esas características : ");
+    return QString::fromStdString(motor::resumenDeCuenta(std::size_t(cuenta)));
 }
 
 Determinacion determinarConPatron(const QString &patron, const QString &rutaFichero)

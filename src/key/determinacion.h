@@ -9,8 +9,8 @@
 #include <QStringList>
 
 // The entry listed when no species agrees with the answers.
-inline const QString kEntradaSinResultados =
-    QStringLiteral("!No existe ningún Tarnelo con esas características! ");
+inline const QString kEntradaSinResultados = QString::fromUtf8(
+    motor::kEntradaSinResultados.data(), qsizetype(motor::kEntradaSinResultados.size()));
 
 // What one press of "Determinar" leaves for the window.
 struct Determinacion {

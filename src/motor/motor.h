@@ -8,3 +8,6 @@
 #include "decodificacion.h"
 #include "lectorlineas.h"
 #include "preguntas.h"
+#include "tabla.h"
+#include "clavecompacta.h"
+#include "consultas.h"
