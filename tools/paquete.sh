@@ -18,8 +18,9 @@ apt() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 "$@"
 }
 
-# The packaging tools, then the build dependencies from debian/control.
-herramientas=(debhelper dpkg-dev lintian fakeroot devscripts)
+# The compiler and the packaging tools, then the build dependencies from
+# debian/control.
+herramientas=(build-essential debhelper dpkg-dev lintian fakeroot devscripts)
 faltan=()
 for p in "${herramientas[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
