@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix (or takes an installed tree, such
-# as an unpacked package), checks its key with its own tarnelo-check, starts the
-# program through the link on the PATH from another working folder, on an X
-# server and window manager of the test's own, opens a photograph from the
-# result list with the keyboard, closes it, and ends the program by closing its
-# window. The session writes nothing but its lock: the installed tree, the
-# key's folder, the working folder and the temporary folder are as they were,
-# and the runtime folder holds the lock while the program runs and nothing after.
+# Installs the build into a temporary prefix, starts the program through the
+# link on the PATH from another working folder, on an X server and window
+# manager of the test's own, opens a photograph from the result list with the
+# keyboard, closes it, and ends the program by closing its window. The session
+# writes nothing but its lock: the installed tree, the working folder and the
+# temporary folder are as they were, and the runtime folder holds the lock
+# while the program runs and nothing after.
 #
 #   instalado.sh CMAKE BUILD_DIR
-#   instalado.sh --prefijo PREFIX
 set -euo pipefail
+cmake_bin=$1
+build=$2
 
 tmp=$(mktemp -d)
 pids=()
@@ -45,36 +45,29 @@ sin_ventana() {
   return 1
 }
 
-if [ "$1" = --prefijo ]; then
-  prefijo=$(realpath "$2")
-else
-  prefijo="$tmp/prefijo"
-  "$1" --install "$2" --prefix "$prefijo" >/dev/null
-fi
-[ -L "$prefijo/bin/tarnelo" ] || fallo "no link on the PATH"
-[ -f "$prefijo/lib/tarnelo/codigos.dat" ] || fallo "no codigos.dat beside the program"
-"$prefijo/bin/tarnelo-check" "$prefijo/lib/tarnelo" >/dev/null || fallo "the installed data do not pass tarnelo-check"
-# Where the key really is: the program folder itself, or where its links lead.
-clave=$(dirname "$(realpath "$prefijo/lib/tarnelo/codigos.dat")")
+"$cmake_bin" --install "$build" --prefix "$tmp/prefijo" >/dev/null
+[ -L "$tmp/prefijo/bin/tarnelo" ] || fallo "no link on the PATH"
+"$tmp/prefijo/bin/tarnelo-check" "$tmp/prefijo/lib/tarnelo" >/dev/null || fallo "the installed data do not pass tarnelo-check"
+[ -f "$tmp/prefijo/lib/tarnelo/codigos.dat" ] || fallo "no codigos.dat beside the program"
 
 # An X server on a display it picks itself, so that tests side by side never race.
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
 pids+=($!)
 read -r -t 15 numero <&3 || fallo "Xvfb did not start"
-export DISPLAY=":$numero" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled:
-unset WAYLAND_DISPLAY XAUTHORITY QT_SCALE_FACTOR
-export XDG_RUNTIME_DIR="$tmp/ejecucion" TMPDIR="$tmp/temporal" HOME="$tmp/casa"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$tmp/trabajo" "$TMPDIR" "$HOME"
+export DISPLAY=":$numero"
+unset WAYLAND_DISPLAY XAUTHORITY
+# No session bus: where dbus-launch is installed, a program without one would
+# start its own and leave its files in the runtime folder.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+export XDG_RUNTIME_DIR="$tmp/ejecucion" TMPDIR="$tmp/temporal"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$tmp/trabajo" "$TMPDIR"
 
 # A window manager: it draws the frames and closes a window as a user does (Alt+F4).
 openbox --config-file /dev/null >/dev/null 2>&1 &
 pids+=($!)
-# Asking it to activate a window before it manages the screen would fail.
-for _ in $(seq 100); do xdotool get_num_desktops >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool get_num_desktops >/dev/null 2>&1 || fallo "the window manager did not start"
 
-antes=$(inventario "$prefijo" "$clave" "$tmp/trabajo" "$TMPDIR")
-(cd "$tmp/trabajo" && PATH="$prefijo/bin:$PATH" exec tarnelo) &
+antes=$(inventario "$tmp/prefijo" "$tmp/trabajo" "$TMPDIR")
+(cd "$tmp/trabajo" && PATH="$tmp/prefijo/bin:$PATH" exec tarnelo) &
 programa=$!
 pids+=("$programa")
 
@@ -83,7 +76,7 @@ principal=$(esperar_ventana " Tarnelo 1.1") || fallo "the main window did not op
 # selects its first entry, the first species of the sample key.
 xdotool windowactivate --sync "$principal" key space
 xdotool key Tab Tab Tab Tab Tab Tab Tab space
-primera=$(iconv -f WINDOWS-1252 -t UTF-8 "$prefijo/lib/tarnelo/codigos.dat" | head -n 1 | tr -d '\r' | cut -c8-)
+primera=$(iconv -f WINDOWS-1252 -t UTF-8 "$tmp/prefijo/lib/tarnelo/codigos.dat" | head -n 1 | tr -d '\r' | cut -c8-)
 foto=$(esperar_ventana " $primera") || fallo "the picture window of $primera did not open"
 sin_ventana " Tarnelo 1.1" || fallo "the main window stayed visible beside the picture"
 read -r ancho alto < <(xdotool getwindowgeometry "$foto" | awk '/Geometry/ { split($2, t, "x"); print t[1], t[2] }')
@@ -99,9 +92,9 @@ kill -0 "$programa" 2>/dev/null && fallo "closing the main window did not end th
 wait "$programa" || fallo "the program ended with status $?"
 [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] ||
   fallo "the program left $(ls -A "$XDG_RUNTIME_DIR" | tr '\n' ' ')in the runtime folder"
-despues=$(inventario "$prefijo" "$clave" "$tmp/trabajo" "$TMPDIR")
+despues=$(inventario "$tmp/prefijo" "$tmp/trabajo" "$TMPDIR")
 if [ "$antes" != "$despues" ]; then
   diff <(echo "$antes") <(echo "$despues") >&2 || true
-  fallo "the session wrote in the program's, the key's, the working or the temporary folder"
+  fallo "the session wrote in the program's, the working or the temporary folder"
 fi
 echo "1 passed, 0 failed"

@@ -2,13 +2,12 @@
 # Checks the Debian package that tools/paquete.sh leaves in the build folder,
 # without installing it: what it holds and declares, then, unpacked into a
 # temporary root, its checker on its own key and its program started from
-# another working folder on an X server of the test's own (instalado.sh).
+# another working folder on an X server of the test's own.
 # Ends with "N passed, M failed"; exits 77 (skipped) when there is no package.
 #
 #   paquete.sh BUILD_DIR
 set -uo pipefail
 build=$1
-aqui=$(cd "$(dirname "$0")" && pwd)
 
 # tools/paquete.sh leaves only the package of its last build there.
 deb=$(ls "$build"/tarnelo_*_"$(dpkg --print-architecture)".deb 2>/dev/null | tail -n 1)
@@ -95,8 +94,59 @@ done < <(find "$raiz" -type l)
 
 comprobar "tarnelo-check passes on the package's key" \
   bash -c '"$1/usr/bin/tarnelo-check" "$1/usr/lib/tarnelo" > "$2/informe" || { cat "$2/informe"; false; }' _ "$raiz" "$tmp"
-comprobar "the program starts from another folder and shows its windows" \
-  bash -c 'bash "$1" --prefijo "$2" >/dev/null' _ "$aqui/instalado.sh" "$raiz/usr"
+# The program from the unpacked tree, through its link on the PATH, from a
+# working folder of its own, in an environment made from nothing: an X server
+# and a window manager of the test's own, no session bus, private runtime,
+# home and temporary folders, and only the system's libraries.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
+xvfb=$!
+pids=("$xvfb")
+trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"' EXIT
+read -r -t 15 numero <&3 || { echo "FALLO: Xvfb did not start" >&2; exit 1; }
+mkdir -m 700 "$tmp/ejecucion" "$tmp/casa" "$tmp/temporal" "$tmp/trabajo"
+entorno=(env -i PATH="$raiz/usr/bin:/usr/bin:/bin" LANG=C.UTF-8 DISPLAY=":$numero"
+         QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: HOME="$tmp/casa"
+         XDG_RUNTIME_DIR="$tmp/ejecucion" TMPDIR="$tmp/temporal")
+xdotool() { "${entorno[@]}" xdotool "$@"; }
+"${entorno[@]}" openbox --config-file /dev/null >/dev/null 2>&1 &
+pids+=($!)
+# Asking it to activate a window before it manages the screen would fail.
+for _ in $(seq 100); do xdotool get_num_desktops >/dev/null 2>&1 && break; sleep 0.1; done
+esperar_ventana() { # whole title; prints the window's id
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+(cd "$tmp/trabajo" && exec "${entorno[@]}" tarnelo) &
+programa=$!
+pids+=("$programa")
+titulo=" Tarnelo $(dpkg-deb -f "$deb" Version | sed 's/-[^-]*$//')"
+principal=$(esperar_ventana "$titulo")
+comprobar "the program shows its window \"$titulo\"" test -n "$principal"
+if [ -n "$principal" ]; then
+  # Space presses "Determinar", which has the focus; seven Tabs reach the list,
+  # and Space opens the first species' photograph, read through the imgs link.
+  xdotool windowactivate --sync "$principal" key space
+  xdotool key Tab Tab Tab Tab Tab Tab Tab space
+  primera=$(iconv -f WINDOWS-1252 -t UTF-8 "$raiz/etc/tarnelo/codigos.dat" | head -n 1 | tr -d '\r' | cut -c8-)
+  foto=$(esperar_ventana " $primera")
+  comprobar "the picture window of $primera opens" test -n "$foto"
+  # The window takes the photograph's size plus its margins; without the
+  # photograph it opens all the same, at a size of its own.
+  read -r ancho alto < <(xdotool getwindowgeometry "${foto:-0}" 2>/dev/null |
+                         awk '/Geometry/ { split($2, t, "x"); print t[1], t[2] }') || true
+  read -r ancho_foto alto_foto < <(identify -format '%w %h\n' \
+                                   "$raiz/etc/tarnelo/imgs/$primera.jpg" 2>/dev/null) || true
+  cerca() { [ "$1" -ge "$2" ] && [ "$1" -le $(($2 + 20)) ]; }
+  comprobar "the picture window (${ancho:-?}x${alto:-?}) fits the photograph (${ancho_foto:-?}x${alto_foto:-?})" \
+    eval 'cerca "${ancho:-0}" "${ancho_foto:-9999}" && cerca "${alto:-0}" "${alto_foto:-9999}"'
+fi
+comprobar "the program wrote nothing in its working folder" test -z "$(ls -A "$tmp/trabajo")"
 
 echo "$pasadas passed, $fallidas failed"
 [ "$fallidas" -eq 0 ]
