@@ -22,7 +22,7 @@ raiz="$tmp/raiz"
 dpkg-deb -x "$deb" "$raiz"
 dpkg-deb -e "$deb" "$tmp/control"
 # The package's file list, one path a line, without the leading "./".
-dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||; s|/$||' > "$tmp/lista"
+dpkg-deb --fsys-tarfile "$deb" | tar -t --quoting-style=literal | sed 's|^\./||; s|/$||' > "$tmp/lista"
 
 pasadas=0 fallidas=0
 comprobar() { # description, then the command that must succeed
