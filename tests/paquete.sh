@@ -8,6 +8,7 @@
 #   paquete.sh BUILD_DIR
 set -uo pipefail
 build=$1
+source "$(dirname "$0")/entorno.sh"
 
 # tools/paquete.sh leaves only the package of its last build there.
 deb=$(ls "$build"/tarnelo_*_"$(dpkg --print-architecture)".deb 2>/dev/null | tail -n 1)
@@ -95,18 +96,18 @@ done < <(find "$raiz" -type l)
 comprobar "tarnelo-check passes on the package's key" \
   bash -c '"$1/usr/bin/tarnelo-check" "$1/usr/lib/tarnelo" > "$2/informe" || { cat "$2/informe"; false; }' _ "$raiz" "$tmp"
 # The program from the unpacked tree, through its link on the PATH, from a
-# working folder of its own, in an environment made from nothing: an X server
-# and a window manager of the test's own, no session bus, private runtime,
-# home and temporary folders, and only the system's libraries.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
+# working folder of its own, in the tests' clean environment (entorno.sh): an
+# X server and a window manager of the test's own, no session bus, private
+# runtime, home and temporary folders, and only the system's libraries.
+exec 3< <("${limpio[@]}" Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+           2>/dev/null)
 xvfb=$!
 pids=("$xvfb")
 trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"' EXIT
 read -r -t 15 numero <&3 || { echo "FALLO: Xvfb did not start" >&2; exit 1; }
 mkdir -m 700 "$tmp/ejecucion" "$tmp/casa" "$tmp/temporal" "$tmp/trabajo"
-entorno=(env -i PATH="$raiz/usr/bin:/usr/bin:/bin" LANG=C.UTF-8 DISPLAY=":$numero"
-         QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: HOME="$tmp/casa"
-         XDG_RUNTIME_DIR="$tmp/ejecucion" TMPDIR="$tmp/temporal")
+entorno=("${limpio[@]}" PATH="$raiz/usr/bin:$PATH" DISPLAY=":$numero" QT_QPA_PLATFORM=xcb
+         HOME="$tmp/casa" XDG_RUNTIME_DIR="$tmp/ejecucion" TMPDIR="$tmp/temporal")
 xdotool() { "${entorno[@]}" xdotool "$@"; }
 "${entorno[@]}" openbox --config-file /dev/null >/dev/null 2>&1 &
 pids+=($!)
