@@ -1,12 +1,34 @@
 #include "abrireditor.h"
 
-#include <QTextStream>
+#include "ventanaeditor.h"
 
-// Placeholder until the editor's windows exist: the command line works
-// without them.
-int abrirEditor(QApplication &, const QStringList &)
+#include <QDir>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QSettings>
+#include <QTranslator>
+
+int abrirEditor(QApplication &app, const QStringList &argumentos)
 {
-    QTextStream(stderr) << "tarnelo-editor: la ventana del editor aún no está disponible; "
-                           "use --help para ver las órdenes\n";
-    return 2;
+    // Qt's own dialogs (files, undo texts, context menus) in Spanish, where
+    // the system has Qt's translations.
+    QTranslator traductor;
+    if (traductor.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&traductor);
+
+    VentanaEditor ventana;
+    ventana.show();
+    QString carpeta = argumentos.value(0);
+    if (carpeta.isEmpty()) {
+        const QString ultima = QSettings(QStringLiteral("Tarnelo"), QStringLiteral("tarnelo-editor"))
+                                   .value(QStringLiteral("ultimaCarpeta"))
+                                   .toString();
+        carpeta = !ultima.isEmpty() && QDir(ultima).exists()
+            ? ultima
+            : QFileDialog::getExistingDirectory(&ventana, QStringLiteral("Abrir la carpeta de una clave"));
+    }
+    if (!carpeta.isEmpty())
+        ventana.abrirCarpeta(carpeta);
+    return app.exec();
 }

@@ -1,0 +1,88 @@
+#include "documento.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+Documento::Documento(QObject *padre) : QObject(padre)
+{
+    connect(&m_vigilante, &QFutureWatcher<RevisionClave>::finished, this,
+            &Documento::alTerminarRevision);
+}
+
+Documento::~Documento()
+{
+    m_vigilante.waitForFinished();
+}
+
+QString Documento::carpeta() const
+{
+    return m_archivo ? m_archivo->carpeta() : QString();
+}
+
+ArchivoClave::Resultado Documento::abrir(const QString &carpeta, const Progreso &progreso)
+{
+    auto archivo = std::make_unique<ArchivoClave>(carpeta);
+    Clave clave;
+    const ArchivoClave::Resultado resultado = archivo->abrir(clave, progreso);
+    if (resultado != ArchivoClave::Resultado::Hecho
+        && resultado != ArchivoClave::Resultado::SinFichero)
+        return resultado;
+    m_archivo = std::move(archivo);
+    m_clave = std::move(clave);
+    m_fotos.setCarpeta(carpeta);
+    m_pila.clear();
+    emit claveCambiada(Cambio::todo());
+    emit abierto();
+    programarRevision();
+    return resultado;
+}
+
+ArchivoClave::Resultado Documento::guardar()
+{
+    if (!m_archivo)
+        return ArchivoClave::Resultado::NoGuardado;
+    const ArchivoClave::Resultado resultado = m_archivo->guardar(m_clave);
+    if (resultado == ArchivoClave::Resultado::Hecho)
+        m_pila.setClean();
+    return resultado;
+}
+
+void Documento::ponerClave(const Clave &clave, Cambio cambio, int filaElegida)
+{
+    m_clave = clave;
+    emit claveCambiada(cambio);
+    if (filaElegida >= 0)
+        emit this->filaElegida(filaElegida);
+    programarRevision();
+}
+
+void Documento::avisarFotoCambiada(const QString &especie)
+{
+    emit fotoCambiada(especie);
+    programarRevision();
+}
+
+// The checker runs on a copy of the key in another thread: on a key of a
+// million records it takes longer than a keystroke should. Edits made while
+// it works are checked once it is done, all in one run.
+void Documento::programarRevision()
+{
+    if (m_revisando) {
+        m_revisionPendiente = true;
+        return;
+    }
+    m_revisando = true;
+    m_revisionPendiente = false;
+    m_vigilante.setFuture(QtConcurrent::run(
+        [clave = m_clave, carpeta = carpeta()] { return revisarClave(clave, carpeta); }));
+}
+
+void Documento::alTerminarRevision()
+{
+    m_revisando = false;
+    if (m_revisionPendiente) {
+        programarRevision();
+        return;
+    }
+    m_revision = m_vigilante.result();
+    emit revisada();
+}
