@@ -100,11 +100,8 @@ ArchivoClave::Huella ArchivoClave::huellaEnDisco() const
     h.existe = true;
     h.tamano = info.size();
     h.modificado = info.lastModified();
-    // Reading the whole file is only worth it when the cheap signs disagree.
-    if (h.tamano == m_huella.tamano && h.modificado == m_huella.modificado) {
-        h.resumen = m_huella.resumen;
-        return h;
-    }
+    // Size and time alone miss a change within the time's resolution, or a
+    // copy that kept the time: the contents decide.
     QFile fichero(ruta);
     if (fichero.open(QIODevice::ReadOnly))
         h.resumen = resumenDe(fichero.readAll());

@@ -29,7 +29,7 @@ public:
 
     enum class CambioEnDisco {
         Ninguno,     // as opened (or last saved)
-        Cambiado,    // its size, time or contents differ
+        Cambiado,    // its contents differ (a file only touched is no change)
         Borrado,     // it was there and is no more
         Creado,      // it was not there and now is
     };

@@ -3,7 +3,9 @@
 #include "determinacion.h"
 #include "lectorcodigos.h"
 
+#include <QCollator>
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 #include <bit>
@@ -242,12 +244,14 @@ void Clave::moverEspecie(int desde, int hasta)
 
 QList<int> Clave::ordenPorNombre() const
 {
-    QList<int> orden(m_especies.size());
-    std::iota(orden.begin(), orden.end(), 0);
-    std::stable_sort(orden.begin(), orden.end(), [this](int a, int b) {
-        return QString::localeAwareCompare(m_especies[a].nombre, m_especies[b].nombre) < 0;
+    QList<int> indices(m_especies.size());
+    std::iota(indices.begin(), indices.end(), 0);
+    // As a Spanish reader orders names: accents and case after the letter.
+    const QCollator orden(QLocale(QLocale::Spanish, QLocale::Spain));
+    std::stable_sort(indices.begin(), indices.end(), [&](int a, int b) {
+        return orden.compare(m_especies[a].nombre, m_especies[b].nombre) < 0;
     });
-    return orden;
+    return indices;
 }
 
 void Clave::reordenar(const QList<int> &orden)

@@ -1,16 +1,373 @@
 #include "csvclave.h"
 
-QByteArray csvDeClave(const Clave &)
+#include "lectorcodigos.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kColumnaNombre = QStringLiteral("Nombre");
+const QString kColumnaCombinaciones = QStringLiteral("Combinaciones");
+constexpr int kNumColumnas = kNumCaracteristicas + 2;
+constexpr int kColumnaPrimeraCaracteristica = 2; // 1-based, after the name
+
+QStringList cabecera()
 {
-    return {};
+    QStringList columnas{kColumnaNombre};
+    for (const Caracteristica &c : caracteristicas())
+        columnas.append(c.titulo);
+    columnas.append(kColumnaCombinaciones);
+    return columnas;
 }
 
-ImportacionCsv claveDeCsv(QByteArrayView)
+// Quoted where a spreadsheet would otherwise split, join or trim it.
+QString campo(const QString &texto)
 {
-    return {};
+    static const QString kEspeciales = QStringLiteral(",;\"\r\n");
+    bool comillas = !texto.isEmpty() && (texto.front().isSpace() || texto.back().isSpace());
+    for (const QChar c : texto)
+        comillas = comillas || kEspeciales.contains(c);
+    if (!comillas)
+        return texto;
+    QString citado = texto;
+    citado.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + citado + u'"';
+}
+
+QString codigosDe(ConjuntoRespuestas respuestas, int caracteristica)
+{
+    QStringList codigos;
+    for (int c = 0; c < numRespuestas(caracteristica); ++c) {
+        if (respuestas & (1u << c))
+            codigos.append(QString::number(c));
+    }
+    return codigos.join(u'|');
+}
+
+// --- reading --------------------------------------------------------------
+
+struct Campo {
+    QString texto;
+    qint64 linea = 0;
+    int columna = 0;
+};
+using Fila = QList<Campo>;
+
+// Splits the text into rows of fields as spreadsheets write them: a field in
+// double quotes may hold the separator, line ends and doubled quotes.
+class LectorCsv
+{
+public:
+    LectorCsv(const QString &texto, QChar separador) : m_texto(texto), m_separador(separador) {}
+
+    bool alFinal() const { return m_pos >= m_texto.size(); }
+
+    // The next row; sin cerrar is set to the field whose quotes never close.
+    Fila siguienteFila(std::optional<Campo> &sinCerrar)
+    {
+        Fila fila;
+        for (;;) {
+            Campo c{{}, m_linea, int(fila.size()) + 1};
+            if (m_pos < m_texto.size() && m_texto[m_pos] == u'"') {
+                if (!leerCitado(c.texto)) {
+                    sinCerrar = c;
+                    return fila;
+                }
+            }
+            while (m_pos < m_texto.size() && m_texto[m_pos] != m_separador && !esFin(m_texto[m_pos]))
+                c.texto += m_texto[m_pos++];
+            fila.append(c);
+            if (m_pos >= m_texto.size())
+                return fila;
+            if (m_texto[m_pos] == m_separador) {
+                ++m_pos;
+                continue;
+            }
+            saltarFin();
+            return fila;
+        }
+    }
+
+private:
+    static bool esFin(QChar c) { return c == u'\r' || c == u'\n'; }
+
+    void saltarFin()
+    {
+        if (m_texto[m_pos] == u'\r' && m_pos + 1 < m_texto.size() && m_texto[m_pos + 1] == u'\n')
+            ++m_pos;
+        ++m_pos;
+        ++m_linea;
+    }
+
+    bool leerCitado(QString &texto)
+    {
+        ++m_pos;
+        while (m_pos < m_texto.size()) {
+            const QChar c = m_texto[m_pos];
+            if (c == u'"') {
+                if (m_pos + 1 < m_texto.size() && m_texto[m_pos + 1] == u'"') {
+                    texto += u'"';
+                    m_pos += 2;
+                    continue;
+                }
+                ++m_pos;
+                return true;
+            }
+            if (c == u'\n' || (c == u'\r' && !(m_pos + 1 < m_texto.size() && m_texto[m_pos + 1] == u'\n')))
+                ++m_linea;
+            texto += c;
+            ++m_pos;
+        }
+        return false;
+    }
+
+    const QString &m_texto;
+    QChar m_separador;
+    qsizetype m_pos = 0;
+    qint64 m_linea = 1;
+};
+
+QChar separadorDe(const QString &texto)
+{
+    // The header row tells: spreadsheets set to a decimal comma write ";".
+    int comas = 0;
+    int puntosYComa = 0;
+    bool citado = false;
+    for (const QChar c : texto) {
+        if (c == u'"')
+            citado = !citado;
+        else if (!citado && (c == u'\r' || c == u'\n'))
+            break;
+        else if (!citado && c == u',')
+            ++comas;
+        else if (!citado && c == u';')
+            ++puntosYComa;
+    }
+    return puntosYComa > comas ? QChar(u';') : QChar(u',');
+}
+
+QString textoDe(QByteArrayView contenido)
+{
+    if (contenido.startsWith("\xEF\xBB\xBF"))
+        contenido = contenido.sliced(3);
+    // The same rule as for names: valid UTF-8 is UTF-8, anything else is
+    // the Windows code page a spreadsheet saves in.
+    return decodificarNombre(contenido);
+}
+
+class ImportadorCsv
+{
+public:
+    ImportacionCsv importar(QByteArrayView contenido)
+    {
+        const QString texto = textoDe(contenido);
+        LectorCsv lector(texto, separadorDe(texto));
+        bool primera = true;
+        while (!lector.alFinal()) {
+            std::optional<Campo> sinCerrar;
+            const Fila fila = lector.siguienteFila(sinCerrar);
+            if (sinCerrar) {
+                error(*sinCerrar, QStringLiteral("las comillas de este campo no se cierran"));
+                break;
+            }
+            if (primera) {
+                primera = false;
+                revisarCabecera(fila);
+                if (!m_resultado.errores.isEmpty())
+                    break;
+                continue;
+            }
+            if (!esVacia(fila))
+                leerEspecie(fila);
+        }
+        if (primera)
+            m_resultado.errores.append({1, 1, QStringLiteral("el fichero está vacío: falta la fila de títulos")});
+        return std::move(m_resultado);
+    }
+
+private:
+    static bool esVacia(const Fila &fila)
+    {
+        for (const Campo &c : fila) {
+            if (!c.texto.trimmed().isEmpty())
+                return false;
+        }
+        return true;
+    }
+
+    void error(const Campo &donde, const QString &mensaje)
+    {
+        m_resultado.errores.append({donde.linea, donde.columna, mensaje});
+    }
+
+    bool columnasBien(const Fila &fila)
+    {
+        // A spreadsheet may drop the empty last column.
+        if (fila.size() == kNumColumnas || fila.size() == kNumColumnas - 1)
+            return true;
+        Campo donde = fila.last();
+        // The first missing column, or the first one too many.
+        donde.columna = fila.size() < kNumColumnas ? int(fila.size()) + 1 : kNumColumnas + 1;
+        error(donde, QStringLiteral("la fila tiene %1 columnas y hacen falta %2: el nombre, las "
+                                    "seis características y las combinaciones")
+                         .arg(fila.size())
+                         .arg(kNumColumnas));
+        return false;
+    }
+
+    void revisarCabecera(const Fila &fila)
+    {
+        if (!columnasBien(fila))
+            return;
+        const QStringList esperada = cabecera();
+        for (const Campo &c : fila) {
+            const QString &titulo = esperada.at(c.columna - 1);
+            if (c.texto.trimmed().compare(titulo.trimmed(), Qt::CaseInsensitive) != 0)
+                error(c, QStringLiteral("el título de esta columna debe ser «%1» y es «%2»")
+                             .arg(titulo.trimmed(), c.texto));
+        }
+    }
+
+    void leerEspecie(const Fila &fila)
+    {
+        if (!columnasBien(fila))
+            return;
+        const qsizetype erroresAntes = m_resultado.errores.size();
+        const std::optional<QString> nombre = leerNombre(fila.at(0));
+        RespuestasPorCaracteristica respuestas{};
+        for (int i = 0; i < kNumCaracteristicas; ++i)
+            respuestas[size_t(i)] = leerRespuestas(fila.at(kColumnaPrimeraCaracteristica - 1 + i), i);
+        QList<Combinacion> combinaciones;
+        if (fila.size() == kNumColumnas && !fila.last().texto.trimmed().isEmpty())
+            combinaciones = leerCombinaciones(fila.last(), respuestas);
+        if (m_resultado.errores.size() != erroresAntes)
+            return;
+        Especie especie;
+        especie.nombre = *nombre;
+        especie.combinaciones = combinaciones.isEmpty() ? producto(respuestas) : combinaciones;
+        m_lineaDe.insert(especie.nombre, fila.at(0).linea);
+        m_resultado.clave.insertarEspecie(m_resultado.clave.numEspecies(), std::move(especie));
+    }
+
+    std::optional<QString> leerNombre(const Campo &c)
+    {
+        if (c.texto.isEmpty()) {
+            error(c, QStringLiteral("falta el nombre de la especie"));
+            return std::nullopt;
+        }
+        if (c.texto.contains(u'\r') || c.texto.contains(u'\n')) {
+            error(c, QStringLiteral("el nombre tiene un salto de línea, que en codigos.dat lo "
+                                    "partiría en dos líneas"));
+            return std::nullopt;
+        }
+        if (const auto antes = m_lineaDe.constFind(c.texto); antes != m_lineaDe.cend()) {
+            error(c, QStringLiteral("la especie «%1» ya está en la línea %2").arg(c.texto).arg(*antes));
+            return std::nullopt;
+        }
+        return c.texto;
+    }
+
+    ConjuntoRespuestas leerRespuestas(const Campo &c, int caracteristica)
+    {
+        const Caracteristica &car = caracteristicas()[size_t(caracteristica)];
+        ConjuntoRespuestas respuestas = 0;
+        for (const QString &parte : c.texto.split(u'|')) {
+            const QString codigo = parte.trimmed();
+            if (codigo.isEmpty())
+                continue;
+            const int valor = codigo.size() == 1 ? codigo.at(0).unicode() - u'0' : -1;
+            if (valor < 0 || valor >= numRespuestas(caracteristica)) {
+                error(c, QStringLiteral("«%1» no es un código de «%2»: valen del 0 al %3")
+                             .arg(codigo, car.titulo.trimmed(), QString(car.codigoMaximo())));
+                return 0;
+            }
+            respuestas |= 1u << valor;
+        }
+        if (respuestas == 0)
+            error(c, QStringLiteral("falta al menos un código de «%1»").arg(car.titulo.trimmed()));
+        return respuestas;
+    }
+
+    QList<Combinacion> leerCombinaciones(const Campo &c, const RespuestasPorCaracteristica &respuestas)
+    {
+        QList<Combinacion> lista;
+        RespuestasPorCaracteristica usadas{};
+        for (const QString &parte : c.texto.split(u'|')) {
+            const QString texto = parte.trimmed();
+            if (texto.isEmpty())
+                continue;
+            const auto combinacion = texto.size() == kNumCaracteristicas
+                ? Combinacion::deTexto(texto.toLatin1())
+                : std::nullopt;
+            if (!combinacion) {
+                error(c, QStringLiteral("«%1» no es una combinación: hacen falta seis códigos "
+                                        "válidos, uno por característica").arg(texto));
+                return {};
+            }
+            for (int i = 0; i < kNumCaracteristicas; ++i) {
+                const unsigned bit = 1u << combinacion->codigos[size_t(i)];
+                if (!(respuestas[size_t(i)] & bit)) {
+                    error(c, QStringLiteral("la combinación %1 usa el código %2 de «%3», que no "
+                                            "está en su columna")
+                                 .arg(texto)
+                                 .arg(combinacion->codigos[size_t(i)])
+                                 .arg(caracteristicas()[size_t(i)].titulo.trimmed()));
+                    return {};
+                }
+                usadas[size_t(i)] |= bit;
+            }
+            if (!lista.contains(*combinacion))
+                lista.append(*combinacion);
+        }
+        for (int i = 0; i < kNumCaracteristicas; ++i) {
+            if (usadas[size_t(i)] != respuestas[size_t(i)]) {
+                error(c, QStringLiteral("la columna «%1» tiene códigos que ninguna combinación usa")
+                             .arg(caracteristicas()[size_t(i)].titulo.trimmed()));
+                return {};
+            }
+        }
+        return lista;
+    }
+
+    ImportacionCsv m_resultado;
+    QHash<QString, qint64> m_lineaDe;
+};
+
+} // namespace
+
+QByteArray csvDeClave(const Clave &clave)
+{
+    QString texto;
+    QStringList columnas;
+    for (const QString &titulo : cabecera())
+        columnas.append(campo(titulo));
+    texto += columnas.join(u',') + QStringLiteral("\r\n");
+    for (const Especie &e : clave.especies()) {
+        columnas = {campo(e.nombre)};
+        const RespuestasPorCaracteristica respuestas = e.respuestas();
+        for (int i = 0; i < kNumCaracteristicas; ++i)
+            columnas.append(codigosDe(respuestas[size_t(i)], i));
+        QStringList combinaciones;
+        if (!e.esProductoCompleto()) {
+            for (const Combinacion &c : e.combinaciones)
+                combinaciones.append(QString::fromLatin1(c.comoTexto()));
+        }
+        columnas.append(combinaciones.join(u'|'));
+        texto += columnas.join(u',') + QStringLiteral("\r\n");
+    }
+    return texto.toUtf8();
+}
+
+ImportacionCsv claveDeCsv(QByteArrayView contenido)
+{
+    return ImportadorCsv().importar(contenido);
 }
 
 QString enFormaDeCompilador(const QString &fichero, const ErrorCsv &error)
 {
-    return QStringLiteral("%1:%2:%3: error: %4").arg(fichero).arg(error.linea).arg(error.columna).arg(error.mensaje);
+    return QStringLiteral("%1:%2:%3: error: %4")
+        .arg(fichero)
+        .arg(error.linea)
+        .arg(error.columna)
+        .arg(error.mensaje);
 }

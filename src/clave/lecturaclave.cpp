@@ -20,10 +20,10 @@ public:
                 {linea.toByteArray(), *motivo, numero, int(m_clave.m_especies.size())});
             return;
         }
+        const qsizetype especiesAntes = m_clave.m_especies.size();
         const int indice = especieDe(linea, numero);
         anadirCombinacion(indice, *Combinacion::deTexto(linea));
-        if (m_anterior != indice && m_anterior >= 0 && m_vistas.testBit(indice)
-            && !m_separadas.testBit(indice)) {
+        if (m_anterior != indice && indice < especiesAntes && !m_separadas.testBit(indice)) {
             m_separadas.setBit(indice);
             ++m_clave.m_datos.especiesSeparadas;
         }
@@ -74,8 +74,6 @@ private:
         const int indice = int(m_clave.m_especies.size());
         m_clave.m_especies.append(std::move(e));
         m_porNombre.insert(nombre, indice);
-        m_vistas.resize(indice + 1);
-        m_vistas.setBit(indice);
         m_separadas.resize(indice + 1);
         m_conjuntos.append(QBitArray());
         return indice;
@@ -123,7 +121,6 @@ private:
     QHash<QByteArray, int> m_porBytes;
     QHash<QString, int> m_porNombre;
     QList<QBitArray> m_conjuntos;
-    QBitArray m_vistas;
     QBitArray m_separadas;
     QByteArray m_bytesAnterior;
     int m_anterior = -1;

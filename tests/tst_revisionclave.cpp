@@ -1,0 +1,111 @@
+// The checker on a key being edited: the name rules, findings tied to the
+// species and lines they are about, and the status bar's figures.
+
+#include "comprobacion.h"
+#include "fixtures.h"
+#include "revisionclave.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(ComprobacionNombre::Validez)
+
+class TstRevisionClave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nombres_data();
+    void nombres();
+    void hallazgosEnSuSitio();
+    void cifrasComoElInformeDelRevisor_data();
+    void cifrasComoElInformeDelRevisor();
+};
+
+void TstRevisionClave::nombres_data()
+{
+    using V = ComprobacionNombre::Validez;
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<int>("excepto");
+    QTest::addColumn<V>("validez");
+    QTest::addColumn<QString>("fragmento");
+    QTest::newRow("bueno") << "Tarnelo nuevo" << -1 << V::Valido << "";
+    QTest::newRow("vacío") << "" << -1 << V::NoValido << "nombre vacío";
+    QTest::newRow("barra") << "a/b" << -1 << V::NoValido << "«/»";
+    QTest::newRow("barra invertida") << "a\\b" << -1 << V::NoValido << "«\\»";
+    QTest::newRow("carácter de control") << "a\tb" << -1 << V::NoValido << "U+0009";
+    QTest::newRow("espacio delante") << " a" << -1 << V::Confirmar << "empieza";
+    QTest::newRow("espacio detrás") << "a " << -1 << V::Confirmar << "termina";
+    QTest::newRow("de otra especie") << "Tarnelo b" << 0 << V::NoValido << "ya hay una especie";
+    QTest::newRow("el suyo, al renombrar") << "Tarnelo b" << 1 << V::Valido << "";
+    QTest::newRow("no vale en Windows, solo aviso") << "a:b" << -1 << V::Valido << "Windows";
+}
+
+void TstRevisionClave::nombres()
+{
+    QFETCH(QString, nombre);
+    QFETCH(int, excepto);
+    QFETCH(QString, fragmento);
+    const Clave clave = Clave::deBytes("000120 Tarnelo a\r\n000120 Tarnelo b\r\n");
+    const ComprobacionNombre c = comprobarNombre(clave, nombre, excepto);
+    QTEST(c.validez, "validez");
+    QVERIFY2(fragmento.isEmpty() ? c.mensaje.isEmpty() : c.mensaje.contains(fragmento),
+             qPrintable(c.mensaje));
+}
+
+void TstRevisionClave::hallazgosEnSuSitio()
+{
+    // Opened from a file whose lines differ from the saved ones: what counts
+    // is where each thing stands in the key.
+    const Clave clave = Clave::deBytes("000120 A\n12\n0*0120 C\n000120 a/b\n100120 A\n000120 C\n");
+    QCOMPARE(clave.bytes(), QByteArray("000120 A\r\n100120 A\r\n12\r\n0*0120 C\r\n000120 a/b\r\n000120 C\r\n"));
+    const RevisionClave r = revisarClave(clave);
+    QVERIFY(r.errores >= 2);
+    QVERIFY2(r.mensajesDeApartada(0).join(u'\n').contains(QStringLiteral("registro de 2 caracteres")),
+             qPrintable(r.mensajesDeApartada(0).join(u'\n')));
+    QVERIFY(r.mensajesDeApartada(1).join(u'\n').contains(QStringLiteral("«*»")));
+    QVERIFY(r.mensajesDeEspecie(1).join(u'\n').contains(QStringLiteral("«/»")));
+    QVERIFY(r.mensajesDeEspecie(0).isEmpty());
+    for (const HallazgoEnClave &h : r.hallazgos) {
+        if (h.hallazgo.tipo == TipoHallazgo::RegistroCorto)
+            QCOMPARE(h.hallazgo.linea, 3);
+    }
+    // The line with the stored "*" lists C apart from its own record.
+    QCOMPARE(r.listadoDoble.size(), 3);
+    QVERIFY(r.listadoDoble[0].isEmpty());
+    QVERIFY(!r.listadoDoble[2].isEmpty());
+}
+
+void TstRevisionClave::cifrasComoElInformeDelRevisor_data()
+{
+    QTest::addColumn<QByteArray>("codigos");
+    QTest::addColumn<qint64>("pares");
+    QTest::newRow("muestra") << QByteArray() << qint64(-1);
+    QTest::newRow("dos iguales y una tercera")
+        << QByteArray("000120 A\r\n000120 B\r\n100120 C\r\n000120 D\r\n") << qint64(3);
+}
+
+void TstRevisionClave::cifrasComoElInformeDelRevisor()
+{
+    QFETCH(QByteArray, codigos);
+    QFETCH(qint64, pares);
+    if (codigos.isEmpty()) {
+        QFile muestra(QStringLiteral(TARNELO_SOURCE_DIR "/data/codigos.dat"));
+        QVERIFY(muestra.open(QIODevice::ReadOnly));
+        codigos = muestra.readAll();
+    }
+    const Clave clave = Clave::deBytes(codigos);
+    const CifrasClave cifras = cifrasDeClave(clave);
+    CarpetaPrograma carpeta;
+    QVERIFY(carpeta.escribirCodigos(clave.bytes()));
+    const InformeClave informe = comprobarCarpeta(carpeta.ruta(), 0).informe;
+    QCOMPARE(cifras.especies, clave.numEspecies());
+    QCOMPARE(cifras.registros, informe.registros);
+    QCOMPARE(cifras.preguntasEsperadas, informe.preguntas.esperadas);
+    QCOMPARE(cifras.preguntasPeor, informe.preguntas.peor);
+    if (pares >= 0)
+        QCOMPARE(cifras.paresSinSeparar, pares);
+    QCOMPARE(revisarClave(clave).cifras.paresSinSeparar, cifras.paresSinSeparar);
+}
+
+QTEST_GUILESS_MAIN(TstRevisionClave)
+#include "tst_revisionclave.moc"

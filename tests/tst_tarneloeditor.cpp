@@ -1,0 +1,192 @@
+// tarnelo-editor's command line, through the real executable, started with an
+// environment of its own: no display, no session bus, private folders.
+
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QByteArray kCabecera =
+    "Nombre,Color de la cutícula en los ejemplares adultos,Color del pie,Pie reticulado,"
+    "\"Color de los poros en los ejemplares adultos \",\"Al corte, ¿la carne cambia de color?\","
+    "Color de la carne,Combinaciones\r\n";
+const QByteArray kSinFichero = "<ninguno>";
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : kSinFichero;
+}
+
+bool escribir(const QString &ruta, const QByteArray &bytes)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TstTarneloEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ordenes_data();
+    void ordenes();
+    void sddConFotos();
+
+private:
+    struct Resultado {
+        int salida = -1;
+        QString salidaEstandar;
+        QString errores;
+    };
+    Resultado ejecutar(const QStringList &argumentos, const QString &carpetaTrabajo);
+};
+
+TstTarneloEditor::Resultado TstTarneloEditor::ejecutar(const QStringList &argumentos,
+                                                       const QString &carpetaTrabajo)
+{
+    // Nothing from the caller's desktop: the command line must need none of it.
+    QTemporaryDir privada;
+    QDir(privada.path()).mkpath(QStringLiteral("ejecucion"));
+    QDir(privada.path()).mkpath(QStringLiteral("tmp"));
+    QDir(privada.path()).mkpath(QStringLiteral("casa"));
+    QFile::setPermissions(privada.filePath(QStringLiteral("ejecucion")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment entorno;
+    entorno.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    entorno.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), privada.filePath(QStringLiteral("ejecucion")));
+    entorno.insert(QStringLiteral("TMPDIR"), privada.filePath(QStringLiteral("tmp")));
+    entorno.insert(QStringLiteral("HOME"), privada.filePath(QStringLiteral("casa")));
+    for (const char *sanitizador : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (qEnvironmentVariableIsSet(sanitizador))
+            entorno.insert(QString::fromLatin1(sanitizador), qEnvironmentVariable(sanitizador));
+    }
+
+    QProcess proceso;
+    proceso.setProcessEnvironment(entorno);
+    proceso.setWorkingDirectory(carpetaTrabajo);
+    proceso.start(QStringLiteral(TARNELO_EDITOR), argumentos);
+    Resultado r;
+    if (!proceso.waitForFinished(60000) || proceso.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.salida = proceso.exitCode();
+    r.salidaEstandar = QString::fromUtf8(proceso.readAllStandardOutput());
+    r.errores = QString::fromUtf8(proceso.readAllStandardError());
+    return r;
+}
+
+void TstTarneloEditor::ordenes_data()
+{
+    // The work folder holds clave/ (with codigos.dat when one is given) and
+    // hoja.csv (when one is given); arguments are relative to it.
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<QByteArray>("codigos");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<int>("salida");
+    QTest::addColumn<QString>("enSalida");
+    QTest::addColumn<QString>("enErrores");
+    QTest::addColumn<QByteArray>("codigosDespues");
+    QTest::addColumn<QByteArray>("hojaDespues");
+
+    const QByteArray codigos = "000120 Tarnelo a\r\n100020 Tarnelo b\r\n100010 Tarnelo b\r\n";
+    const QByteArray hoja = kCabecera + "Tarnelo a,0,0,0,1,2,0,\r\nTarnelo b,1,0,0,0,1|2,0,\r\n";
+    const QByteArray importado = "000120 Tarnelo a\r\n100010 Tarnelo b\r\n100020 Tarnelo b\r\n";
+    const QStringList importar{"--importar", "hoja.csv", "clave"};
+
+    QTest::newRow("ayuda") << QStringList{"--help"} << codigos << QByteArray() << 0
+                           << "--exportar csv CARPETA FICHERO" << "" << codigos << kSinFichero;
+    QTest::newRow("orden desconocida") << QStringList{"--borrar", "clave"} << codigos << QByteArray()
+                                       << 2 << "" << "«--borrar» desconocida" << codigos << kSinFichero;
+    QTest::newRow("faltan argumentos") << QStringList{"--exportar", "csv", "clave"} << codigos
+                                       << QByteArray() << 2 << "" << "--exportar lleva" << codigos
+                                       << kSinFichero;
+    QTest::newRow("formato desconocido") << QStringList{"--exportar", "ods", "clave", "hoja.csv"}
+                                         << codigos << QByteArray() << 2 << "" << "«ods»" << codigos
+                                         << kSinFichero;
+    QTest::newRow("exportar csv") << QStringList{"--exportar", "csv", "clave", "hoja.csv"} << codigos
+                                  << QByteArray() << 0 << "" << "" << codigos << hoja;
+    QTest::newRow("exportar sin codigos.dat") << QStringList{"--exportar", "csv", "clave", "hoja.csv"}
+                                              << kSinFichero << QByteArray() << 2 << ""
+                                              << "no hay codigos.dat" << kSinFichero << kSinFichero;
+    QTest::newRow("exportar a donde no se puede")
+        << QStringList{"--exportar", "csv", "clave", "no/existe/hoja.csv"} << codigos << QByteArray()
+        << 2 << "" << "no se puede escribir" << codigos << kSinFichero;
+    QTest::newRow("exportar con líneas apartadas")
+        << QStringList{"--exportar", "csv", "clave", "hoja.csv"} << codigos + "12\r\n" << QByteArray()
+        << 1 << "" << "codigos.dat:4: error: línea que no es un registro válido, no se exporta: registro de 2"
+        << codigos + "12\r\n" << hoja;
+    QTest::newRow("importar a una carpeta nueva") << importar << kSinFichero << hoja << 0 << "" << ""
+                                                  << importado << hoja;
+    QTest::newRow("importar sin sobrescribir") << importar << codigos << hoja << 2 << ""
+                                               << "use --sobrescribir" << codigos << hoja;
+    QTest::newRow("importar sobrescribiendo")
+        << QStringList{"--importar", "hoja.csv", "clave", "--sobrescribir"} << codigos << hoja << 0
+        << "" << "" << importado << hoja;
+    QTest::newRow("importar con errores")
+        << importar << kSinFichero << kCabecera + "A,0,0,0,1,2,0,\r\nB,0,0,7,1,2,0,\r\n" << 1 << ""
+        << "hoja.csv:3:4: error: «7» no es un código de «Pie reticulado»" << kSinFichero
+        << kCabecera + "A,0,0,0,1,2,0,\r\nB,0,0,7,1,2,0,\r\n";
+    QTest::newRow("importar lo que no existe") << importar << kSinFichero << QByteArray() << 2 << ""
+                                               << "no se puede leer «hoja.csv»" << kSinFichero
+                                               << kSinFichero;
+}
+
+void TstTarneloEditor::ordenes()
+{
+    QFETCH(QStringList, argumentos);
+    QFETCH(QByteArray, codigos);
+    QFETCH(QByteArray, csv);
+    QTemporaryDir trabajo;
+    QVERIFY(QDir(trabajo.path()).mkdir(QStringLiteral("clave")));
+    const QString rutaCodigos = trabajo.filePath(QStringLiteral("clave/codigos.dat"));
+    const QString rutaHoja = trabajo.filePath(QStringLiteral("hoja.csv"));
+    if (codigos != kSinFichero)
+        QVERIFY(escribir(rutaCodigos, codigos));
+    if (!csv.isEmpty())
+        QVERIFY(escribir(rutaHoja, csv));
+
+    const Resultado r = ejecutar(argumentos, trabajo.path());
+    QTEST(r.salida, "salida");
+    QFETCH(QString, enSalida);
+    QFETCH(QString, enErrores);
+    QVERIFY2(r.salidaEstandar.contains(enSalida), qPrintable(r.salidaEstandar));
+    QVERIFY2(enErrores.isEmpty() ? r.errores.isEmpty() : r.errores.contains(enErrores),
+             qPrintable(r.errores));
+    QTEST(leer(rutaCodigos), "codigosDespues");
+    QTEST(leer(rutaHoja), "hojaDespues");
+    if (argumentos.contains(QStringLiteral("--sobrescribir")))
+        QCOMPARE(leer(rutaCodigos + QStringLiteral(".bak")), codigos);
+}
+
+void TstTarneloEditor::sddConFotos()
+{
+    QTemporaryDir trabajo;
+    QDir dir(trabajo.path());
+    QVERIFY(dir.mkpath(QStringLiteral("clave/imgs")));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/codigos.dat")),
+                     "000120 Tarnelo a\r\n000120 Tarnelo b\r\n"));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/imgs/Tarnelo b.jpg")), "jpeg"));
+    const Resultado r = ejecutar({"--exportar", "sdd", "clave", "clave.sdd.xml"}, trabajo.path());
+    QCOMPARE(r.salida, 0);
+    QXmlStreamReader xml(leer(dir.filePath(QStringLiteral("clave.sdd.xml"))));
+    QStringList fuentes;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Source")
+            fuentes.append(xml.attributes().value(QStringLiteral("href")).toString());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(fuentes, QStringList{QStringLiteral("imgs/Tarnelo%20b.jpg")});
+}
+
+QTEST_GUILESS_MAIN(TstTarneloEditor)
+#include "tst_tarneloeditor.moc"
