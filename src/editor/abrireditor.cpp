@@ -3,10 +3,14 @@
 #include "ventanaeditor.h"
 
 #include <QDir>
+#include <QIcon>
+#include <QPixmap>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QTranslator>
+
+#include "tarneloeditor.xpm"
 
 int abrirEditor(QApplication &app, const QStringList &argumentos)
 {
@@ -16,6 +20,10 @@ int abrirEditor(QApplication &app, const QStringList &argumentos)
     if (traductor.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&traductor);
+
+    QApplication::setWindowIcon(QIcon(QPixmap(tarnelo_editor_xpm)));
+    // Ties the window to its menu entry and icon on Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnelo.TarneloEditor"));
 
     VentanaEditor ventana;
     ventana.show();

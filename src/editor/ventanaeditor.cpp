@@ -62,7 +62,7 @@ VentanaEditor::VentanaEditor(QWidget *padre)
     , m_cifras(new QLabel(this))
 {
     setObjectName(QStringLiteral("VentanaEditor"));
-    resize(1200, 760);
+    resize(1280, 800);
 
     m_rejilla->setObjectName(QStringLiteral("rejilla"));
     m_rejilla->setAccessibleName(QStringLiteral("Especies y respuestas"));
@@ -81,7 +81,10 @@ VentanaEditor::VentanaEditor(QWidget *padre)
     // Every row one line high, and columns of a set width: measuring the
     // contents of a key of thousands of species would freeze the window.
     m_rejilla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_rejilla->horizontalHeader()->setDefaultSectionSize(170);
+    m_rejilla->horizontalHeader()->setDefaultSectionSize(150);
+    // The captions are long: two or three lines each, as in the main window.
+    m_rejilla->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    m_rejilla->horizontalHeader()->setMinimumHeight(m_rejilla->fontMetrics().lineSpacing() * 3 + 6);
     m_rejilla->horizontalHeader()->resizeSection(ModeloRejilla::kColumnaNombre, 230);
     setCentralWidget(m_rejilla);
 
@@ -197,6 +200,8 @@ void VentanaEditor::crearPaneles()
                                   Qt::BottomDockWidgetArea);
     tabifyDockWidget(comprobaciones, m_panelApartadas);
     comprobaciones->raise();
+    // The grid has the room: the side panels run the window's full height.
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
     connect(m_panelProbar, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible)
@@ -411,6 +416,18 @@ bool VentanaEditor::puedeDescartar()
         return true;
     default:
         return false;
+    }
+}
+
+void VentanaEditor::showEvent(QShowEvent *evento)
+{
+    QMainWindow::showEvent(evento);
+    // Docks take their sizes only once the window is laid out.
+    if (!m_tamanosPuestos) {
+        m_tamanosPuestos = true;
+        const QList<QDockWidget *> paneles = findChildren<QDockWidget *>();
+        resizeDocks({paneles.first()}, {width() * 3 / 10}, Qt::Horizontal);
+        resizeDocks({paneles.last()}, {height() / 5}, Qt::Vertical);
     }
 }
 

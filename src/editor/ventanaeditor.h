@@ -61,6 +61,7 @@ public:
     bool exportarA(const QString &ruta, bool sdd);
 
 protected:
+    void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:
@@ -111,4 +112,5 @@ private:
     QMenu *m_menuVer = nullptr;
     QList<QAction *> m_accionesConClave;
     QList<QAction *> m_accionesConEspecie;
+    bool m_tamanosPuestos = false;
 };
