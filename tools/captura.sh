@@ -9,7 +9,7 @@ set -euo pipefail
 # The part that runs on the virtual X server, which this script starts by
 # calling itself through xvfb-run.
 if [ "${1:-}" = "--en-xvfb" ]; then
-  programa="$2" carpeta="$3"
+  programa="$2" carpeta="$3" editor="$4"
   # A runtime folder of its own, so that a copy running on the desktop does
   # not make this one refuse to start.
   XDG_RUNTIME_DIR="$(mktemp -d)"
@@ -29,6 +29,17 @@ if [ "${1:-}" = "--en-xvfb" ]; then
   sleep 1
   foto="$(xdotool getactivewindow)"
   import -frame -window "$foto" "$carpeta/form2.png"
+
+  # The editor, on the sample key beside the program, with settings of its
+  # own so that no folder remembered on this machine is opened instead.
+  XDG_CONFIG_HOME="$XDG_RUNTIME_DIR/config" "$editor" "$(dirname "$programa")" &
+  pid_editor=$!
+  trap 'kill "$pid" "$pid_editor" "$wm" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+  ventana="$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_editor" --name 'Editor de claves Tarnelo$' | head -n 1)"
+  xdotool windowactivate --sync "$ventana"
+  # The checks run beside the window: give them a moment to be shown.
+  sleep 2
+  import -frame -window "$ventana" "$carpeta/editor.png"
   exit 0
 fi
 
@@ -36,10 +47,11 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 compilacion="$(realpath "${1:-$raiz/build}")"
 carpeta="$(realpath -m "${2:-$raiz/docs}")"
 programa="$compilacion/programa/tarnelo"
-if [ ! -x "$programa" ]; then
-  echo "No encuentro $programa: compila antes el programa." >&2
+editor="$compilacion/programa/tarnelo-editor"
+if [ ! -x "$programa" ] || [ ! -x "$editor" ]; then
+  echo "No encuentro $programa: compila antes el programa y el editor." >&2
   exit 1
 fi
 mkdir -p "$carpeta"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --en-xvfb "$programa" "$carpeta"
-echo "Capturas guardadas en $carpeta/form1.png y $carpeta/form2.png"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --en-xvfb "$programa" "$carpeta" "$editor"
+echo "Capturas guardadas en $carpeta/form1.png, $carpeta/form2.png y $carpeta/editor.png"

@@ -16,11 +16,21 @@ const QString kNoEsProducto = QStringLiteral(
     "Sus combinaciones no son todas las de sus respuestas: se editan en el panel "
     "«Combinaciones». Cambiar una celda las completa, después de preguntar.");
 
-// An answer's first words, up to its first comma: enough to tell it apart.
-QString textoCorto(const QString &respuesta)
+// An answer's first words, up to its first comma, when that is enough to
+// tell it from the other answers ("Marrón" for "Marrón, pardo u ocre");
+// else the whole answer ("Sí, intensamente" and "Sí, ligeramente").
+QString textoCorto(const Caracteristica &c, qsizetype indice)
 {
-    const qsizetype coma = respuesta.indexOf(u',');
-    return coma < 0 ? respuesta : respuesta.first(coma);
+    const auto antesDeLaComa = [](const QString &respuesta) {
+        const qsizetype coma = respuesta.indexOf(u',');
+        return coma < 0 ? respuesta : respuesta.first(coma);
+    };
+    const QString corto = antesDeLaComa(c.respuestas.at(indice));
+    for (qsizetype i = 1; i < c.respuestas.size(); ++i) {
+        if (i != indice && antesDeLaComa(c.respuestas.at(i)) == corto)
+            return c.respuestas.at(indice);
+    }
+    return corto;
 }
 
 QString textosCompletos(int caracteristica, unsigned respuestas)
@@ -69,7 +79,7 @@ QString ModeloRejilla::textoDeRespuestas(int caracteristica, unsigned respuestas
     QStringList partes;
     for (qsizetype i = 1; i < c.respuestas.size(); ++i) {
         if (respuestas & (1u << (i - 1)))
-            partes << QStringLiteral("%1 %2").arg(Caracteristica::codigoDeIndice(i)).arg(textoCorto(c.respuestas.at(i)));
+            partes << QStringLiteral("%1 %2").arg(Caracteristica::codigoDeIndice(i)).arg(textoCorto(c, i));
     }
     return partes.join(QStringLiteral(" · "));
 }

@@ -16,9 +16,13 @@ PanelProbar::PanelProbar(Determinar determinar, QWidget *padre)
 {
     setObjectName(QStringLiteral("panelProbar"));
     auto *formulario = new QFormLayout;
-    formulario->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    formulario->setRowWrapPolicy(QFormLayout::WrapAllRows);
     for (const Caracteristica &c : caracteristicas()) {
         auto *combo = new QComboBox(this);
+        // Long answers would make the whole side of the window as wide as
+        // they are: the closed drop-down shows what fits, the open list all.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(16);
         combo->setObjectName(QStringLiteral("probar") + c.combo);
         combo->addItems(c.respuestas);
         combo->setAccessibleName(c.titulo);

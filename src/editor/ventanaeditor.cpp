@@ -29,6 +29,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -81,11 +82,11 @@ VentanaEditor::VentanaEditor(QWidget *padre)
     // Every row one line high, and columns of a set width: measuring the
     // contents of a key of thousands of species would freeze the window.
     m_rejilla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_rejilla->horizontalHeader()->setDefaultSectionSize(150);
+    m_rejilla->horizontalHeader()->setDefaultSectionSize(120);
     // The captions are long: two or three lines each, as in the main window.
     m_rejilla->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
-    m_rejilla->horizontalHeader()->setMinimumHeight(m_rejilla->fontMetrics().lineSpacing() * 3 + 6);
-    m_rejilla->horizontalHeader()->resizeSection(ModeloRejilla::kColumnaNombre, 230);
+    m_rejilla->horizontalHeader()->setMinimumHeight(m_rejilla->fontMetrics().lineSpacing() * 4 + 6);
+    m_rejilla->horizontalHeader()->resizeSection(ModeloRejilla::kColumnaNombre, 210);
     setCentralWidget(m_rejilla);
 
     m_cifras->setObjectName(QStringLiteral("cifras"));
@@ -422,13 +423,16 @@ bool VentanaEditor::puedeDescartar()
 void VentanaEditor::showEvent(QShowEvent *evento)
 {
     QMainWindow::showEvent(evento);
-    // Docks take their sizes only once the window is laid out.
-    if (!m_tamanosPuestos) {
-        m_tamanosPuestos = true;
+    if (m_tamanosPuestos)
+        return;
+    m_tamanosPuestos = true;
+    // Docks take their sizes once the window has been laid out: the grid
+    // gets most of the room, the photograph a quarter of the width.
+    QTimer::singleShot(0, this, [this] {
         const QList<QDockWidget *> paneles = findChildren<QDockWidget *>();
-        resizeDocks({paneles.first()}, {width() * 3 / 10}, Qt::Horizontal);
+        resizeDocks({paneles.first()}, {width() / 4}, Qt::Horizontal);
         resizeDocks({paneles.last()}, {height() / 5}, Qt::Vertical);
-    }
+    });
 }
 
 void VentanaEditor::closeEvent(QCloseEvent *evento)
