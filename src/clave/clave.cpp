@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -64,10 +65,17 @@ std::optional<Combinacion> Combinacion::deTexto(QByteArrayView seisCodigos)
 {
     if (seisCodigos.size() < kNumCaracteristicas)
         return std::nullopt;
+    // Asked for every line of a file that is opened.
+    static const std::array<int, kNumCaracteristicas> numCodigos = [] {
+        std::array<int, kNumCaracteristicas> n{};
+        for (int i = 0; i < kNumCaracteristicas; ++i)
+            n[size_t(i)] = numRespuestas(i);
+        return n;
+    }();
     Combinacion c;
     for (int i = 0; i < kNumCaracteristicas; ++i) {
         const int codigo = seisCodigos[i] - '0';
-        if (codigo < 0 || codigo >= numRespuestas(i))
+        if (codigo < 0 || codigo >= numCodigos[size_t(i)])
             return std::nullopt;
         c.codigos[size_t(i)] = quint8(codigo);
     }
@@ -87,6 +95,8 @@ ConjuntoRespuestas todasLasRespuestas(int caracteristica)
 
 QByteArray bytesDeNombre(const QString &nombre)
 {
+    if (std::all_of(nombre.cbegin(), nombre.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return nombre.toLatin1();
     // Some Windows-1252 bytes happen to be valid UTF-8 too ("Ã©" would come
     // back as "é"): only bytes that read back as the same name will do.
     if (const auto bytes = enWindows1252(nombre); bytes && decodificarNombre(*bytes) == nombre)
@@ -364,6 +374,8 @@ void Clave::reponerApartada(int indice, const LineaApartada &linea)
 
 QByteArray Clave::bytes() const
 {
+    // Sized exactly first and then filled: this writes every record of a
+    // file of millions on each save.
     QList<QByteArray> nombres;
     nombres.reserve(m_especies.size());
     qsizetype tamano = m_datos.bomUtf8 ? 3 : 0;
@@ -374,24 +386,38 @@ QByteArray Clave::bytes() const
     for (const LineaApartada &l : m_apartadas)
         tamano += l.bytes.size() + 2;
 
-    QByteArray salida;
-    salida.reserve(tamano);
+    QByteArray salida(tamano, Qt::Uninitialized);
+    char *p = salida.data();
+    const auto poner = [&p](QByteArrayView bytes) {
+        if (!bytes.isEmpty())
+            std::memcpy(p, bytes.data(), size_t(bytes.size()));
+        p += bytes.size();
+    };
+    const auto terminarLinea = [&p] {
+        *p++ = '\r';
+        *p++ = '\n';
+    };
     if (m_datos.bomUtf8)
-        salida.append("\xEF\xBB\xBF");
+        poner("\xEF\xBB\xBF");
     qsizetype a = 0;
     const auto apartadasHasta = [&](int posicion) {
-        for (; a < m_apartadas.size() && m_apartadas[a].posicion <= posicion; ++a)
-            salida.append(m_apartadas[a].bytes).append("\r\n");
+        for (; a < m_apartadas.size() && m_apartadas[a].posicion <= posicion; ++a) {
+            poner(m_apartadas[a].bytes);
+            terminarLinea();
+        }
     };
     for (int i = 0; i < m_especies.size(); ++i) {
         apartadasHasta(i);
         const Especie &e = m_especies[i];
         for (const Combinacion &c : e.combinaciones) {
             for (const quint8 codigo : c.codigos)
-                salida.append(char('0' + codigo));
-            salida.append(e.separador).append(nombres[i]).append("\r\n");
+                *p++ = char('0' + codigo);
+            *p++ = e.separador;
+            poner(nombres[i]);
+            terminarLinea();
         }
     }
     apartadasHasta(int(m_especies.size()));
+    Q_ASSERT(p == salida.constData() + salida.size());
     return salida;
 }

@@ -13,16 +13,29 @@
 class ConstructorClave
 {
 public:
+    // tamano, the file's size, only guesses how many species to make room
+    // for: a key's lines are some forty bytes, a few to a species.
+    explicit ConstructorClave(qint64 tamano)
+    {
+        const qsizetype especies = qsizetype(std::min<qint64>(tamano / 160, 1 << 22));
+        m_porNombre.reserve(especies);
+        m_clave.m_especies.reserve(especies);
+        m_conjuntos.reserve(especies);
+    }
+
     void anadirLinea(QByteArrayView linea, qint64 numero)
     {
-        if (const auto motivo = LineaApartada::motivoDe(linea)) {
-            m_clave.m_apartadas.append(
-                {linea.toByteArray(), *motivo, numero, int(m_clave.m_especies.size())});
+        const std::optional<Combinacion> combinacion = linea.size() >= kLongitudMinimaRegistro
+            ? Combinacion::deTexto(linea)
+            : std::nullopt;
+        if (!combinacion) {
+            m_clave.m_apartadas.append({linea.toByteArray(), *LineaApartada::motivoDe(linea),
+                                        numero, int(m_clave.m_especies.size())});
             return;
         }
         const qsizetype especiesAntes = m_clave.m_especies.size();
         const int indice = especieDe(linea, numero);
-        anadirCombinacion(indice, *Combinacion::deTexto(linea));
+        anadirCombinacion(indice, *combinacion);
         if (m_anterior != indice && indice < especiesAntes && !m_separadas.testBit(indice)) {
             m_separadas.setBit(indice);
             ++m_clave.m_datos.especiesSeparadas;
@@ -47,17 +60,14 @@ private:
         if (m_anterior >= 0 && bytes == QByteArrayView(m_bytesAnterior))
             return m_anterior;
         m_bytesAnterior = bytes.toByteArray();
-        if (const auto it = m_porBytes.constFind(m_bytesAnterior); it != m_porBytes.cend())
-            return *it;
-        // Other bytes may spell a name already seen (one written in UTF-8, one
-        // in Windows-1252): the program lists them as one name, and so they
-        // are one species.
+        // Species are told apart by the name the program shows: other bytes
+        // may spell a name already seen (one written in UTF-8, one in
+        // Windows-1252), and the program lists them as one name.
         const QString nombre = decodificarNombre(bytes);
-        int indice = int(m_porNombre.value(nombre, -1));
-        if (indice < 0)
-            indice = nuevaEspecie(registro, nombre, numero);
-        m_porBytes.insert(m_bytesAnterior, indice);
-        return indice;
+        int &numero1 = m_porNombre[nombre]; // the index + 1; 0 when new
+        if (numero1 == 0)
+            numero1 = nuevaEspecie(registro, nombre, numero) + 1;
+        return numero1 - 1;
     }
 
     int nuevaEspecie(QByteArrayView registro, const QString &nombre, qint64 numero)
@@ -73,7 +83,6 @@ private:
             ++m_nombresUtf8;
         const int indice = int(m_clave.m_especies.size());
         m_clave.m_especies.append(std::move(e));
-        m_porNombre.insert(nombre, indice);
         m_separadas.resize(indice + 1);
         m_conjuntos.append(QBitArray());
         return indice;
@@ -118,7 +127,6 @@ private:
     }
 
     Clave m_clave;
-    QHash<QByteArray, int> m_porBytes;
     QHash<QString, int> m_porNombre;
     QList<QBitArray> m_conjuntos;
     QBitArray m_separadas;
@@ -139,7 +147,7 @@ Lectura leer(LectorCodigos &lector, bool conMarcaDeOrden, qint64 tamano, const P
 {
     Lectura lectura;
     lectura.abierto = true;
-    ConstructorClave constructor;
+    ConstructorClave constructor(tamano);
     DatosFichero datos;
     datos.bomUtf8 = conMarcaDeOrden;
     qint64 leidos = conMarcaDeOrden ? 3 : 0;
