@@ -129,7 +129,7 @@ void medir(QTextStream &salida, const QString &que, const QByteArray &codigos)
 
     salida << "| " << que << " | " << QString::number(codigos.size() / 1e6, 'f', 1) << " | "
            << ventana.documento().clave().numEspecies() << " | " << abierta << " ms | " << peor
-           << " ms | " << revisadaMs << " ms | " << edicion << " ms | " << prueba << " ms |\n";
+           << " ms | " << revisadaMs << " | " << edicion << " ms | " << prueba << " ms |\n";
     salida.flush();
 }
 

@@ -3,12 +3,14 @@
 #include "ventanaeditor.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QIcon>
 #include <QPixmap>
-#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QTranslator>
+
+#include <cstdlib>
 
 #include "tarneloeditor.xpm"
 
@@ -38,5 +40,11 @@ int abrirEditor(QApplication &app, const QStringList &argumentos)
     }
     if (!carpeta.isEmpty())
         ventana.abrirCarpeta(carpeta);
-    return app.exec();
+    const int salida = app.exec();
+    // The checker cannot be interrupted, and on a key of hundreds of
+    // thousands of species it runs for minutes; Qt would wait for it when the
+    // application ends. Everything the user asked for is written by now.
+    if (ventana.documento().revisando())
+        std::_Exit(salida);
+    return salida;
 }

@@ -8,10 +8,9 @@ Documento::Documento(QObject *padre) : QObject(padre)
             &Documento::alTerminarRevision);
 }
 
-Documento::~Documento()
-{
-    m_vigilante.waitForFinished();
-}
+// A check still running works on its own copy of the key and folder: it is
+// left to finish, or to end with the process, rather than waited for.
+Documento::~Documento() = default;
 
 QString Documento::carpeta() const
 {
