@@ -79,6 +79,9 @@ VentanaEditor::VentanaEditor(QWidget *padre)
     m_rejilla->setDragDropMode(QAbstractItemView::DragDrop);
     m_rejilla->setDefaultDropAction(Qt::MoveAction);
     m_rejilla->setWordWrap(false);
+    // Tab leaves the grid for the next control, as everywhere else in the
+    // window; the arrow keys move between cells.
+    m_rejilla->setTabKeyNavigation(false);
     // Every row one line high, and columns of a set width: measuring the
     // contents of a key of thousands of species would freeze the window.
     m_rejilla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
