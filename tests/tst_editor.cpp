@@ -88,6 +88,8 @@ struct Editor {
     }
 };
 
+enum class Via { Dialogo, Arrastre };
+
 enum class Edicion {
     Anadir, Renombrar, Duplicar, Borrar, Subir, Bajar, Arrastrar, Ordenar, Celda,
     AnadirCombinacion, QuitarCombinacion, Completar, CorregirApartada, BorrarApartada, Importar,
@@ -306,17 +308,21 @@ private slots:
 
     void fotos_data()
     {
+        QTest::addColumn<Via>("via");
         QTest::addColumn<QByteArray>("origen");
         QTest::addColumn<QMessageBox::ButtonRole>("respuesta");
         QTest::addColumn<bool>("guardada");
-        QTest::newRow("a JPEG is copied as it is") << codificada("JPEG") << QMessageBox::NoRole << true;
-        QTest::newRow("a PNG converted when accepted") << codificada("PNG") << QMessageBox::YesRole << true;
-        QTest::newRow("a PNG left when declined") << codificada("PNG") << QMessageBox::NoRole << false;
-        QTest::newRow("text refused") << QByteArray("no soy una imagen") << QMessageBox::AcceptRole << false;
-        QTest::newRow("a JPEG cut short refused") << codificada("JPEG").left(200) << QMessageBox::AcceptRole << false;
+        QTest::newRow("a JPEG is copied as it is") << Via::Dialogo << codificada("JPEG") << QMessageBox::NoRole << true;
+        QTest::newRow("a JPEG dropped on the pane") << Via::Arrastre << codificada("JPEG")
+                                                    << QMessageBox::NoRole << true;
+        QTest::newRow("a PNG converted when accepted") << Via::Dialogo << codificada("PNG") << QMessageBox::YesRole << true;
+        QTest::newRow("a PNG left when declined") << Via::Dialogo << codificada("PNG") << QMessageBox::NoRole << false;
+        QTest::newRow("text refused") << Via::Dialogo << QByteArray("no soy una imagen") << QMessageBox::AcceptRole << false;
+        QTest::newRow("a JPEG cut short refused") << Via::Dialogo << codificada("JPEG").left(200) << QMessageBox::AcceptRole << false;
     }
     void fotos()
     {
+        QFETCH(Via, via);
         QFETCH(QByteArray, origen);
         QFETCH(QMessageBox::ButtonRole, respuesta);
         QFETCH(bool, guardada);
@@ -333,7 +339,21 @@ private slots:
 
         RespuestasModales respuestas;
         respuestas.roles = {respuesta};
-        respuestas.durante([&] { e.ventana.ponerFotoDesde(ruta); });
+        respuestas.durante([&] {
+            if (via == Via::Dialogo) {
+                e.ventana.ponerFotoDesde(ruta); // what the file dialog hands on
+                return;
+            }
+            QMimeData datos;
+            datos.setUrls({QUrl::fromLocalFile(ruta)});
+            // Qt delivers a drop to the widget that accepted the drag's entry.
+            const QPoint centro = panel->rect().center();
+            QDragEnterEvent entrar(centro, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &entrar);
+            QVERIFY(entrar.isAccepted());
+            QDropEvent soltar(QPointF(centro), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &soltar);
+        });
         const QString foto = e.carpeta.fichero(QStringLiteral("imgs/Tarnelo alfa.jpg"));
         QCOMPARE(QFile::exists(foto), guardada);
         QCOMPARE(panel->hayFoto(), guardada);
