@@ -12,6 +12,9 @@
 
 namespace {
 
+// Windows' longest path, in UTF-16 code units; Linux stops at 4096 bytes.
+constexpr qsizetype kRutaMasLarga = 32767;
+
 // Good enough for a field guide's photograph, and what most cameras use.
 constexpr int kCalidadJpeg = 90;
 
@@ -29,16 +32,27 @@ QByteArray comoJpeg(const QImage &imagen)
 
 QString AlmacenFotos::ruta(const QString &especie) const
 {
+    if (especie.size() > kRutaMasLarga)
+        return {};
     return QDir(m_carpeta).filePath(QStringLiteral("imgs/") + especie + QStringLiteral(".jpg"));
 }
 
 bool AlmacenFotos::existe(const QString &especie) const
 {
-    return QFileInfo(ruta(especie)).isFile();
+    const QString donde = ruta(especie);
+    return !donde.isEmpty() && QFileInfo(donde).isFile();
+}
+
+QImage AlmacenFotos::cargar(const QString &especie) const
+{
+    const QString donde = ruta(especie);
+    return donde.isEmpty() ? QImage() : cargarFoto(donde);
 }
 
 std::optional<QByteArray> AlmacenFotos::leer(const QString &especie) const
 {
+    if (!existe(especie))
+        return std::nullopt;
     QFile fichero(ruta(especie));
     if (!QFileInfo(fichero).isFile() || !fichero.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -48,6 +62,10 @@ std::optional<QByteArray> AlmacenFotos::leer(const QString &especie) const
 bool AlmacenFotos::escribir(const QString &especie, const QByteArray &bytes)
 {
     const QString destino = ruta(especie);
+    if (destino.isEmpty()) {
+        m_error = QStringLiteral("El nombre de la especie es demasiado largo para un fichero.");
+        return false;
+    }
     if (!QDir().mkpath(QFileInfo(destino).absolutePath())) {
         m_error = QStringLiteral("No se puede crear la carpeta de fotografías.");
         return false;
@@ -63,6 +81,8 @@ bool AlmacenFotos::escribir(const QString &especie, const QByteArray &bytes)
 
 bool AlmacenFotos::borrar(const QString &especie)
 {
+    if (!existe(especie))
+        return true;
     QFile fichero(ruta(especie));
     if (!fichero.exists() || fichero.remove())
         return true;
@@ -74,7 +94,7 @@ bool AlmacenFotos::renombrar(const QString &viejo, const QString &nuevo)
 {
     if (!existe(viejo) || viejo == nuevo)
         return true;
-    if (QFileInfo::exists(ruta(nuevo))) {
+    if (ruta(nuevo).isEmpty() || QFileInfo::exists(ruta(nuevo))) {
         m_error = QStringLiteral("Ya hay una fotografía con el nombre nuevo.");
         return false;
     }

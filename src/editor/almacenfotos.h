@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <optional>
@@ -16,8 +17,14 @@ public:
     void setCarpeta(const QString &carpeta) { m_carpeta = carpeta; }
     const QString &carpeta() const { return m_carpeta; }
 
+    // imgs/<name>.jpg in the folder; empty for a name longer than any path a
+    // file system takes: a broken code file can hold a name of megabytes,
+    // which names no photograph and would cost seconds to turn into a path.
     QString ruta(const QString &especie) const;
     bool existe(const QString &especie) const;
+    // The photograph as the picture window loads it; a null image when there
+    // is none it would show.
+    QImage cargar(const QString &especie) const;
     // The file's bytes, or nothing when the species has no photograph file.
     std::optional<QByteArray> leer(const QString &especie) const;
 

@@ -1,6 +1,5 @@
 #include "panelfoto.h"
 
-#include "cargarfoto.h"
 #include "texto.h"
 
 #include <QDragEnterEvent>
@@ -82,19 +81,25 @@ PanelFoto::PanelFoto(QWidget *padre)
 
     connect(m_poner, &QPushButton::clicked, this, &PanelFoto::elegirFichero);
     connect(m_quitar, &QPushButton::clicked, this, &PanelFoto::quitarPedido);
-    mostrar({}, {});
+    vaciar();
 }
 
-void PanelFoto::mostrar(const QString &especie, const QString &rutaFoto)
+void PanelFoto::mostrar(const QString &especie, const QImage &foto)
 {
-    const bool hayEspecie = !rutaFoto.isEmpty();
-    const QImage foto = hayEspecie ? cargarFoto(rutaFoto) : QImage();
-    m_titulo->setText(hayEspecie ? texto::paraMostrar(especie) : QString());
-    m_vista->setImagen(foto, hayEspecie ? QStringLiteral("Esta especie no tiene fotografía.")
-                                        : QStringLiteral("Elija una especie."));
-    m_poner->setEnabled(hayEspecie);
+    m_titulo->setText(texto::paraMostrar(especie));
+    m_vista->setImagen(foto, QStringLiteral("Esta especie no tiene fotografía."));
+    m_poner->setEnabled(true);
     m_quitar->setEnabled(!foto.isNull());
-    setAcceptDrops(hayEspecie);
+    setAcceptDrops(true);
+}
+
+void PanelFoto::vaciar()
+{
+    m_titulo->clear();
+    m_vista->setImagen({}, QStringLiteral("Elija una especie."));
+    m_poner->setEnabled(false);
+    m_quitar->setEnabled(false);
+    setAcceptDrops(false);
 }
 
 bool PanelFoto::hayFoto() const

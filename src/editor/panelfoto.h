@@ -18,8 +18,10 @@ class PanelFoto : public QWidget
 public:
     explicit PanelFoto(QWidget *padre = nullptr);
 
-    // rutaFoto: where the species' photograph is; empty with no species selected.
-    void mostrar(const QString &especie, const QString &rutaFoto);
+    // The species' photograph, null when it has none.
+    void mostrar(const QString &especie, const QImage &foto);
+    // No species selected.
+    void vaciar();
     bool hayFoto() const;
     // The picture as drawn, for tests: the photograph or a null image.
     QImage imagen() const;

@@ -529,11 +529,11 @@ void VentanaEditor::mostrarFoto()
     const int fila = filaElegida();
     const Clave &clave = m_documento.clave();
     if (fila < 0 || fila >= clave.numEspecies()) {
-        m_foto->mostrar({}, {});
+        m_foto->vaciar();
         return;
     }
     const QString &nombre = clave.especie(fila).nombre;
-    m_foto->mostrar(nombre, m_documento.fotos().ruta(nombre));
+    m_foto->mostrar(nombre, m_documento.fotos().cargar(nombre));
 }
 
 void VentanaEditor::actualizarProbar()
