@@ -13,6 +13,7 @@
 #include "analisisclave.h"
 #include "comprobacion.h"
 #include "determinacion.h"
+#include "rutafoto.h"
 #include "lectorcodigos.h"
 #include "medida.h"
 #include "revisorcodigos.h"
@@ -102,13 +103,13 @@ void escribirCarpeta(const QString &carpeta, qint64 registros, bool barajado)
     f.write(bloque);
 
     // The photographs, of the size of the sample ones.
-    QDir(carpeta).mkpath("imgs");
+    QDir(carpeta).mkpath(kCarpetaFotos);
     for (int e = 0; e < kEspecies; ++e) {
         QImage foto(480, 360, QImage::Format_RGB32);
         foto.fill(QColor::fromHsv(e * 9, 120, 200));
         QPainter(&foto).drawEllipse(120, 60, 240, 240);
         const QString nombre = decodificarNombre(QByteArray("Tarnelo ") + kEpitetos[e]);
-        foto.save(QDir(carpeta).filePath("imgs/" + nombre + ".jpg"), "JPG");
+        foto.save(rutaFoto(carpeta, nombre), "JPG");
     }
 }
 

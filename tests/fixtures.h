@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rutaprograma.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -19,7 +21,7 @@ public:
         QFile f(fichero(nombre));
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     }
-    bool escribirCodigos(const QByteArray &bytes) const { return escribir("codigos.dat", bytes); }
+    bool escribirCodigos(const QByteArray &bytes) const { return escribir(kFicheroCodigos, bytes); }
 
 private:
     QTemporaryDir m_dir;

@@ -2,13 +2,18 @@
 // its exit statuses, the answers it gives for species listed twice (checked
 // against the real determination), and its report on a key checked by hand.
 
+#include "cambioscodigos.h"
 #include "caracteristicas.h"
+#include "cargarfoto.h"
 #include "comprobacion.h"
 #include "determinacion.h"
+#include "entorno.h"
 #include "espaciocodigos.h"
 #include "fixtures.h"
+#include "lectorcodigos.h"
 #include "ordenes.h"
 #include "revisorcodigos.h"
+#include "rutafoto.h"
 #include "salida.h"
 
 #include <QDir>
@@ -19,6 +24,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // A program folder with codigos.dat and a readable photograph for every name
@@ -28,7 +35,7 @@ class CarpetaConFotos : public CarpetaPrograma
 public:
     bool preparar(const QByteArray &codigos, const QString &sinFoto = {})
     {
-        if (!esValida() || !escribirCodigos(codigos) || !QDir(ruta()).mkdir("imgs"))
+        if (!esValida() || !escribirCodigos(codigos) || !QDir(ruta()).mkdir(kCarpetaFotos))
             return false;
         const Determinacion todas = determinarConPatron("******", fichero(kFicheroCodigos));
         if (todas.resumen.isEmpty())
@@ -36,7 +43,7 @@ public:
         for (const QString &nombre : todas.lista) {
             // Names that cannot be file names simply get no photograph.
             if (nombre != sinFoto && !nombre.isEmpty())
-                escribirFoto(nombre + ".jpg");
+                escribirFoto(ficheroFoto(nombre));
         }
         return true;
     }
@@ -45,7 +52,7 @@ public:
     {
         QImage foto(16, 12, QImage::Format_RGB32);
         foto.fill(Qt::darkYellow);
-        return foto.save(fichero("imgs/" + nombreFichero), "JPG");
+        return foto.save(fichero(kCarpetaFotos + nombreFichero), "JPG");
     }
 };
 
@@ -85,7 +92,18 @@ int respondidas(const QString &patron)
 
 const QByteArray kLimpio = "100000 Tarnelo a\r\n110000 Tarnelo b\r\n";
 
+// A file a row adds to imgs/.
+enum class FotoExtra {
+    Ninguna, // none
+    Legible, // a readable JPEG
+    Bytes,   // the row's bytes
+    Png,     // a PNG
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(FotoExtra)
+Q_DECLARE_METATYPE(Gravedad)
 
 class TstChecker : public QObject
 {
@@ -104,6 +122,8 @@ private slots:
     void separabilidadYPreguntas();
     void combinacionesQueFaltan();
     void datosDeMuestra();
+    void datosDeMuestraComoLosEscribeWindows();
+    void fotosDeMuestra();
 };
 
 void TstChecker::unHallazgoPorFallo_data()
@@ -111,78 +131,86 @@ void TstChecker::unHallazgoPorFallo_data()
     QTest::addColumn<QByteArray>("codigos");
     QTest::addColumn<QString>("sinFoto");
     QTest::addColumn<QString>("ficheroExtra");  // written into imgs/
-    QTest::addColumn<QByteArray>("bytesExtra"); // empty: a readable photograph; "png": a PNG
+    QTest::addColumn<FotoExtra>("extra");       // what it holds
+    QTest::addColumn<QByteArray>("bytesExtra"); // for FotoExtra::Bytes
     QTest::addColumn<QString>("tipo");
-    QTest::addColumn<QString>("gravedad");
+    QTest::addColumn<Gravedad>("gravedad");
     QTest::addColumn<QString>("fichero");
     QTest::addColumn<qint64>("linea");
     QTest::addColumn<QString>("texto"); // part of the message
 
     const QString codigos = kFicheroCodigos;
     const auto fila = [&](const char *nombre, const QByteArray &bytes, const char *tipo,
-                          const char *gravedad, qint64 linea, const QString &texto) {
-        QTest::newRow(nombre) << bytes << QString() << QString() << QByteArray() << tipo
-                              << gravedad << codigos << linea << texto;
+                          Gravedad gravedad, qint64 linea, const QString &texto) {
+        QTest::newRow(nombre) << bytes << QString() << QString() << FotoExtra::Ninguna
+                              << QByteArray() << tipo << gravedad << codigos << linea << texto;
     };
 
     fila("a record of six characters is an error",
-         "100000 Tarnelo a\r\n100000\r\n110000 Tarnelo b\r\n", "registro-corto", "error", 2,
+         "100000 Tarnelo a\r\n100000\r\n110000 Tarnelo b\r\n", "registro-corto", Gravedad::Error, 2,
          "registro de 6 caracteres");
     fila("a 2 at position 4, whose codes end at 1, is an error",
-         "100200 Tarnelo a\r\n110000 Tarnelo b\r\n", "codigo-fuera-de-rango", "error", 1,
+         "100200 Tarnelo a\r\n110000 Tarnelo b\r\n", "codigo-fuera-de-rango", Gravedad::Error, 1,
          "posición 4 (Color de los poros en los ejemplares adultos): «2» no es un código "
          "(valen del 0 al 1)");
     fila("a 7 at position 1 is an error", "100000 Tarnelo a\r\n710000 Tarnelo b\r\n",
-         "codigo-fuera-de-rango", "error", 2, "(valen del 0 al 6)");
+         "codigo-fuera-de-rango", Gravedad::Error, 2, "(valen del 0 al 6)");
     fila("a letter where a code belongs is an error", "1x0000 Tarnelo a\r\n110000 Tarnelo b\r\n",
-         "codigo-fuera-de-rango", "error", 1, "posición 2 (Color del pie): «x»");
+         "codigo-fuera-de-rango", Gravedad::Error, 1, "posición 2 (Color del pie): «x»");
     fila("a record of exactly seven characters has an empty name, an error",
-         "100000 Tarnelo a\r\n110000 \r\n", "nombre-no-valido", "error", 2, "nombre vacío");
+         "100000 Tarnelo a\r\n110000 \r\n", "nombre-no-valido", Gravedad::Error, 2,
+         "nombre vacío");
     fila("a slash in a name is an error", "100000 Tarnelo a/b\r\n110000 Tarnelo b\r\n",
-         "nombre-no-valido", "error", 1, "contiene «/»");
+         "nombre-no-valido", Gravedad::Error, 1, "contiene «/»");
     fila("a backslash in a name is an error", "100000 Tarnelo a\r\n110000 Tarnelo\\b\r\n",
-         "nombre-no-valido", "error", 2, "contiene «\\»");
+         "nombre-no-valido", Gravedad::Error, 2, "contiene «\\»");
     fila("a tab in a name is an error", "100000 Tarnelo\ta\r\n110000 Tarnelo b\r\n",
-         "nombre-no-valido", "error", 1, "carácter de control U+0009");
+         "nombre-no-valido", Gravedad::Error, 1, "carácter de control U+0009");
     fila("a name that is one dot is an error", "100000 .\r\n110000 Tarnelo b\r\n",
-         "nombre-no-valido", "error", 1, "el nombre «.»");
+         "nombre-no-valido", Gravedad::Error, 1, "el nombre «.»");
     fila("a name of two dots is an error", "100000 Tarnelo a\r\n110000 ..\r\n",
-         "nombre-no-valido", "error", 2, "el nombre «..»");
+         "nombre-no-valido", Gravedad::Error, 2, "el nombre «..»");
     QTest::newRow("a species without its photograph is an error, at its first record")
         << QByteArray("100000 Tarnelo a\r\n110000 Tarnelo b\r\n111000 Tarnelo b\r\n")
-        << "Tarnelo b" << QString() << QByteArray() << "sin-foto" << "error" << codigos
+        << "Tarnelo b" << QString() << FotoExtra::Ninguna << QByteArray() << "sin-foto"
+        << Gravedad::Error << codigos
         << qint64(2) << "«Tarnelo b» no tiene foto: falta imgs/Tarnelo b.jpg";
     QTest::newRow("a photograph saved with other capitals is missing, and named as the cause")
-        << kLimpio << "Tarnelo b" << "tarnelo B.jpg" << QByteArray() << "sin-foto" << "error"
+        << kLimpio << "Tarnelo b" << "tarnelo B.jpg" << FotoExtra::Legible << QByteArray()
+        << "sin-foto" << Gravedad::Error
         << codigos << qint64(2) << "(hay imgs/tarnelo B.jpg, que solo difiere en mayúsculas)";
     QTest::newRow("a photograph the image reader cannot decode is an error")
-        << kLimpio << "Tarnelo b" << "Tarnelo b.jpg" << QByteArray("\xFF\xD8\xFF no es una foto")
-        << "foto-ilegible" << "error" << "imgs/Tarnelo b.jpg" << qint64(0)
+        << kLimpio << "Tarnelo b" << "Tarnelo b.jpg" << FotoExtra::Bytes
+        << QByteArray("\xFF\xD8\xFF no es una foto")
+        << "foto-ilegible" << Gravedad::Error << "imgs/Tarnelo b.jpg" << qint64(0)
         << "el programa no puede mostrar esta foto";
     QTest::newRow("a PNG under a .jpg name is an error: the program reads JPEG only")
-        << kLimpio << "Tarnelo b" << "Tarnelo b.jpg" << QByteArray("png") << "foto-ilegible"
-        << "error" << "imgs/Tarnelo b.jpg" << qint64(0) << "no es un JPEG";
+        << kLimpio << "Tarnelo b" << "Tarnelo b.jpg" << FotoExtra::Png << QByteArray()
+        << "foto-ilegible"
+        << Gravedad::Error << "imgs/Tarnelo b.jpg" << qint64(0) << "no es un JPEG";
     QTest::newRow("a file without records is an error")
-        << QByteArray() << QString() << QString() << QByteArray() << "sin-especies" << "error"
+        << QByteArray() << QString() << QString() << FotoExtra::Ninguna << QByteArray()
+        << "sin-especies" << Gravedad::Error
         << codigos << qint64(0) << "no hay ningún registro";
 
     fila("an empty line is a warning", "100000 Tarnelo a\r\n\r\n110000 Tarnelo b\r\n",
-         "linea-vacia", "aviso", 2, "línea vacía");
+         "linea-vacia", Gravedad::Aviso, 2, "línea vacía");
     fila("a stored asterisk is a warning", "100000 Tarnelo a\r\n11*000 Tarnelo b\r\n",
-         "asterisco-guardado", "aviso", 2, "posición 3 (Pie reticulado): un «*» guardado");
+         "asterisco-guardado", Gravedad::Aviso, 2,
+         "posición 3 (Pie reticulado): un «*» guardado");
     fila("a byte that Windows-1252 leaves undefined is a warning",
-         "100000 Tarnelo a\x81\r\n110000 Tarnelo b\r\n", "byte-indefinido", "aviso", 1,
+         "100000 Tarnelo a\x81\r\n110000 Tarnelo b\r\n", "byte-indefinido", Gravedad::Aviso, 1,
          "el byte 0x81");
     fila("an LF among CR LF is a warning, at the first line that ends so",
          "100000 Tarnelo a\r\n110000 Tarnelo b\n120000 Tarnelo c\n130000 Tarnelo d\r\n",
-         "fines-de-linea-mezclados", "aviso", 2,
+         "fines-de-linea-mezclados", Gravedad::Aviso, 2,
          "esta línea termina en LF solo y la línea 1 en CR LF");
     fila("the same codes and name twice is a warning",
          "100000 Tarnelo a\r\n100000 Tarnelo a\r\n110000 Tarnelo b\r\n", "registro-repetido",
-         "aviso", 2, "en la línea 1");
+         Gravedad::Aviso, 2, "en la línea 1");
     fila("records of one species apart are a warning with the answers that list it twice",
          "100000 Tarnelo a\r\n110000 Tarnelo b\r\n100001 Tarnelo a\r\n", "registros-separados",
-         "aviso", 3,
+         Gravedad::Aviso, 3,
          "con las respuestas 1*000* (Color de la cutícula en los ejemplares adultos: "
          "«Marrón, pardo u ocre»; Pie reticulado: «Enteramente»; Color de los poros en los "
          "ejemplares adultos: «Amarillo o amarillo verdoso»; Al corte, ¿la carne cambia de "
@@ -191,19 +219,20 @@ void TstChecker::unHallazgoPorFallo_data()
          "100000 Tarnelo a\r\n110000 Tarnelo b\r\n100001 Tarnelo a\r\n120000 Tarnelo c\r\n"
          "101000 Tarnelo a\r\n130000 Tarnelo d\r\n101001 Tarnelo a\r\n140000 Tarnelo e\r\n"
          "102000 Tarnelo a\r\n",
-         "registros-separados", "aviso", 3,
+         "registros-separados", Gravedad::Aviso, 3,
          "los registros de «Tarnelo a» no están juntos (5 grupos: líneas 1, 3, 5, 7, …)");
     fila("a trailing space in a name is a warning", "100000 Tarnelo a \r\n110000 Tarnelo b\r\n",
-         "espacios-en-nombre", "aviso", 1, "termina con espacios");
+         "espacios-en-nombre", Gravedad::Aviso, 1, "termina con espacios");
     fila("a character Windows refuses in file names is a warning",
-         "100000 Tarnelo a\r\n110000 Tarnelo b?\r\n", "caracter-no-admitido-en-windows", "aviso",
-         2, "contiene «?»");
+         "100000 Tarnelo a\r\n110000 Tarnelo b?\r\n", "caracter-no-admitido-en-windows",
+         Gravedad::Aviso, 2, "contiene «?»");
     fila("names that differ only in capitals are a warning",
-         "100000 Tarnelo a\r\n110000 tarnelo  A\r\n", "nombres-parecidos", "aviso", 2,
+         "100000 Tarnelo a\r\n110000 tarnelo  A\r\n", "nombres-parecidos", Gravedad::Aviso, 2,
          "«tarnelo  A» solo difiere de «Tarnelo a» (línea 1)");
     QTest::newRow("a photograph of no species is a warning")
-        << kLimpio << QString() << "Tarnelo z.jpg" << QByteArray() << "foto-sin-especie"
-        << "aviso" << "imgs/Tarnelo z.jpg" << qint64(0)
+        << kLimpio << QString() << "Tarnelo z.jpg" << FotoExtra::Legible << QByteArray()
+        << "foto-sin-especie"
+        << Gravedad::Aviso << "imgs/Tarnelo z.jpg" << qint64(0)
         << "ninguna especie de codigos.dat se llama «Tarnelo z»";
 }
 
@@ -212,33 +241,42 @@ void TstChecker::unHallazgoPorFallo()
     QFETCH(QByteArray, codigos);
     QFETCH(QString, sinFoto);
     QFETCH(QString, ficheroExtra);
+    QFETCH(FotoExtra, extra);
     QFETCH(QByteArray, bytesExtra);
     QFETCH(QString, tipo);
-    QFETCH(QString, gravedad);
+    QFETCH(Gravedad, gravedad);
     QFETCH(QString, fichero);
     QFETCH(qint64, linea);
     QFETCH(QString, texto);
 
     CarpetaConFotos carpeta;
     QVERIFY(carpeta.preparar(codigos, sinFoto));
-    if (bytesExtra == "png")
+    switch (extra) {
+    case FotoExtra::Ninguna:
+        break;
+    case FotoExtra::Legible:
+        QVERIFY(carpeta.escribirFoto(ficheroExtra));
+        break;
+    case FotoExtra::Bytes:
+        QVERIFY(carpeta.escribir(kCarpetaFotos + ficheroExtra, bytesExtra));
+        break;
+    case FotoExtra::Png:
         QVERIFY(QImage(8, 8, QImage::Format_RGB32)
-                    .save(carpeta.fichero("imgs/" + ficheroExtra), "PNG"));
-    else if (!ficheroExtra.isEmpty())
-        QVERIFY(bytesExtra.isEmpty() ? carpeta.escribirFoto(ficheroExtra)
-                                     : carpeta.escribir("imgs/" + ficheroExtra, bytesExtra));
+                    .save(carpeta.fichero(kCarpetaFotos + ficheroExtra), "PNG"));
+        break;
+    }
 
     const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta(), 0);
     QCOMPARE(comprobacion.estado, Comprobacion::Estado::Hecha);
     QVERIFY2(comprobacion.hallazgos.size() == 1, qPrintable(listar(comprobacion.hallazgos)));
     const Hallazgo &h = comprobacion.hallazgos.first();
     QCOMPARE(claveDe(h.tipo), tipo);
-    QCOMPARE(h.gravedad() == Gravedad::Error ? "error" : "aviso", gravedad);
+    QCOMPARE(h.gravedad(), gravedad);
     QCOMPARE(h.fichero, fichero);
     QCOMPARE(h.linea, linea);
     QVERIFY2(h.mensaje.contains(texto), qPrintable(h.mensaje));
-    QCOMPARE(comprobacion.errores, gravedad == "error" ? 1 : 0);
-    QCOMPARE(comprobacion.avisos, gravedad == "aviso" ? 1 : 0);
+    QCOMPARE(comprobacion.errores, gravedad == Gravedad::Error ? 1 : 0);
+    QCOMPARE(comprobacion.avisos, gravedad == Gravedad::Aviso ? 1 : 0);
 }
 
 void TstChecker::sinCarpetaDeFotos()
@@ -271,46 +309,46 @@ void TstChecker::cadaTipoDeHallazgoSeCuentaAunqueNoSeGuarde()
 
 void TstChecker::estadoDeSalida_data()
 {
-    QTest::addColumn<QByteArray>("codigos"); // "-": no codigos.dat; "/": a folder of that name
+    QTest::addColumn<Codigos>("queHay"); // at codigos.dat, after the row's bytes
+    QTest::addColumn<QByteArray>("codigos");
     QTest::addColumn<QStringList>("opciones");
     QTest::addColumn<int>("estado");
     QTest::addColumn<QString>("mensaje"); // part of what goes to the error output
 
-    QTest::newRow("clean data give 0") << kLimpio << QStringList() << 0 << QString();
+    const QByteArray conAviso = "100000 Tarnelo a\r\n\r\n110000 Tarnelo b\r\n";
+    const QByteArray conError = "100000 Tarnelo a\r\n1100\r\n110000 Tarnelo b\r\n";
+    QTest::newRow("clean data give 0")
+        << Codigos::Intacto << kLimpio << QStringList() << 0 << QString();
     QTest::newRow("warnings alone give 0")
-        << QByteArray("100000 Tarnelo a\r\n\r\n110000 Tarnelo b\r\n") << QStringList() << 0
-        << QString();
+        << Codigos::Intacto << conAviso << QStringList() << 0 << QString();
     QTest::newRow("one error gives 1")
-        << QByteArray("100000 Tarnelo a\r\n1100\r\n110000 Tarnelo b\r\n") << QStringList() << 1
-        << QString();
+        << Codigos::Intacto << conError << QStringList() << 1 << QString();
     QTest::newRow("one error gives 1 in JSON too")
-        << QByteArray("100000 Tarnelo a\r\n1100\r\n110000 Tarnelo b\r\n")
-        << QStringList{"--json"} << 1 << QString();
+        << Codigos::Intacto << conError << QStringList{"--json"} << 1 << QString();
     QTest::newRow("a folder without codigos.dat gives 2")
-        << QByteArray("-") << QStringList() << 2 << "no hay codigos.dat en la carpeta";
+        << Codigos::Borrado << kLimpio << QStringList() << 2 << "no hay codigos.dat en la carpeta";
     QTest::newRow("a codigos.dat that is a folder gives 2")
-        << QByteArray("/") << QStringList() << 2 << "es una carpeta, no un fichero";
+        << Codigos::Carpeta << kLimpio << QStringList() << 2 << "es una carpeta, no un fichero";
     QTest::newRow("a folder that does not exist gives 2")
-        << kLimpio << QStringList{"no-existe"} << 2 << "no existe la carpeta";
+        << Codigos::Intacto << kLimpio << QStringList{"no-existe"} << 2 << "no existe la carpeta";
     QTest::newRow("an unknown option gives 2")
-        << kLimpio << QStringList{"--rapido"} << 2 << "opción desconocida: --rapido";
+        << Codigos::Intacto << kLimpio << QStringList{"--rapido"} << 2
+        << "opción desconocida: --rapido";
     QTest::newRow("a second folder gives 2")
-        << kLimpio << QStringList{".", "otra"} << 2 << "sobra «otra»";
+        << Codigos::Intacto << kLimpio << QStringList{".", "otra"} << 2 << "sobra «otra»";
 }
 
 void TstChecker::estadoDeSalida()
 {
+    QFETCH(Codigos, queHay);
     QFETCH(QByteArray, codigos);
     QFETCH(QStringList, opciones);
     QFETCH(int, estado);
     QFETCH(QString, mensaje);
 
     CarpetaConFotos carpeta;
-    QVERIFY(carpeta.esValida());
-    if (codigos == "/")
-        QVERIFY(QDir(carpeta.ruta()).mkdir(kFicheroCodigos));
-    else if (codigos != "-")
-        QVERIFY(carpeta.preparar(codigos));
+    QVERIFY(carpeta.preparar(codigos));
+    QVERIFY(cambiarCodigos(carpeta, queHay));
 
     // Relative folders are taken from the working folder, as a shell gives them.
     const QString antes = QDir::currentPath();
@@ -331,7 +369,10 @@ void TstChecker::ejecutableReal()
     CarpetaConFotos carpeta;
     QVERIFY(carpeta.preparar("100000 Tarnelo a\r\n1100\r\n110000 Tarnelo b\r\n\r\n"));
 
+    const entorno::CarpetasPrivadas privadas;
+    QVERIFY(privadas.esValida());
     QProcess proceso;
+    proceso.setProcessEnvironment(entorno::entornoCon(privadas, {}).deUnProceso());
     proceso.start(TARNELO_CHECK, {carpeta.ruta()});
     QVERIFY(proceso.waitForFinished());
     QCOMPARE(proceso.exitStatus(), QProcess::NormalExit);
@@ -523,6 +564,54 @@ void TstChecker::datosDeMuestra()
     QVERIFY(desde >= 0);
     const qsizetype hasta = texto.indexOf("```", desde);
     QCOMPARE(texto.mid(desde + inicio.size(), hasta - desde - inicio.size()), informe);
+}
+
+// What the checker leaves to the sample data's authors: codigos.dat as a data
+// author on Windows writes it, CR LF after every record (the last included),
+// no byte-order mark, and names in Windows-1252, some with letters beyond
+// ASCII, so that the program's decoding is what shows them.
+void TstChecker::datosDeMuestraComoLosEscribeWindows()
+{
+    QFile fichero(QDir(TARNELO_PROGRAM_DIR).filePath(kFicheroCodigos));
+    QVERIFY2(fichero.open(QIODevice::ReadOnly), qPrintable(fichero.errorString()));
+    const QByteArray bytes = fichero.readAll();
+
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+
+    bool hayLetraNoAscii = false;
+    for (const QByteArray &linea : bytes.chopped(2).split('\n')) {
+        const QByteArray registro = linea.chopped(1); // its CR
+        const bool ascii = std::all_of(registro.cbegin(), registro.cend(),
+                                       [](char c) { return uchar(c) < 0x80; });
+        // A name saved as UTF-8 would be read as UTF-8.
+        QVERIFY2(ascii || seLeeComoWindows1252(registro), registro.constData());
+        for (const QChar c : decodificarNombre(nombreDeRegistro(registro)))
+            hayLetraNoAscii = hayLetraNoAscii || (c.unicode() >= 0x80 && c.isLetter());
+    }
+    QVERIFY(hayLetraNoAscii);
+}
+
+// A key of a genus' size, each species with a photograph of the size the
+// picture window was designed around.
+void TstChecker::fotosDeMuestra()
+{
+    const Determinacion todas = determinarConPatron(
+        QString(kNumCaracteristicas, kCodigoSinRespuesta),
+        QDir(TARNELO_PROGRAM_DIR).filePath(kFicheroCodigos));
+    QVERIFY2(todas.lista.size() >= 30 && todas.lista.size() <= 45,
+             qPrintable(QString::number(todas.lista.size())));
+    for (const QString &especie : todas.lista) {
+        const QImage foto = cargarFotoDeEspecie(TARNELO_PROGRAM_DIR, especie);
+        QVERIFY2(foto.width() >= 320 && foto.width() <= 640 && foto.height() >= 240
+                     && foto.height() <= 480,
+                 qPrintable(QStringLiteral("%1: %2×%3")
+                                .arg(rutaRelativaFoto(especie))
+                                .arg(foto.width())
+                                .arg(foto.height())));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstChecker)

@@ -3,6 +3,7 @@
 // photographs, the trial pane, the live checks and the unsaved-changes prompt.
 
 #include "fixtures.h"
+#include "principal.h"
 #include "respuestasmodales.h"
 
 #include "cargarfoto.h"
@@ -101,7 +102,15 @@ class TestEditor : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_ajustes;
+
 private slots:
+    void initTestCase()
+    {
+        // The recent folders go to settings of this test's own.
+        QVERIFY(m_ajustes.isValid());
+        qputenv("XDG_CONFIG_HOME", m_ajustes.path().toLocal8Bit());
+    }
     void cleanup()
     {
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -545,18 +554,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // Whatever the calling shell has: no screen, no scaling, and settings
-    // and runtime files in folders of this test.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("QT_SCALE_FACTOR");
-    QTemporaryDir ajustes;
-    qputenv("XDG_CONFIG_HOME", ajustes.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", ajustes.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    TestEditor prueba;
-    return QTest::qExec(&prueba, argc, argv);
-}
+TARNELO_TEST_DE_VENTANAS(TestEditor)
 
 #include "tst_editor.moc"

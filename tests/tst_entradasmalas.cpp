@@ -1,17 +1,18 @@
 // Broken and hostile species code files: each has a defined outcome, and none
 // makes the key crash, hang or hold more than the file's own lines.
 
+#include "cambioscodigos.h"
 #include "determinacion.h"
 #include "fixtures.h"
 #include "lineas.h"
 #include "lectorcodigos.h"
+#include "permisos.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
-#include <unistd.h>
 
 using Estado = Determinacion::Estado;
 
@@ -103,89 +104,54 @@ private slots:
         QCOMPARE(d.resumen, "Hay 1000000 especies con esas características : ");
     }
 
-    // Whatever stands in place of the file, a press reports that it could
-    // not open it, never "no species".
-    void noSeAbre_data()
-    {
-        QTest::addColumn<QString>("queHay");
-        QTest::newRow("a dangling symbolic link") << "enlace roto";
-        QTest::newRow("a symbolic link to a directory") << "enlace a carpeta";
-        QTest::newRow("a symbolic link to itself") << "enlace circular";
-        QTest::newRow("a file the user may not read") << "sin permiso";
-    }
-    void noSeAbre()
-    {
-        QFETCH(QString, queHay);
-        CarpetaPrograma carpeta;
-        const QString codigos = carpeta.fichero(kFicheroCodigos);
-        if (queHay == "enlace roto") {
-            QVERIFY(QFile::link(carpeta.fichero("no-existe.dat"), codigos));
-        } else if (queHay == "enlace a carpeta") {
-            QVERIFY(QDir(carpeta.ruta()).mkdir("carpeta"));
-            QVERIFY(QFile::link(carpeta.fichero("carpeta"), codigos));
-        } else if (queHay == "enlace circular") {
-            QVERIFY(QFile::link(codigos, codigos));
-        } else {
-            if (geteuid() == 0)
-                QSKIP("root reads a file whatever its permissions say");
-            QVERIFY(carpeta.escribirCodigos("100000 A\r\n"));
-            QVERIFY(QFile::setPermissions(codigos, QFile::WriteOwner));
-        }
-        const Determinacion d = determinarTodo(carpeta);
-        QCOMPARE(d.estado, Estado::SinFichero);
-        QVERIFY(d.lista.isEmpty());
-        QVERIFY(d.resumen.isEmpty());
-    }
-
     // The file changes between two presses: each press reads it afresh and
-    // reports what it finds then.
+    // reports what it finds then. Whatever stands in place of a file it can
+    // read, the press reports that it could not open it, never "no species".
     void cambiaEntrePulsaciones_data()
     {
-        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<Codigos>("cambio");
         QTest::addColumn<Estado>("estado");
         QTest::addColumn<QStringList>("lista");
 
         QTest::newRow("removed: the press cannot open it")
-            << "borrado" << Estado::SinFichero << QStringList{};
-        QTest::newRow("replaced by another file: the press reads the new one")
-            << "sustituido" << Estado::Hecha << QStringList{"Nuevo"};
-        QTest::newRow("truncated to nothing: no result")
-            << "vaciado" << Estado::Hecha << QStringList{kEntradaSinResultados};
-        QTest::newRow("truncated inside a record: the part that is left")
-            << "cortado" << Estado::Hecha << QStringList{"Primero", "Segu"};
+            << Codigos::Borrado << Estado::SinFichero << QStringList{};
         QTest::newRow("replaced by a directory: the press cannot open it")
-            << "carpeta" << Estado::SinFichero << QStringList{};
+            << Codigos::Carpeta << Estado::SinFichero << QStringList{};
+        QTest::newRow("replaced by a dangling symbolic link: the press cannot open it")
+            << Codigos::EnlaceRoto << Estado::SinFichero << QStringList{};
+        QTest::newRow("replaced by a symbolic link to a directory: the press cannot open it")
+            << Codigos::EnlaceACarpeta << Estado::SinFichero << QStringList{};
+        QTest::newRow("replaced by a symbolic link to itself: the press cannot open it")
+            << Codigos::EnlaceCircular << Estado::SinFichero << QStringList{};
+        QTest::newRow("made unreadable for the user: the press cannot open it")
+            << Codigos::SinPermiso << Estado::SinFichero << QStringList{};
+        QTest::newRow("replaced by another file: the press reads the new one")
+            << Codigos::Sustituido << Estado::Hecha << QStringList{"Tarnelo nuevo"};
+        QTest::newRow("truncated to nothing: no result")
+            << Codigos::Vaciado << Estado::Hecha << QStringList{kEntradaSinResultados};
+        QTest::newRow("truncated inside a record: the part that is left")
+            << Codigos::Cortado << Estado::Hecha << QStringList{"Primero", "Segu"};
     }
     void cambiaEntrePulsaciones()
     {
-        QFETCH(QString, cambio);
+        QFETCH(Codigos, cambio);
         QFETCH(Estado, estado);
         QFETCH(QStringList, lista);
 
         const QByteArray original = "100000 Primero\r\n100000 Segundo\r\n";
         CarpetaPrograma carpeta;
-        const QString codigos = carpeta.fichero(kFicheroCodigos);
         QVERIFY(carpeta.escribirCodigos(original));
         QCOMPARE(determinarTodo(carpeta).lista, (QStringList{"Primero", "Segundo"}));
 
-        if (cambio == "borrado") {
-            QVERIFY(QFile::remove(codigos));
-        } else if (cambio == "sustituido") {
-            QVERIFY(carpeta.escribir("nuevo.dat", "200000 Nuevo\r\n"));
-            QVERIFY(QFile::remove(codigos));
-            QVERIFY(QFile::rename(carpeta.fichero("nuevo.dat"), codigos));
-        } else if (cambio == "vaciado") {
-            QVERIFY(QFile::resize(codigos, 0));
-        } else if (cambio == "cortado") {
-            QVERIFY(QFile::resize(codigos, original.indexOf("ndo")));
-        } else {
-            QVERIFY(QFile::remove(codigos));
-            QVERIFY(QDir(carpeta.ruta()).mkdir(kFicheroCodigos));
-        }
-
+        QVERIFY(cambiarCodigos(carpeta, cambio, original.indexOf("ndo")));
+        const ConPermisosDeUsuario permisos;
+        if (cambio == Codigos::SinPermiso && !permisos.valen())
+            QSKIP("root here reads past permissions and cannot be kept from it");
         const Determinacion d = determinarTodo(carpeta);
         QCOMPARE(d.estado, estado);
         QCOMPARE(d.lista, lista);
+        if (estado == Estado::SinFichero)
+            QVERIFY(d.resumen.isEmpty());
     }
 
     // The file changes while a press is reading it, after the first block
@@ -193,17 +159,17 @@ private slots:
     // of the file as it was, the last one perhaps cut short.
     void cambiaMientrasSeLee_data()
     {
-        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<Codigos>("cambio");
         QTest::addColumn<bool>("todoElOriginal"); // an open file keeps its contents
 
-        QTest::newRow("truncated to nothing") << "vaciado" << false;
-        QTest::newRow("truncated in the middle") << "cortado" << false;
-        QTest::newRow("removed") << "borrado" << true;
-        QTest::newRow("replaced by another file") << "sustituido" << true;
+        QTest::newRow("truncated to nothing") << Codigos::Vaciado << false;
+        QTest::newRow("truncated in the middle") << Codigos::Cortado << false;
+        QTest::newRow("removed") << Codigos::Borrado << true;
+        QTest::newRow("replaced by another file") << Codigos::Sustituido << true;
     }
     void cambiaMientrasSeLee()
     {
-        QFETCH(QString, cambio);
+        QFETCH(Codigos, cambio);
         QFETCH(bool, todoElOriginal);
 
         // Well past the reader's 1 MiB block, so that most of it is still
@@ -222,17 +188,7 @@ private slots:
         QVERIFY(!lector.alFinal());
         QList<QByteArray> lineas{lector.siguienteLinea().toByteArray()};
 
-        if (cambio == "vaciado") {
-            QVERIFY(QFile::resize(codigos, 0));
-        } else if (cambio == "cortado") {
-            QVERIFY(QFile::resize(codigos, original.size() / 2 + 5));
-        } else if (cambio == "borrado") {
-            QVERIFY(QFile::remove(codigos));
-        } else {
-            QVERIFY(carpeta.escribir("nuevo.dat", "200000 Nuevo\r\n"));
-            QVERIFY(QFile::remove(codigos));
-            QVERIFY(QFile::rename(carpeta.fichero("nuevo.dat"), codigos));
-        }
+        QVERIFY(cambiarCodigos(carpeta, cambio, original.size() / 2 + 5));
         lineas += leerTodasLasLineas(lector);
 
         if (todoElOriginal) {

@@ -3,7 +3,9 @@
 
 #include "cajamodal.h"
 #include "determinacion.h"
+#include "rutafoto.h"
 #include "ventanadeprueba.h"
+#include "principal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,24 +20,26 @@ bool escribirFoto(const CarpetaPrograma &carpeta, const QString &especie, QSize 
 {
     QImage foto(tamano, QImage::Format_RGB32);
     foto.fill(QColor(140, 90, 40));
-    return QDir(carpeta.ruta()).mkpath("imgs")
-        && foto.save(carpeta.fichero("imgs/" + especie + ".jpg"), "JPEG");
+    return QDir(carpeta.ruta()).mkpath(kCarpetaFotos)
+        && foto.save(carpeta.fichero(rutaRelativaFoto(especie)), "JPEG");
 }
 
+// How the user picks in the list.
+enum class Accion {
+    ClicEnLaFila, // a click on the entry of the row given
+    Abajo,        // the Down arrow, with the focus in the list
+    ClicDebajo,   // a click below the entries
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Accion)
 
 class TestEspecieElegida : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_carpetaDeBloqueos;
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_carpetaDeBloqueos.isValid());
-        qputenv("XDG_RUNTIME_DIR", m_carpetaDeBloqueos.path().toLocal8Bit());
-    }
     void cleanup()
     {
         cerrarVentanaDeFoto();
@@ -45,23 +49,25 @@ private slots:
     void eleccion_data()
     {
         QTest::addColumn<QByteArray>("codigos");
-        QTest::addColumn<QString>("accion");
+        QTest::addColumn<Accion>("accion");
+        QTest::addColumn<int>("fila");
         QTest::addColumn<QString>("titulo"); // of the picture window; empty: none opens
 
         QTest::newRow("a click on a species opens its photograph")
-            << kTresEspecies << "clic en la fila 1" << " Tarnelo beta";
+            << kTresEspecies << Accion::ClicEnLaFila << 1 << " Tarnelo beta";
         // Focus alone makes the first entry current, unselected; Down moves on.
         QTest::newRow("moving to a species with the Down arrow opens its photograph")
-            << kTresEspecies << "abajo" << " Tarnelo beta";
+            << kTresEspecies << Accion::Abajo << 0 << " Tarnelo beta";
         QTest::newRow("a click on the no-result entry does nothing")
-            << QByteArray("300000 Tarnelo delta\r\n") << "clic en la fila 0" << "";
+            << QByteArray("300000 Tarnelo delta\r\n") << Accion::ClicEnLaFila << 0 << "";
         QTest::newRow("a click below the entries, with none selected, does nothing")
-            << kTresEspecies << "clic debajo" << "";
+            << kTresEspecies << Accion::ClicDebajo << 0 << "";
     }
     void eleccion()
     {
         QFETCH(QByteArray, codigos);
-        QFETCH(QString, accion);
+        QFETCH(Accion, accion);
+        QFETCH(int, fila);
         QFETCH(QString, titulo);
 
         VentanaDePrueba v;
@@ -74,14 +80,19 @@ private slots:
         v.pulsarDeterminar();
 
         QListView *lista = v.lista();
-        if (accion == "abajo") {
+        switch (accion) {
+        case Accion::ClicEnLaFila:
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                              lista->visualRect(lista->model()->index(fila, 0)).center());
+            break;
+        case Accion::Abajo:
             lista->setFocus();
             QTest::keyClick(lista, Qt::Key_Down);
-        } else {
-            const QPoint punto = accion == "clic debajo"
-                ? QPoint(5, lista->viewport()->height() - 3)
-                : lista->visualRect(lista->model()->index(accion.back().digitValue(), 0)).center();
-            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, punto);
+            break;
+        case Accion::ClicDebajo:
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                              QPoint(5, lista->viewport()->height() - 3));
+            break;
         }
 
         QWidget *foto = ventanaDeFoto();
@@ -123,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEspecieElegida)
+TARNELO_TEST_DE_VENTANAS(TestEspecieElegida)
 #include "tst_especieelegida.moc"

@@ -1,10 +1,14 @@
 #include "cajamodal.h"
+#include "cambioscodigos.h"
 #include "caracteristicas.h"
 #include "fixtures.h"
 #include "form1.h"
 #include "ventanadeprueba.h"
 #include "listaespecies.h"
+#include "nombreprograma.h"
 #include "permisos.h"
+#include "texto.h"
+#include "principal.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -30,43 +35,38 @@ QColor colorDe(const QWidget *control, QPalette::ColorRole papel)
     return control->palette().color(papel);
 }
 
-// Changes the program's codigos.dat, which holds kTresEspecies, as a row says.
-bool cambiarCodigos(const CarpetaPrograma &carpeta, const QString &cambio)
+// A row of a list as it is painted on the screen.
+QImage filaPintada(QListView &lista, int fila)
 {
-    const QString codigos = carpeta.fichero("codigos.dat");
-    if (cambio == "vaciado")
-        return QFile::resize(codigos, 0);
-    if (cambio == "cortado")
-        return QFile::resize(codigos, kTresEspecies.indexOf("mma"));
-    if (cambio == "sin permiso")
-        return QFile::setPermissions(codigos, QFile::WriteOwner);
-    if (!QFile::remove(codigos))
-        return false;
-    if (cambio == "carpeta")
-        return QDir(carpeta.ruta()).mkdir("codigos.dat");
-    if (cambio == "enlace roto")
-        return QFile::link(carpeta.fichero("no-existe.dat"), codigos);
-    if (cambio == "sustituido") // as an editor saves: a new file renamed over the old
-        return carpeta.escribir("nuevo.dat", "200000 Tarnelo nuevo\r\n")
-            && QFile::rename(carpeta.fichero("nuevo.dat"), codigos);
-    return cambio == "borrado";
+    return lista.viewport()->grab(lista.visualRect(lista.model()->index(fila, 0))).toImage();
 }
 
+// How many colours a picture holds: one for a row with nothing painted on it.
+qsizetype coloresDe(const QImage &imagen)
+{
+    QSet<QRgb> colores;
+    for (int y = 0; y < imagen.height(); ++y) {
+        for (int x = 0; x < imagen.width(); ++x)
+            colores.insert(imagen.pixel(x, y));
+    }
+    return colores.size();
+}
+
+// Where a truncation leaves kTresEspecies: inside the last name.
+const qsizetype kCorteEnUnNombre = kTresEspecies.indexOf("mma");
+
+// How the user makes a choice in the list, or how the program changes it.
+enum class Accion { Clic, Abajo, Espacio, Intro, Rellenar, Vaciar };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Accion)
 
 class TestForm1 : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_carpetaDeBloqueos;
-
 private slots:
-    void initTestCase()
-    {
-        // The single-copy lock of these windows goes to a folder of this test.
-        QVERIFY(m_carpetaDeBloqueos.isValid());
-        qputenv("XDG_RUNTIME_DIR", m_carpetaDeBloqueos.path().toLocal8Bit());
-    }
     void cleanup()
     {
         // A choice in the list opens the picture window; the user closes it.
@@ -108,7 +108,7 @@ private slots:
     void ventanaFija()
     {
         VentanaDePrueba v;
-        QCOMPARE(v.ventana.windowTitle(), " Tarnelo 1.1");
+        QCOMPARE(v.ventana.windowTitle(), kNombreYVersion);
         QCOMPARE(v.ventana.centralWidget()->size(), QSize(435, 345));
         QCOMPARE(v.ventana.minimumSize(), v.ventana.maximumSize());
         QCOMPARE(v.ventana.size(), v.ventana.minimumSize());
@@ -272,31 +272,31 @@ private slots:
     // can lists what it reads then. Either way the program goes on.
     void pulsarConElFicheroCambiado_data()
     {
-        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<Codigos>("cambio");
         QTest::addColumn<QStringList>("lista"); // empty: the warning box instead
         QTest::addColumn<QString>("resumen");
 
         QTest::newRow("removed: the warning box, and list and summary empty")
-            << "borrado" << QStringList() << QString();
+            << Codigos::Borrado << QStringList() << QString();
         QTest::newRow("replaced by a folder: the warning box")
-            << "carpeta" << QStringList() << QString();
+            << Codigos::Carpeta << QStringList() << QString();
         QTest::newRow("replaced by a dangling symbolic link: the warning box")
-            << "enlace roto" << QStringList() << QString();
+            << Codigos::EnlaceRoto << QStringList() << QString();
         QTest::newRow("made unreadable for the user: the warning box")
-            << "sin permiso" << QStringList() << QString();
+            << Codigos::SinPermiso << QStringList() << QString();
         QTest::newRow("replaced by another file: what the new one holds")
-            << "sustituido" << QStringList{"Tarnelo nuevo"}
+            << Codigos::Sustituido << QStringList{"Tarnelo nuevo"}
             << "Hay 1 sóla especie con esas características : ";
         QTest::newRow("truncated to nothing: the no-result entry and no summary")
-            << "vaciado" << QStringList{"!No existe ningún Tarnelo con esas características! "}
-            << QString();
+            << Codigos::Vaciado
+            << QStringList{"!No existe ningún Tarnelo con esas características! "} << QString();
         QTest::newRow("truncated inside a record: what is left, the last name cut short")
-            << "cortado" << QStringList{"Tarnelo alfa", "Tarnelo beta", "Tarnelo ga"}
+            << Codigos::Cortado << QStringList{"Tarnelo alfa", "Tarnelo beta", "Tarnelo ga"}
             << "Hay 3 especies con esas características : ";
     }
     void pulsarConElFicheroCambiado()
     {
-        QFETCH(QString, cambio);
+        QFETCH(Codigos, cambio);
         QFETCH(QStringList, lista);
         QFETCH(QString, resumen);
         VentanaDePrueba v;
@@ -304,11 +304,11 @@ private slots:
         v.pulsarDeterminar();
         QCOMPARE(v.entradas().size(), 3);
 
-        QVERIFY(cambiarCodigos(v.carpeta, cambio));
+        QVERIFY(cambiarCodigos(v.carpeta, cambio, kCorteEnUnNombre));
         CajasVistas vistas;
         {
             const ConPermisosDeUsuario permisos;
-            if (cambio == "sin permiso" && !permisos.valen())
+            if (cambio == Codigos::SinPermiso && !permisos.valen())
                 QSKIP("root here reads past permissions and cannot be kept from it");
             vistas = leerYCerrarCajas([&] { v.pulsarDeterminar(); });
         }
@@ -326,7 +326,7 @@ private slots:
 
         // The program goes on: once the file is back, "Determinar" works again.
         QVERIFY(v.ventana.isVisible());
-        const QString codigos = v.carpeta.fichero("codigos.dat");
+        const QString codigos = v.carpeta.fichero(kFicheroCodigos);
         QFile::remove(codigos);
         QDir().rmdir(codigos);
         QVERIFY(v.carpeta.escribirCodigos(kTresEspecies));
@@ -338,89 +338,107 @@ private slots:
     {
         // A broken code file can hold one line of megabytes.
         const QByteArray nombre(2'000'000, 'x');
-        VentanaDePrueba v;
-        QVERIFY(v.abrir("000000 " + nombre + "\r\n"));
-        v.pulsarDeterminar();
-        QCOMPARE(v.entradas(), QStringList{QString::fromLatin1(nombre)});
-        // Only a cut of it is measured and drawn.
-        QVERIFY(v.lista()->sizeHintForColumn(0) < 5000);
-        QVERIFY(!v.lista()->grab().isNull());
+        QImage fila;
+        {
+            VentanaDePrueba v;
+            QVERIFY(v.abrir("000000 " + nombre + "\r\n"));
+            v.pulsarDeterminar();
+            QCOMPARE(v.entradas(), QStringList{QString::fromLatin1(nombre)});
+            // Only a cut of it is measured and drawn.
+            QVERIFY(v.lista()->sizeHintForColumn(0) < 5000);
+            fila = filaPintada(*v.lista(), 0);
+        }
+        // Its row shows text, exactly as for the shortest name that is cut
+        // the same way.
+        QVERIFY(coloresDe(fila) > 1);
+        VentanaDePrueba corto;
+        QVERIFY(corto.abrir("000000 " + nombre.first(texto::kCaracteresMostrados + 1) + "\r\n"));
+        corto.pulsarDeterminar();
+        QCOMPARE(fila, filaPintada(*corto.lista(), 0));
     }
 
     void eleccionEnLaLista_data()
     {
-        QTest::addColumn<QString>("accion");
+        QTest::addColumn<Accion>("accion");
         QTest::addColumn<int>("elecciones");
-        QTest::newRow("a click on an entry is the user's choice") << "clic" << 1;
-        QTest::newRow("Down moves to the next entry: the user's choice") << "abajo" << 1;
+        QTest::newRow("a click on an entry is the user's choice") << Accion::Clic << 1;
+        QTest::newRow("Down moves to the next entry: the user's choice") << Accion::Abajo << 1;
         QTest::newRow("Space selects the entry that has the focus: the user's choice")
-            << "espacio" << 1;
-        QTest::newRow("Enter on the selected entry chooses it again") << "intro" << 1;
-        QTest::newRow("the program filling the list is not") << "rellenar" << 0;
-        QTest::newRow("the program emptying the list is not") << "vaciar" << 0;
+            << Accion::Espacio << 1;
+        QTest::newRow("Enter on the selected entry chooses it again") << Accion::Intro << 1;
+        QTest::newRow("the program filling the list is not") << Accion::Rellenar << 0;
+        QTest::newRow("the program emptying the list is not") << Accion::Vaciar << 0;
     }
     void eleccionEnLaLista()
     {
-        QFETCH(QString, accion);
+        QFETCH(Accion, accion);
         QFETCH(int, elecciones);
         VentanaDePrueba v;
         QVERIFY(v.abrir());
         v.pulsarDeterminar();
         auto *lista = v.control<ListaEspecies>("List1");
         QSignalSpy espia(lista, &ListaEspecies::eleccionDelUsuario);
-        if (accion == "clic") {
+        switch (accion) {
+        case Accion::Clic: {
             const QRect entrada = lista->visualRect(lista->model()->index(1, 0));
             QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, entrada.center());
             QCOMPARE(lista->selectionModel()->selectedRows(), {lista->model()->index(1, 0)});
-        } else if (accion == "abajo") {
+            break;
+        }
+        case Accion::Abajo:
             lista->setFocus();
             QTest::keyClick(lista, Qt::Key_Down);
             QCOMPARE(lista->selectionModel()->selectedRows().size(), 1);
-        } else if (accion == "espacio") {
+            break;
+        case Accion::Espacio:
             lista->setFocus();
             QTest::keyClick(lista, Qt::Key_Space);
             QCOMPARE(lista->filaSeleccionada(), 0);
-        } else if (accion == "intro") {
+            break;
+        case Accion::Intro:
             lista->setFocus();
             lista->setCurrentIndex(lista->model()->index(2, 0));
             espia.clear();
             QTest::keyClick(lista, Qt::Key_Return);
-        } else if (accion == "rellenar") {
+            break;
+        case Accion::Rellenar:
             v.pulsarDeterminar();
-        } else {
-            QVERIFY(QFile::remove(v.carpeta.fichero("codigos.dat")));
+            break;
+        case Accion::Vaciar:
+            QVERIFY(cambiarCodigos(v.carpeta, Codigos::Borrado));
             leerYCerrarCajas([&] { v.pulsarDeterminar(); });
             QCOMPARE(lista->model()->rowCount(), 0);
+            break;
         }
         QCOMPARE(espia.size(), elecciones);
     }
 
     void arranque_data()
     {
-        QTest::addColumn<QString>("codigos"); // what lies at codigos.dat
+        QTest::addColumn<Codigos>("codigos"); // what lies at codigos.dat
         QTest::addColumn<bool>("arranca");
-        QTest::newRow("a code file: the window opens with no message") << "fichero" << true;
+        QTest::newRow("a code file: the window opens with no message")
+            << Codigos::Intacto << true;
         QTest::newRow("no code file: the file message, and the program ends")
-            << "borrado" << false;
+            << Codigos::Borrado << false;
         QTest::newRow("a folder named codigos.dat cannot be opened either")
-            << "carpeta" << false;
-        QTest::newRow("nor can a dangling symbolic link") << "enlace roto" << false;
-        QTest::newRow("nor a code file the user may not read") << "sin permiso" << false;
+            << Codigos::Carpeta << false;
+        QTest::newRow("nor can a dangling symbolic link") << Codigos::EnlaceRoto << false;
+        QTest::newRow("nor a code file the user may not read") << Codigos::SinPermiso << false;
     }
     void arranque()
     {
-        QFETCH(QString, codigos);
+        QFETCH(Codigos, codigos);
         QFETCH(bool, arranca);
         VentanaDePrueba v;
         QVERIFY(v.carpeta.escribirCodigos(kTresEspecies));
-        if (codigos != "fichero")
-            QVERIFY(cambiarCodigos(v.carpeta, codigos));
+        QVERIFY(cambiarCodigos(v.carpeta, codigos));
 
         std::optional<int> salida;
         CajasVistas vistas;
         {
             const ConPermisosDeUsuario permisos;
-            if (codigos == "sin permiso" && !permisos.valen())
+            if (codigos == Codigos::SinPermiso && !permisos.valen())
                 QSKIP("root here reads past permissions and cannot be kept from it");
             vistas = leerYCerrarCajas([&] { salida = v.ventana.Form1_Load(); });
         }
@@ -486,7 +504,7 @@ private slots:
         const QStringList lineas = vistas.texto.split('\n');
         QCOMPARE(lineas.size(), 4);
         QCOMPARE(lineas[0], QString());
-        QCOMPARE(lineas[1], " Tarnelo 1.1");
+        QCOMPARE(lineas[1], kNombreYVersion);
         QVERIFY(lineas[2].startsWith(" Dedicado a los miembros del foro"));
         QVERIFY(lineas[2].contains("micología"));
         QVERIFY(lineas[3].startsWith(' '));
@@ -497,5 +515,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm1)
+TARNELO_TEST_DE_VENTANAS(TestForm1)
 #include "tst_form1.moc"

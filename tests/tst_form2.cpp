@@ -1,17 +1,16 @@
 #include "form2.h"
 
 #include "fixtures.h"
-#include "permisos.h"
+#include "fotosdeprueba.h"
+#include "principal.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
@@ -20,7 +19,6 @@
 #include <QWindow>
 
 #include <sys/inotify.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,92 +27,6 @@ namespace {
 // margins of 100 and 400 twips: 6715 x 5215 twips.
 const QSize kImagenDisenada(441, 321);
 const QSize kExteriorDisenado(448, 348);
-
-enum class Clase { Ninguna, Fichero, Carpeta, Tuberia, SinPermiso };
-
-QByteArray codificar(const QImage &imagen, const char *formato)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagen.save(&buffer, formato);
-    return bytes;
-}
-
-// A small picture with enough detail that its scan data is many bytes long.
-QImage dibujo(QSize tamano)
-{
-    QImage imagen(tamano, QImage::Format_RGB32);
-    imagen.fill(QColor(150, 102, 58));
-    QPainter pintor(&imagen);
-    pintor.setBrush(QColor(236, 204, 64));
-    pintor.drawEllipse(imagen.rect().adjusted(5, 5, -5, -5));
-    return imagen;
-}
-
-QByteArray jpeg(QSize tamano)
-{
-    return codificar(dibujo(tamano), "JPEG");
-}
-
-qsizetype inicioDelBarrido(const QByteArray &jpeg)
-{
-    return jpeg.indexOf(QByteArray("\xFF\xDA", 2));
-}
-
-QByteArray cortadoEnElBarrido(QByteArray bytes)
-{
-    const qsizetype barrido = inicioDelBarrido(bytes);
-    bytes.truncate((barrido + bytes.size()) / 2);
-    return bytes;
-}
-
-QByteArray cabecerasDanadas(QByteArray bytes)
-{
-    const qsizetype barrido = inicioDelBarrido(bytes);
-    for (qsizetype i = 2; i < barrido; ++i)
-        bytes[i] = '\x55';
-    return bytes;
-}
-
-// Damage free of 0xFF bytes inside the scan, so that the end marker still follows.
-QByteArray barridoDanado(QByteArray bytes)
-{
-    for (qsizetype i = inicioDelBarrido(bytes) + 20; i < bytes.size() - 10; ++i)
-        bytes[i] = char((i * 37) & 0x7F);
-    return bytes;
-}
-
-// A tiny file whose frame header claims 30000 x 30000 pixels.
-QByteArray cabeceraGigante()
-{
-    QByteArray bytes = jpeg({16, 16});
-    const qsizetype marco = bytes.indexOf(QByteArray("\xFF\xC0", 2));
-    const char lado[2] = {char(30000 >> 8), char(30000 & 0xFF)};
-    bytes.replace(marco + 5, 2, lado, 2); // height
-    bytes.replace(marco + 7, 2, lado, 2); // width
-    return bytes;
-}
-
-bool crear(const CarpetaPrograma &carpeta, const QString &especie, Clase clase,
-           const QByteArray &bytes)
-{
-    const QString relativa = "imgs/" + especie + ".jpg";
-    switch (clase) {
-    case Clase::Ninguna:
-        return true;
-    case Clase::Fichero:
-        return carpeta.escribir(relativa, bytes);
-    case Clase::Carpeta:
-        return QDir(carpeta.ruta()).mkdir(relativa);
-    case Clase::Tuberia:
-        return ::mkfifo(QFile::encodeName(carpeta.fichero(relativa)).constData(), 0600) == 0;
-    case Clase::SinPermiso:
-        return carpeta.escribir(relativa, bytes)
-            && QFile::setPermissions(carpeta.fichero(relativa), QFile::WriteOwner);
-    }
-    return false;
-}
 
 // What the program did in a folder tree, as the kernel reports it (inotify):
 // the files and folders it opened, relative to the tree (a folder ends with
@@ -198,7 +110,6 @@ void cerrar(QPointer<Form2> &form2)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Clase)
 
 class TestForm2 : public QObject
 {
@@ -235,6 +146,9 @@ private slots:
         delete form2;
     }
 
+    // The window shows what the photograph loading gives (tst_fotos holds
+    // each way a file can fail to be a photograph): a picture where a plain
+    // image reader would show one cut short or of another format is not shown.
     void abrir_data()
     {
         QTest::addColumn<QString>("especie");
@@ -255,35 +169,14 @@ private slots:
         QTest::newRow("a missing photograph leaves the designed picture area")
             << especie << Clase::Ninguna << QByteArray() << QString()
             << kImagenDisenada << kExteriorDisenado;
-        QTest::newRow("an empty file shows no picture")
-            << especie << Clase::Fichero << QByteArray() << QString()
-            << kImagenDisenada << kExteriorDisenado;
         QTest::newRow("a photograph cut short in its scan shows no picture")
             << especie << Clase::Fichero << cortadoEnElBarrido(jpeg({120, 90})) << QString()
             << kImagenDisenada << kExteriorDisenado;
-        QTest::newRow("a photograph with damaged headers shows no picture")
-            << especie << Clase::Fichero << cabecerasDanadas(bueno) << QString()
-            << kImagenDisenada << kExteriorDisenado;
-        QTest::newRow("damaged scan data in a whole file shows what the decoder recovers")
-            << especie << Clase::Fichero << barridoDanado(jpeg({120, 90})) << QString()
-            << QSize(120, 90) << QSize(127, 117);
         QTest::newRow("a PNG named .jpg shows no picture")
             << especie << Clase::Fichero << codificar(dibujo(foto), "PNG") << QString()
             << kImagenDisenada << kExteriorDisenado;
-        QTest::newRow("a text named .jpg shows no picture")
-            << especie << Clase::Fichero << QByteArray("no es una foto\n") << QString()
-            << kImagenDisenada << kExteriorDisenado;
-        QTest::newRow("a header claiming 30000 by 30000 pixels is refused before decoding")
-            << especie << Clase::Fichero << cabeceraGigante() << QString()
-            << kImagenDisenada << kExteriorDisenado;
-        QTest::newRow("a folder named like the photograph shows no picture")
-            << especie << Clase::Carpeta << QByteArray() << QString()
-            << kImagenDisenada << kExteriorDisenado;
         QTest::newRow("a pipe named like the photograph is not waited on")
             << especie << Clase::Tuberia << QByteArray() << QString()
-            << kImagenDisenada << kExteriorDisenado;
-        QTest::newRow("a photograph the user may not read shows no picture")
-            << especie << Clase::SinPermiso << bueno << QString()
             << kImagenDisenada << kExteriorDisenado;
         QTest::newRow("a name with spaces finds the file with the same spaces")
             << QStringLiteral("Tarnelo aurivelus var. pallens") << Clase::Fichero << bueno
@@ -317,14 +210,7 @@ private slots:
             QVERIFY(crear(carpeta, senuelo, Clase::Fichero, jpeg({20, 20})));
 
         QPointer<Form2> form2 = new Form2;
-        {
-            const ConPermisosDeUsuario permisos;
-            if (clase == Clase::SinPermiso && !permisos.valen()) {
-                delete form2;
-                QSKIP("root here reads past permissions and cannot be kept from it");
-            }
-            form2->abrir(especie, carpeta.ruta());
-        }
+        form2->abrir(especie, carpeta.ruta());
 
         QVERIFY(form2->isVisible());
         QCOMPARE(form2->windowModality(), Qt::NonModal);
@@ -477,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm2)
+TARNELO_TEST_DE_VENTANAS(TestForm2)
 #include "tst_form2.moc"

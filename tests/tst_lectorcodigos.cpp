@@ -10,6 +10,14 @@ class TestLectorCodigos : public QObject
     Q_OBJECT
 
 private slots:
+    void escaneo()
+    {
+        qInfo("line scan: %s", escaneoDeLineas());
+#ifdef TARNELO_ESCANEO_ESPERADO
+        QCOMPARE(escaneoDeLineas(), TARNELO_ESCANEO_ESPERADO);
+#endif
+    }
+
     void lineas_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -46,6 +54,38 @@ private slots:
         LectorCodigos lector;
         QVERIFY(lector.abrir(carpeta.fichero("codigos.dat")));
         QCOMPARE(leerTodasLasLineas(lector), lineas);
+    }
+
+    // The scan looks at 8 or 16 bytes at a time: a line end is found at every
+    // position of such a stretch, from any start, beside bytes that differ
+    // from CR or LF in one bit, bytes with the high bit set, and NUL.
+    void finEnCadaPosicion_data()
+    {
+        QTest::addColumn<QByteArray>("separador");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("lone CR") << QByteArray("\r");
+        QTest::newRow("lone LF") << QByteArray("\n");
+    }
+    void finEnCadaPosicion()
+    {
+        QFETCH(QByteArray, separador);
+        const QByteArray parecidos("\x8D\x8A\x0C\x0E\x09\x0B\x00\xFF\x80x", 10);
+        QList<QByteArray> esperadas;
+        QByteArray bytes;
+        for (int longitud = 0; longitud <= 40; ++longitud) {
+            for (int inicio = 0; inicio < 3; ++inicio) {
+                QByteArray linea;
+                for (int i = 0; i < longitud; ++i)
+                    linea += parecidos.at((i + inicio + longitud) % parecidos.size());
+                esperadas.append(linea);
+                bytes += linea + separador;
+            }
+        }
+        CarpetaPrograma carpeta;
+        QVERIFY(carpeta.escribirCodigos(bytes));
+        LectorCodigos lector;
+        QVERIFY(lector.abrir(carpeta.fichero(kFicheroCodigos)));
+        QCOMPARE(leerTodasLasLineas(lector), esperadas);
     }
 
     // Lines and line ends that straddle the reader's buffer: a CR LF split by a

@@ -1,6 +1,12 @@
 // Starts the real program, copied with a code file into a folder of its own,
 // from another working folder, on an X server of the test's own (Xvfb), and
-// watches its windows there with xdotool.
+// watches its windows there with xdotool. Every process it starts gets an
+// environment of the test's own (entorno.h): the program measures the same
+// sizes from a console as from a desktop with its own scale and session bus.
+#include "entorno.h"
+#include "nombreprograma.h"
+#include "rutaprograma.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,7 +25,11 @@
 
 namespace {
 
-const QString kTituloVentana = " Tarnelo 1.1";
+const QString &kTituloVentana = kNombreYVersion;
+
+// What a row prepares before the program starts.
+enum class Antes { Nada, CopiaMuerta, SinCarpetaDeEjecucion, SinDondeBloquear };
+
 constexpr int kEspera = 15000; // ms: a slow machine under load still gets there
 
 // Every process the test starts dies with it, even when the test itself is
@@ -46,9 +56,10 @@ bool esperar(const std::function<bool()> &condicion)
 class ServidorX
 {
 public:
-    ServidorX()
+    explicit ServidorX(const entorno::CarpetasPrivadas &carpetas)
     {
         morirConElPadre(m_xvfb);
+        m_xvfb.setProcessEnvironment(entorno::entornoCon(carpetas, {}).deUnProceso());
         m_xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten",
                               "tcp"});
         if (!m_xvfb.waitForStarted())
@@ -71,22 +82,22 @@ private:
     QString m_pantalla;
 };
 
-QString g_pantalla; // the DISPLAY of the test's X server
+// The test's own runtime and temporary folders, and the DISPLAY of its X server.
+const entorno::CarpetasPrivadas *g_carpetas = nullptr;
+QString g_pantalla;
 
-QProcessEnvironment entornoEnLaPantalla()
+// What a process finds on the test's X server: the program itself, or
+// xdotool, which watches it.
+entorno::Entorno entornoEnLaPantalla()
 {
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert("DISPLAY", g_pantalla);
-    entorno.remove("XAUTHORITY");
-    entorno.remove("WAYLAND_DISPLAY");
-    return entorno;
+    return entorno::entornoCon(*g_carpetas, QStringLiteral("xcb"), g_pantalla);
 }
 
 QString xdotool(const QStringList &argumentos)
 {
     QProcess proceso;
     morirConElPadre(proceso);
-    proceso.setProcessEnvironment(entornoEnLaPantalla());
+    proceso.setProcessEnvironment(entornoEnLaPantalla().deUnProceso());
     proceso.start("xdotool", argumentos);
     proceso.waitForFinished();
     // Only the line end goes: a window title keeps its spaces.
@@ -97,47 +108,55 @@ QString xdotool(const QStringList &argumentos)
 }
 
 // A copy of the program in a program folder of its own, with its own runtime
-// folder for the single-copy lock.
+// and temporary folders for the single-copy lock.
 class CarpetaDelPrograma
 {
 public:
     CarpetaDelPrograma()
     {
         m_programa = QDir(m_carpeta.path()).filePath("tarnelo");
-        m_valida = m_carpeta.isValid() && m_trabajo.isValid() && m_ejecucion.isValid()
+        m_valida = m_carpeta.isValid() && m_trabajo.isValid() && m_privadas.esValida()
             && QFile::copy(TARNELO_EJECUTABLE, m_programa);
     }
     bool esValida() const { return m_valida; }
     bool ponerCodigos(const QByteArray &bytes = "000000 Tarnelo alfa\r\n") const
     {
-        QFile codigos(QDir(m_carpeta.path()).filePath("codigos.dat"));
+        QFile codigos(QDir(m_carpeta.path()).filePath(kFicheroCodigos));
         return codigos.open(QIODevice::WriteOnly) && codigos.write(bytes) == bytes.size();
     }
     // A working folder that holds a code file of its own: the program must
     // not take it for the one beside it.
     bool ponerCodigosEnLaCarpetaDeTrabajo() const
     {
-        QFile codigos(QDir(m_trabajo.path()).filePath("codigos.dat"));
+        QFile codigos(QDir(m_trabajo.path()).filePath(kFicheroCodigos));
         return codigos.open(QIODevice::WriteOnly) && codigos.write("000000 Otro\r\n") > 0;
     }
     QString programa() const { return m_programa; }
     QString trabajo() const { return m_trabajo.path(); }
     QString bloqueo() const { return QDir(ejecucion()).filePath("tarnelo.lock"); }
-    QString ejecucion() const { return m_ejecucionPedida.value_or(m_ejecucion.path()); }
+    QString ejecucion() const { return m_ejecucionPedida.value_or(m_privadas.ejecucion()); }
+    QString temporal() const { return m_temporalPedida.value_or(m_privadas.temporal()); }
     // Gives the copies a runtime folder (XDG_RUNTIME_DIR) and a temporary
     // folder (TMPDIR), where Qt looks when the runtime folder will not do, at
     // these paths inside the test's own folder; neither is made here.
     QString pedirEjecucionEn(const QString &relativa, const QString &temporalRelativa)
     {
-        m_ejecucionPedida = QDir(m_ejecucion.path()).filePath(relativa);
-        m_temporal = QDir(m_ejecucion.path()).filePath(temporalRelativa);
+        m_ejecucionPedida = QDir(m_privadas.raiz()).filePath(relativa);
+        m_temporalPedida = QDir(m_privadas.raiz()).filePath(temporalRelativa);
         return *m_ejecucionPedida;
     }
-    std::optional<QString> temporal() const { return m_temporal; }
+    entorno::Entorno entornoDeLasCopias() const
+    {
+        entorno::Entorno delPrograma = entornoEnLaPantalla();
+        delPrograma.ejecucion = ejecucion();
+        delPrograma.temporal = temporal();
+        return delPrograma;
+    }
 
 private:
-    QTemporaryDir m_carpeta, m_trabajo, m_ejecucion;
-    std::optional<QString> m_ejecucionPedida, m_temporal;
+    QTemporaryDir m_carpeta, m_trabajo;
+    entorno::CarpetasPrivadas m_privadas;
+    std::optional<QString> m_ejecucionPedida, m_temporalPedida;
     QString m_programa;
     bool m_valida = false;
 };
@@ -148,12 +167,7 @@ class Copia
 public:
     explicit Copia(const CarpetaDelPrograma &carpeta)
     {
-        QProcessEnvironment entorno = entornoEnLaPantalla();
-        entorno.insert("QT_QPA_PLATFORM", "xcb");
-        entorno.insert("XDG_RUNTIME_DIR", carpeta.ejecucion());
-        if (const std::optional<QString> temporal = carpeta.temporal())
-            entorno.insert("TMPDIR", *temporal);
-        m_proceso.setProcessEnvironment(entorno);
+        m_proceso.setProcessEnvironment(carpeta.entornoDeLasCopias().deUnProceso());
         m_proceso.setWorkingDirectory(carpeta.trabajo());
         m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         morirConElPadre(m_proceso);
@@ -249,16 +263,21 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(Antes)
+
 class TestPrograma : public QObject
 {
     Q_OBJECT
 
+    entorno::CarpetasPrivadas m_carpetas;
     std::unique_ptr<ServidorX> m_servidor;
 
 private slots:
     void initTestCase()
     {
-        m_servidor = std::make_unique<ServidorX>();
+        QVERIFY(m_carpetas.esValida());
+        g_carpetas = &m_carpetas;
+        m_servidor = std::make_unique<ServidorX>(m_carpetas);
         g_pantalla = m_servidor->pantalla();
         QVERIFY2(!g_pantalla.isEmpty(), "Xvfb did not start: bash tools/dependencias.sh");
         QVERIFY2(!xdotool({"version"}).isEmpty(), "xdotool is missing: bash tools/dependencias.sh");
@@ -267,37 +286,45 @@ private slots:
 
     void arrancaConSuVentana_data()
     {
-        QTest::addColumn<QString>("antes");
+        QTest::addColumn<Antes>("antes");
         QTest::newRow("started from another working folder, it opens centred with no message")
-            << "";
+            << Antes::Nada;
         QTest::newRow("a copy that was killed left its lock: the next one starts all the same")
-            << "copia muerta";
+            << Antes::CopiaMuerta;
         QTest::newRow("a runtime folder that does not exist yet is made, and it starts")
-            << "sin carpeta de ejecucion";
+            << Antes::SinCarpetaDeEjecucion;
         QTest::newRow("a runtime folder it may not write, and no temporary folder: it starts "
                       "without a lock and says nothing")
-            << "sin donde bloquear";
+            << Antes::SinDondeBloquear;
     }
     void arrancaConSuVentana()
     {
-        QFETCH(QString, antes);
+        QFETCH(Antes, antes);
         CarpetaDelPrograma carpeta;
         QVERIFY(carpeta.esValida());
         QVERIFY(carpeta.ponerCodigos());
-        if (antes == "copia muerta") {
+        switch (antes) {
+        case Antes::Nada:
+            break;
+        case Antes::CopiaMuerta: {
             Copia muerta(carpeta);
             QVERIFY(muerta.arrancada());
             QVERIFY(esperar([&] { return !muerta.ventanaVisible(kTituloVentana).isEmpty(); }));
             muerta.matar();
             QVERIFY(QFile::exists(carpeta.bloqueo()));
-        } else if (antes == "sin carpeta de ejecucion") {
+            break;
+        }
+        case Antes::SinCarpetaDeEjecucion:
             carpeta.pedirEjecucionEn("falta", "tmp");
-        } else if (antes == "sin donde bloquear") {
+            break;
+        case Antes::SinDondeBloquear: {
             // Qt refuses a runtime folder that is not the user's alone to
             // write (mode 0700), and looks in the temporary folder instead.
             const QString soloLectura = carpeta.pedirEjecucionEn("solo-lectura", "no/hay/tmp");
             QVERIFY(QDir().mkdir(soloLectura));
             QVERIFY(QFile::setPermissions(soloLectura, QFile::ReadOwner | QFile::ExeOwner));
+            break;
+        }
         }
 
         Copia copia(carpeta);
@@ -311,12 +338,16 @@ private slots:
         QVERIFY(qAbs(ventana.left() * 2 - (1280 - ventana.width())) <= 2);
         QVERIFY(qAbs(ventana.top() * 2 - (1024 - ventana.height())) <= 2);
 
-        if (antes == "sin carpeta de ejecucion")
-            QVERIFY(QFile::exists(carpeta.bloqueo()));
-        if (antes == "sin donde bloquear") {
+        if (antes == Antes::SinDondeBloquear) {
             QVERIFY(QDir(carpeta.ejecucion()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot
                                                       | QDir::Hidden | QDir::System));
-            QVERIFY(!QFileInfo::exists(*carpeta.temporal()));
+            QVERIFY(!QFileInfo::exists(carpeta.temporal()));
+        } else {
+            // The lock, and nothing else: the program writes nowhere else.
+            QCOMPARE(QDir(carpeta.ejecucion())
+                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                    | QDir::System),
+                     QStringList{"tarnelo.lock"});
         }
     }
 

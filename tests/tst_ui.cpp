@@ -3,12 +3,17 @@
 #include "mensaje.h"
 #include "pantalla.h"
 #include "twips.h"
+#include "principal.h"
 
 #include <QDir>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+// What lies in the lock folder when a copy starts.
+enum class Bloqueo { Libre, Ocupado, OcupadoDesdeHaceUnaHora, Abandonado, SinCarpeta };
+Q_DECLARE_METATYPE(Bloqueo)
 
 class TestUi : public QObject
 {
@@ -96,19 +101,21 @@ private slots:
 
     void instanciaUnica_data()
     {
-        QTest::addColumn<QString>("situacion");
+        QTest::addColumn<Bloqueo>("situacion");
         QTest::addColumn<bool>("otraEnEjecucion");
-        QTest::newRow("no lock yet: the first copy runs") << "libre" << false;
-        QTest::newRow("a lock held by a running copy refuses the start") << "ocupado" << true;
+        QTest::newRow("no lock yet: the first copy runs") << Bloqueo::Libre << false;
+        QTest::newRow("a lock held by a running copy refuses the start")
+            << Bloqueo::Ocupado << true;
         QTest::newRow("a lock held for an hour by a running copy still refuses")
-            << "ocupado desde hace una hora" << true;
-        QTest::newRow("a lock left by a copy that died is taken over") << "abandonado" << false;
+            << Bloqueo::OcupadoDesdeHaceUnaHora << true;
+        QTest::newRow("a lock left by a copy that died is taken over")
+            << Bloqueo::Abandonado << false;
         QTest::newRow("a folder that does not exist lets the program run")
-            << "sin carpeta" << false;
+            << Bloqueo::SinCarpeta << false;
     }
     void instanciaUnica()
     {
-        QFETCH(QString, situacion);
+        QFETCH(Bloqueo, situacion);
         QFETCH(bool, otraEnEjecucion);
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
@@ -116,27 +123,36 @@ private slots:
         const QString bloqueo = QDir(carpeta).filePath("tarnelo.lock");
 
         QLockFile ajeno(bloqueo);
-        if (situacion.startsWith("ocupado")) {
+        switch (situacion) {
+        case Bloqueo::Libre:
+            break;
+        case Bloqueo::Ocupado:
             QVERIFY(ajeno.tryLock(0));
-            if (situacion.endsWith("hora")) {
-                QFile fichero(bloqueo);
-                QVERIFY(fichero.open(QIODevice::ReadWrite));
-                QVERIFY(fichero.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                            QFileDevice::FileModificationTime));
-            }
-        } else if (situacion == "abandonado") {
+            break;
+        case Bloqueo::OcupadoDesdeHaceUnaHora: {
+            QVERIFY(ajeno.tryLock(0));
+            QFile fichero(bloqueo);
+            QVERIFY(fichero.open(QIODevice::ReadWrite));
+            QVERIFY(fichero.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                        QFileDevice::FileModificationTime));
+            break;
+        }
+        case Bloqueo::Abandonado: {
             const qint64 pid = pidDeUnProcesoTerminado();
             QVERIFY(pid > 0);
             QFile fichero(bloqueo);
             QVERIFY(fichero.open(QIODevice::WriteOnly));
             fichero.write(QByteArray::number(pid) + "\ntarnelo\n\n");
-        } else if (situacion == "sin carpeta") {
+            break;
+        }
+        case Bloqueo::SinCarpeta:
             carpeta = QDir(carpeta).filePath("no/existe");
+            break;
         }
 
         InstanciaUnica guardia(carpeta, "tarnelo");
         QCOMPARE(guardia.otraEnEjecucion(), otraEnEjecucion);
-        if (situacion == "libre" || situacion == "abandonado") {
+        if (!otraEnEjecucion && situacion != Bloqueo::SinCarpeta) {
             // The lock is now this copy's: another one is refused.
             InstanciaUnica segunda(carpeta, "tarnelo");
             QVERIFY(segunda.otraEnEjecucion());
@@ -164,5 +180,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestUi)
+TARNELO_TEST_DE_VENTANAS(TestUi)
 #include "tst_ui.moc"

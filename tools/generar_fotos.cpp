@@ -8,6 +8,7 @@
 #include "caracteristicas.h"
 #include "determinacion.h"
 #include "lectorcodigos.h"
+#include "rutafoto.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -333,7 +334,7 @@ int main(int argc, char *argv[])
             continue;
         hechas.insert(nombre);
 
-        const QString ruta = carpeta.filePath(nombre + QStringLiteral(".jpg"));
+        const QString ruta = carpeta.filePath(ficheroFoto(nombre));
         QImageWriter escritor(ruta, "jpeg");
         escritor.setQuality(85);
         if (!escritor.write(dibujar(nombre, registro)))

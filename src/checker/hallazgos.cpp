@@ -61,9 +61,9 @@ qint64 Hallazgos::omitidos(TipoHallazgo tipo) const
 QList<Hallazgo> Hallazgos::ordenados() const
 {
     const auto orden = [](const Hallazgo &h) {
-        const int fichero = h.fichero == kFicheroCodigosRevisado ? 0
-                            : h.fichero == kCarpetaFotos         ? 1
-                                                                 : 2;
+        const int fichero = h.fichero == kFicheroCodigos ? 0
+                            : h.fichero == kCarpetaFotos ? 1
+                                                         : 2;
         return std::tuple(fichero, h.fichero, h.linea);
     };
     QList<Hallazgo> lista = m_lista;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "rutafoto.h"
+#include "rutaprograma.h"
+
 #include <QList>
 #include <QString>
 
@@ -36,9 +39,6 @@ inline constexpr int kNumTiposHallazgo = int(TipoHallazgo::NombresParecidos) + 1
 Gravedad gravedadDe(TipoHallazgo tipo);
 // A short stable name for scripts: "registro-corto", "sin-foto"…
 QString claveDe(TipoHallazgo tipo);
-
-inline const QString kFicheroCodigosRevisado = QStringLiteral("codigos.dat");
-inline const QString kCarpetaFotos = QStringLiteral("imgs/");
 
 struct Hallazgo {
     TipoHallazgo tipo;

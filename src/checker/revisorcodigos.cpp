@@ -58,7 +58,7 @@ bool RevisorCodigos::revisar(const QString &rutaFichero)
     anotarRegistrosSeparados();
     anotarNombresParecidos();
     if (m_lectura.especies.isEmpty())
-        m_hallazgos.anotar(TipoHallazgo::SinEspecies, kFicheroCodigosRevisado, 0, [] {
+        m_hallazgos.anotar(TipoHallazgo::SinEspecies, kFicheroCodigos, 0, [] {
             return QStringLiteral("no hay ningún registro: la clave no tiene especies");
         });
     return true;
@@ -67,13 +67,13 @@ bool RevisorCodigos::revisar(const QString &rutaFichero)
 void RevisorCodigos::revisarLinea(QByteArrayView linea, qint64 numero)
 {
     if (linea.isEmpty()) {
-        m_hallazgos.anotar(TipoHallazgo::LineaVacia, kFicheroCodigosRevisado, numero, [] {
+        m_hallazgos.anotar(TipoHallazgo::LineaVacia, kFicheroCodigos, numero, [] {
             return QStringLiteral("línea vacía: el programa la salta");
         });
         return;
     }
     if (linea.size() < kLongitudMinimaRegistro) {
-        m_hallazgos.anotar(TipoHallazgo::RegistroCorto, kFicheroCodigosRevisado, numero, [&] {
+        m_hallazgos.anotar(TipoHallazgo::RegistroCorto, kFicheroCodigos, numero, [&] {
             return QStringLiteral("registro de %1 caracteres: hacen falta seis códigos, un "
                                   "separador y el nombre (al menos %2); el programa lo salta")
                 .arg(linea.size())
@@ -118,7 +118,7 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
     nueva.primeraLinea = numero;
     nueva.combinaciones = QBitArray(m_espacio.numCombinaciones());
     for (const ProblemaDeNombre &p : problemasDelNombre(nombre, nueva.nombre))
-        m_hallazgos.anotar(p.tipo, kFicheroCodigosRevisado, numero, [&] { return p.mensaje; });
+        m_hallazgos.anotar(p.tipo, kFicheroCodigos, numero, [&] { return p.mensaje; });
     m_lectura.especies.append(nueva);
     m_lineaDeRegistro.append(QHash<quint64, qint64>());
     return indice;
@@ -148,7 +148,7 @@ void RevisorCodigos::anotarCodigoNoValido(char byte, const Caracteristica &c, qi
     const QString donde =
         QStringLiteral("posición %1 (%2): ").arg(c.posicion).arg(c.titulo.trimmed());
     if (byte == kCodigoSinRespuesta) {
-        m_hallazgos.anotar(TipoHallazgo::AsteriscoGuardado, kFicheroCodigosRevisado, numero, [&] {
+        m_hallazgos.anotar(TipoHallazgo::AsteriscoGuardado, kFicheroCodigos, numero, [&] {
             return donde
                 + QStringLiteral("un «*» guardado solo coincide con «%1», nunca con una "
                                  "respuesta; escriba un registro por cada código que tenga la "
@@ -156,7 +156,7 @@ void RevisorCodigos::anotarCodigoNoValido(char byte, const Caracteristica &c, qi
         });
         return;
     }
-    m_hallazgos.anotar(TipoHallazgo::CodigoFueraDeRango, kFicheroCodigosRevisado, numero, [&] {
+    m_hallazgos.anotar(TipoHallazgo::CodigoFueraDeRango, kFicheroCodigos, numero, [&] {
         return donde
             + QStringLiteral("%1 no es un código (valen del 0 al %2): el registro solo coincide "
                              "si esa pregunta queda en «%3»")
@@ -177,7 +177,7 @@ void RevisorCodigos::anotarSiRepetido(QByteArrayView registro, qint64 numero, in
         return;
     }
     const qint64 anterior = *donde;
-    m_hallazgos.anotar(TipoHallazgo::RegistroRepetido, kFicheroCodigosRevisado, numero, [&] {
+    m_hallazgos.anotar(TipoHallazgo::RegistroRepetido, kFicheroCodigos, numero, [&] {
         return QStringLiteral("registro repetido: los mismos códigos y el mismo nombre que en la "
                               "línea %1").arg(anterior);
     });
@@ -200,7 +200,7 @@ void RevisorCodigos::anotarFinDeLinea(unsigned fin, qint64 numero)
 
 void RevisorCodigos::anotarFinesMezclados()
 {
-    m_hallazgos.anotar(TipoHallazgo::FinesDeLineaMezclados, kFicheroCodigosRevisado,
+    m_hallazgos.anotar(TipoHallazgo::FinesDeLineaMezclados, kFicheroCodigos,
                        m_lineaOtroFin, [&] {
         return QStringLiteral("esta línea termina en %1 y la línea %2 en %3: el fichero mezcla "
                               "finales de línea (%4 de %5 líneas no terminan como la primera)")
@@ -219,7 +219,7 @@ void RevisorCodigos::anotarRegistrosSeparados()
         especie.patronRepetido = m_listados.patronRepetido(e);
         if (especie.numGrupos < 2)
             continue;
-        m_hallazgos.anotar(TipoHallazgo::RegistrosSeparados, kFicheroCodigosRevisado,
+        m_hallazgos.anotar(TipoHallazgo::RegistrosSeparados, kFicheroCodigos,
                            especie.grupos[1].first, [&] {
             QStringList grupos;
             for (const auto &[primera, ultima] : std::as_const(especie.grupos))
@@ -254,7 +254,7 @@ void RevisorCodigos::anotarNombresParecidos()
             continue;
         }
         const EspecieLeida &otra = m_lectura.especies[primera];
-        m_hallazgos.anotar(TipoHallazgo::NombresParecidos, kFicheroCodigosRevisado,
+        m_hallazgos.anotar(TipoHallazgo::NombresParecidos, kFicheroCodigos,
                            especie.primeraLinea, [&] {
             return QStringLiteral("%1 solo difiere de %2 (línea %3) en mayúsculas o espacios: el "
                                   "programa las toma por dos especies distintas")

@@ -2,15 +2,10 @@
 
 #include "cargarfoto.h"
 #include "nombres.h"
+#include "rutafoto.h"
 
 #include <QDir>
 #include <QSet>
-
-namespace {
-
-inline const QString kExtensionFoto = QStringLiteral(".jpg");
-
-} // namespace
 
 void RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &especies)
 {
@@ -26,13 +21,13 @@ void RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &es
     const QSet<QString> todos(ficheros.cbegin(), ficheros.cend());
     QSet<QString> sinEspecie = todos;
     for (const EspecieLeida &especie : especies) {
-        const QString fichero = especie.nombre + kExtensionFoto;
+        const QString fichero = ficheroFoto(especie.nombre);
         const bool existe = todos.contains(fichero);
         sinEspecie.remove(fichero);
         if (!sirveParaFoto(especie.nombre))
             continue; // its name is reported already
         if (existe) {
-            revisarFoto(imgs.filePath(fichero), kCarpetaFotos + fichero);
+            revisarFoto(carpeta, especie.nombre);
             continue;
         }
         // A photograph saved on a system that ignores case.
@@ -45,9 +40,9 @@ void RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &es
             }
         }
         const qint64 linea = especie.primeraLinea;
-        m_hallazgos.anotar(TipoHallazgo::SinFoto, kFicheroCodigosRevisado, linea, [&] {
-            QString mensaje = QStringLiteral("%1 no tiene foto: falta %2%3")
-                                  .arg(citar(especie.nombre), kCarpetaFotos, fichero);
+        m_hallazgos.anotar(TipoHallazgo::SinFoto, kFicheroCodigos, linea, [&] {
+            QString mensaje = QStringLiteral("%1 no tiene foto: falta %2")
+                                  .arg(citar(especie.nombre), rutaRelativaFoto(especie.nombre));
             if (!parecida.isEmpty())
                 mensaje += QStringLiteral(" (hay %1%2, que solo difiere en mayúsculas)")
                                .arg(kCarpetaFotos, parecida);
@@ -64,18 +59,18 @@ void RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &es
                                       "<nombre>%1").arg(kExtensionFoto);
             return QStringLiteral("ninguna especie de %1 se llama %2: el programa no muestra "
                                   "nunca esta foto")
-                .arg(kFicheroCodigosRevisado, citar(fichero.chopped(kExtensionFoto.size())));
+                .arg(kFicheroCodigos, citar(fichero.chopped(kExtensionFoto.size())));
         });
     }
 }
 
-void RevisorFotos::revisarFoto(const QString &rutaFoto, const QString &fichero)
+void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie)
 {
-    // Loaded exactly as the picture window loads it: what it would not show
-    // is what the author needs to hear about.
-    if (!cargarFoto(rutaFoto).isNull())
+    // Found and loaded exactly as the picture window does: what it would not
+    // show is what the author needs to hear about.
+    if (!cargarFotoDeEspecie(carpeta, especie).isNull())
         return;
-    m_hallazgos.anotar(TipoHallazgo::FotoIlegible, fichero, 0, [] {
+    m_hallazgos.anotar(TipoHallazgo::FotoIlegible, rutaRelativaFoto(especie), 0, [] {
         return QStringLiteral("el programa no puede mostrar esta foto: no es un JPEG completo "
                               "que se pueda decodificar, o pasa de %1 MB")
             .arg(kLimiteFotoMegas);

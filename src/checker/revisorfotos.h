@@ -17,7 +17,7 @@ public:
     void revisar(const QString &carpeta, const QList<EspecieLeida> &especies);
 
 private:
-    void revisarFoto(const QString &rutaFoto, const QString &fichero);
+    void revisarFoto(const QString &carpeta, const QString &especie);
 
     Hallazgos &m_hallazgos;
 };

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The species code file, in the program folder beside the executable.
+inline const QString kFicheroCodigos = QStringLiteral("codigos.dat");
+
 // The program folder as a text that ends with a separator, so that a data file
 // name can be appended to it directly ("…/codigos.dat", "…/imgs/…").
 //

@@ -1,6 +1,7 @@
 #include "almacenfotos.h"
 
 #include "cargarfoto.h"
+#include "rutafoto.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,6 +14,7 @@
 namespace {
 
 // Windows' longest path, in UTF-16 code units; Linux stops at 4096 bytes.
+// Longer names are never made into a path (as the photograph loader does).
 constexpr qsizetype kRutaMasLarga = 32767;
 
 // Good enough for a field guide's photograph, and what most cameras use.
@@ -34,7 +36,7 @@ QString AlmacenFotos::ruta(const QString &especie) const
 {
     if (especie.size() > kRutaMasLarga)
         return {};
-    return QDir(m_carpeta).filePath(QStringLiteral("imgs/") + especie + QStringLiteral(".jpg"));
+    return rutaFoto(m_carpeta, especie);
 }
 
 bool AlmacenFotos::existe(const QString &especie) const
@@ -45,8 +47,7 @@ bool AlmacenFotos::existe(const QString &especie) const
 
 QImage AlmacenFotos::cargar(const QString &especie) const
 {
-    const QString donde = ruta(especie);
-    return donde.isEmpty() ? QImage() : cargarFoto(donde);
+    return cargarFotoDeEspecie(m_carpeta, especie);
 }
 
 std::optional<QByteArray> AlmacenFotos::leer(const QString &especie) const

@@ -17,22 +17,32 @@ QString Documento::carpeta() const
     return m_archivo ? m_archivo->carpeta() : QString();
 }
 
-ArchivoClave::Resultado Documento::abrir(const QString &carpeta, const Progreso &progreso)
+Documento::Lectura Documento::leer(const QString &carpeta, const Progreso &progreso)
 {
-    auto archivo = std::make_unique<ArchivoClave>(carpeta);
-    Clave clave;
-    const ArchivoClave::Resultado resultado = archivo->abrir(clave, progreso);
-    if (resultado != ArchivoClave::Resultado::Hecho
-        && resultado != ArchivoClave::Resultado::SinFichero)
-        return resultado;
-    m_archivo = std::move(archivo);
-    m_clave = std::move(clave);
-    m_fotos.setCarpeta(carpeta);
+    Lectura lectura;
+    lectura.archivo = std::make_shared<ArchivoClave>(carpeta);
+    lectura.resultado = lectura.archivo->abrir(lectura.clave, progreso);
+    return lectura;
+}
+
+void Documento::adoptar(const Lectura &lectura)
+{
+    m_archivo = lectura.archivo;
+    m_clave = lectura.clave;
+    m_fotos.setCarpeta(m_archivo->carpeta());
     m_pila.clear();
     emit claveCambiada(Cambio::todo());
     emit abierto();
     programarRevision();
-    return resultado;
+}
+
+ArchivoClave::Resultado Documento::abrir(const QString &carpeta, const Progreso &progreso)
+{
+    const Lectura lectura = leer(carpeta, progreso);
+    if (lectura.resultado == ArchivoClave::Resultado::Hecho
+        || lectura.resultado == ArchivoClave::Resultado::SinFichero)
+        adoptar(lectura);
+    return lectura.resultado;
 }
 
 ArchivoClave::Resultado Documento::guardar()

@@ -40,8 +40,18 @@ public:
     const RevisionClave &revision() const { return m_revision; }
     ArchivoClave *archivo() { return m_archivo.get(); }
 
-    // Opens the key of a folder; with no codigos.dat there, an empty key that
-    // the first save creates. The history starts afresh.
+    // A key read from its folder, not yet the document's: reading may take
+    // seconds, and is done away from the window (leer may run in any thread).
+    struct Lectura {
+        std::shared_ptr<ArchivoClave> archivo;
+        Clave clave;
+        ArchivoClave::Resultado resultado = ArchivoClave::Resultado::Ilegible;
+    };
+    static Lectura leer(const QString &carpeta, const Progreso &progreso = {});
+    // Makes a key read with Hecho or SinFichero (an empty key that the first
+    // save creates) the document's; the history starts afresh.
+    void adoptar(const Lectura &lectura);
+    // Both at once.
     ArchivoClave::Resultado abrir(const QString &carpeta, const Progreso &progreso = {});
     ArchivoClave::Resultado guardar();
     bool modificado() const { return !m_pila.isClean(); }
@@ -69,7 +79,7 @@ private:
     void programarRevision();
     void alTerminarRevision();
 
-    std::unique_ptr<ArchivoClave> m_archivo;
+    std::shared_ptr<ArchivoClave> m_archivo;
     Clave m_clave;
     QUndoStack m_pila;
     AlmacenFotos m_fotos;

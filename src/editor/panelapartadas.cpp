@@ -12,6 +12,9 @@
 
 namespace {
 
+// Enough bytes for the characters a window shows, at up to four bytes each.
+constexpr qsizetype kBytesMostrados = 4 * texto::kCaracteresMostrados + 4;
+
 QTableWidgetItem *celda(const QString &texto)
 {
     auto *item = new QTableWidgetItem(texto);
@@ -72,7 +75,11 @@ void PanelApartadas::mostrar(const Clave &clave, const RevisionClave &revision)
         const LineaApartada &linea = lineas.at(i);
         m_tabla->setItem(i, 0, celda(linea.lineaOrigen > 0 ? QString::number(linea.lineaOrigen)
                                                            : QStringLiteral("nueva")));
-        m_tabla->setItem(i, 1, celda(texto::paraMostrar(decodificarNombre(linea.bytes))));
+        // No more of a line than can be shown is decoded: a broken file's
+        // line can be megabytes long.
+        const QByteArrayView principio = QByteArrayView(linea.bytes)
+            .first(qMin(linea.bytes.size(), kBytesMostrados));
+        m_tabla->setItem(i, 1, celda(texto::paraMostrar(decodificarNombre(principio))));
         m_tabla->setItem(i, 2, celda(revision.mensajesDeApartada(i).join(QStringLiteral("; "))));
     }
     if (!lineas.isEmpty())

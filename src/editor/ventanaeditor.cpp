@@ -9,6 +9,7 @@
 #include "panelfoto.h"
 #include "panelprobar.h"
 #include "probarclave.h"
+#include "rutafoto.h"
 #include "sddclave.h"
 #include "texto.h"
 
@@ -16,6 +17,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -30,6 +33,9 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 
 namespace {
 
@@ -262,18 +268,44 @@ bool VentanaEditor::abrirCarpeta(const QString &carpeta)
                QStringLiteral("«%1» no es una carpeta.").arg(nombreVisible(carpeta)));
         return false;
     }
+    // Read away from the window, which meanwhile answers and shows how far
+    // the reading is once it takes longer than half a second: a key of
+    // millions of records, or a name of megabytes, takes seconds.
+    std::atomic<qint64> hecho = 0;
+    std::atomic<qint64> total = 0;
+    std::atomic<bool> cancelado = false;
+    QFutureWatcher<Documento::Lectura> vigilante;
+    QEventLoop espera;
+    connect(&vigilante, &QFutureWatcherBase::finished, &espera, &QEventLoop::quit);
+    vigilante.setFuture(QtConcurrent::run([&, ruta = info.absoluteFilePath()] {
+        return Documento::leer(ruta, [&](qint64 h, qint64 t) {
+            hecho = h;
+            total = t;
+            return !cancelado.load();
+        });
+    }));
     QProgressDialog progreso(QStringLiteral("Leyendo codigos.dat…"), QStringLiteral("Cancelar"), 0,
                              1000, this);
     progreso.setWindowTitle(QStringLiteral("Abrir carpeta"));
     progreso.setWindowModality(Qt::WindowModal);
     progreso.setMinimumDuration(500);
     progreso.setValue(0);
-    const ArchivoClave::Resultado resultado = m_documento.abrir(
-        info.absoluteFilePath(), [&progreso](qint64 hecho, qint64 total) {
-            progreso.setValue(total > 0 ? int(hecho * 1000 / total) : 0);
-            return !progreso.wasCanceled();
-        });
+    QTimer latido;
+    latido.setInterval(50);
+    connect(&latido, &QTimer::timeout, &progreso, [&] {
+        progreso.setValue(total > 0 ? int(hecho * 1000 / total) : 0);
+        if (progreso.wasCanceled())
+            cancelado = true;
+    });
+    latido.start();
+    if (!vigilante.isFinished())
+        espera.exec();
+    latido.stop();
     progreso.reset();
+    const Documento::Lectura lectura = vigilante.result();
+    const ArchivoClave::Resultado resultado = lectura.resultado;
+    if (resultado == ArchivoClave::Resultado::Hecho || resultado == ArchivoClave::Resultado::SinFichero)
+        m_documento.adoptar(lectura);
     switch (resultado) {
     case ArchivoClave::Resultado::Hecho:
     case ArchivoClave::Resultado::SinFichero:
@@ -353,7 +385,7 @@ bool VentanaEditor::exportarA(const QString &ruta, bool sdd)
         OpcionesSdd opciones;
         for (const Especie &especie : clave.especies())
             opciones.fotos.append(m_documento.fotos().existe(especie.nombre)
-                                      ? QStringLiteral("imgs/") + especie.nombre + QStringLiteral(".jpg")
+                                      ? rutaRelativaFoto(especie.nombre)
                                       : QString());
         contenido = sddDeClave(clave, opciones);
     } else {

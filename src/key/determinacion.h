@@ -1,12 +1,11 @@
 #pragma once
 
 #include "caracteristicas.h"
+#include "rutaprograma.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-
-inline const QString kFicheroCodigos = QStringLiteral("codigos.dat");
 
 // The entry listed when no species agrees with the answers.
 inline const QString kEntradaSinResultados =

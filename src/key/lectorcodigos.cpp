@@ -3,7 +3,10 @@
 #include <QStringDecoder>
 
 #include <bit>
-#if defined(__SSE2__)
+// TARNELO_ESCANEO_PORTABLE builds the scan that processors without SSE2 run,
+// so that the tests run it on every build (tests/CMakeLists.txt).
+#if defined(__SSE2__) && !defined(TARNELO_ESCANEO_PORTABLE)
+#define TARNELO_ESCANEO_SSE2 1
 #include <emmintrin.h>
 #endif
 #include <cstring>
@@ -17,7 +20,7 @@ constexpr qsizetype kTamBloque = 1 << 20;
 // the work of a press of "Determinar".
 const char *primerFinDeLinea(const char *desde, const char *fin)
 {
-#if defined(__SSE2__)
+#if defined(TARNELO_ESCANEO_SSE2)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (; fin - desde >= 16; desde += 16) {
@@ -48,6 +51,15 @@ const char *primerFinDeLinea(const char *desde, const char *fin)
 }
 
 } // namespace
+
+const char *escaneoDeLineas()
+{
+#if defined(TARNELO_ESCANEO_SSE2)
+    return "SSE2";
+#else
+    return "portable";
+#endif
+}
 
 bool LectorCodigos::abrir(const QString &ruta)
 {

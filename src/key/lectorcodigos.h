@@ -65,6 +65,10 @@ private:
     Fin m_ultimoFin{};
 };
 
+// How this build finds line ends: "SSE2", sixteen bytes at a time, or
+// "portable", eight at a time on any processor.
+const char *escaneoDeLineas();
+
 // Decodes a name from the file's bytes: ASCII as is, a name that is valid UTF-8
 // as UTF-8 (a file edited on a UTF-8 system), anything else as Windows-1252,
 // the 8-bit code page the key's files are written in. The five bytes that

@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 
 namespace {
 
@@ -18,10 +17,6 @@ constexpr int kImagenAncho = 6615;
 constexpr int kImagenAlto = 4815;
 // What the outer window adds to the photograph's width and height.
 constexpr QSize kMargenes{100, 400};
-// No file system takes a longer path (Windows' longest, in UTF-16 code
-// units; Linux stops at 4096 bytes). A name this long, from a broken code
-// file, names no photograph, and forming its path would copy megabytes.
-constexpr qsizetype kRutaMasLarga = 32767;
 
 constexpr Qt::WindowFlags kBordeFijoSencillo = Qt::Window | Qt::CustomizeWindowHint
     | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -54,8 +49,7 @@ Form2::Form2(QWidget *parent)
 
 void Form2::abrir(const QString &especie, const QString &rutaPrograma)
 {
-    if (especie.size() <= kRutaMasLarga)
-        cargarImagen(rutaPrograma + QStringLiteral("imgs/") + especie + QStringLiteral(".jpg"));
+    mostrarFoto(cargarFotoDeEspecie(rutaPrograma, especie));
     setWindowTitle(tituloLiteral(u' ' + texto::paraMostrar(especie)));
     m_exteriorTwips = twips::desdePixeles(m_image1->size()) + kMargenes;
     ajustarAlMarco();
@@ -65,9 +59,8 @@ void Form2::abrir(const QString &especie, const QString &rutaPrograma)
     ajustarAlMarco();
 }
 
-void Form2::cargarImagen(const QString &ruta)
+void Form2::mostrarFoto(const QImage &foto)
 {
-    const QImage foto = cargarFoto(ruta);
     if (foto.isNull())
         return;
     m_image1->setPixmap(QPixmap::fromImage(foto));
@@ -86,22 +79,11 @@ void Form2::ajustarAlMarco()
         return;
     m_marco = marco;
     setFixedSize(twips::aPixeles(m_exteriorTwips) - marco);
-    centrar();
+    // A photograph larger than the screen would push the title bar, and with
+    // it the only way to close the window with the mouse, off the top.
+    centrarEnPantalla(*this, m_exteriorTwips, BarraDeTitulo::SiempreEnPantalla);
 }
 
-void Form2::centrar()
-{
-    const QScreen *pantalla = screen();
-    if (!pantalla)
-        return;
-    const QPoint esquinaTwips = esquinaCentrada(tamanoPantallaEnTwips(*this), m_exteriorTwips);
-    const QPoint centrada = pantalla->geometry().topLeft()
-        + QPoint(twips::aPixeles(esquinaTwips.x()), twips::aPixeles(esquinaTwips.y()));
-    // A photograph larger than the screen would push the title bar, and
-    // with it the only way to close the window with the mouse, off the top.
-    const QRect disponible = pantalla->availableGeometry();
-    move(qMax(centrada.x(), disponible.left()), qMax(centrada.y(), disponible.top()));
-}
 
 void Form2::moveEvent(QMoveEvent *evento)
 {

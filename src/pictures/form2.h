@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QImage;
 class QLabel;
 
 // The picture window: one species' photograph at its natural size, captioned
@@ -34,9 +35,8 @@ protected:
     void moveEvent(QMoveEvent *evento) override;
 
 private:
-    void cargarImagen(const QString &ruta);
+    void mostrarFoto(const QImage &foto);
     void ajustarAlMarco();
-    void centrar();
 
     QLabel *m_image1;
     // The outer size asked for, frame included; empty until opened.

@@ -131,7 +131,7 @@ RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 li
 
     const MapaDeLineas mapa(clave);
     for (const Hallazgo &h : revision.hallazgos) {
-        LugarEnClave lugar = h.fichero == kFicheroCodigosRevisado
+        LugarEnClave lugar = h.fichero == kFicheroCodigos
             ? mapa.lugarDe(h.linea)
             : LugarEnClave{LugarEnClave::Tipo::Foto, -1};
         resultado.hallazgos.append({h, lugar});

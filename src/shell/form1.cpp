@@ -8,6 +8,7 @@
 #include "listaespecies.h"
 #include "mensaje.h"
 #include "mensajesarranque.h"
+#include "nombreprograma.h"
 #include "pantalla.h"
 #include "tecleocombo.h"
 #include "twips.h"
@@ -76,7 +77,7 @@ Form1::Form1(FuenteCarpeta carpetaPrograma, QWidget *padre)
     : QMainWindow(padre), m_carpetaPrograma(std::move(carpetaPrograma))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral(" Tarnelo 1.1"));
+    setWindowTitle(kNombreYVersion);
     setWindowIcon(iconoAplicacion());
     // A fixed border: no resizing and no maximise button.
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint

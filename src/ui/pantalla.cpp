@@ -35,12 +35,23 @@ QPoint esquinaCentrada(QSize pantallaTwips, QSize ventanaTwips)
             (pantallaTwips.height() - ventanaTwips.height()) / 2};
 }
 
+void centrarEnPantalla(QWidget &ventana, QSize exteriorTwips, BarraDeTitulo barra)
+{
+    const QScreen *pantalla = pantallaDe(ventana);
+    if (!pantalla)
+        return;
+    const QPoint esquina = esquinaCentrada(tamanoPantallaEnTwips(ventana), exteriorTwips);
+    // On a desktop of several screens the middle is the middle of this one.
+    QPoint destino = pantalla->geometry().topLeft()
+        + QPoint(twips::aPixeles(esquina.x()), twips::aPixeles(esquina.y()));
+    if (barra == BarraDeTitulo::SiempreEnPantalla) {
+        const QRect disponible = pantalla->availableGeometry();
+        destino = {qMax(destino.x(), disponible.left()), qMax(destino.y(), disponible.top())};
+    }
+    ventana.move(destino);
+}
+
 void centrarEnPantalla(QWidget &ventana)
 {
-    const QPoint esquina =
-        esquinaCentrada(tamanoPantallaEnTwips(ventana), tamanoExteriorEnTwips(ventana));
-    // On a desktop of several screens the middle is the middle of this one.
-    const QScreen *pantalla = pantallaDe(ventana);
-    const QPoint origen = pantalla ? pantalla->geometry().topLeft() : QPoint();
-    ventana.move(origen + QPoint(twips::aPixeles(esquina.x()), twips::aPixeles(esquina.y())));
+    centrarEnPantalla(ventana, tamanoExteriorEnTwips(ventana));
 }

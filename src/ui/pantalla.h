@@ -18,6 +18,16 @@ QSize tamanoExteriorEnTwips(const QWidget &ventana);
 // so a window larger than the screen gets negative coordinates.
 QPoint esquinaCentrada(QSize pantallaTwips, QSize ventanaTwips);
 
-// Moves a top-level window, frame included, so that it stands in the middle
-// of its screen.
+// What a window that is centred may do with its title bar.
+enum class BarraDeTitulo {
+    PuedeSalir,        // centred exactly, even when that puts it off the top
+    SiempreEnPantalla, // never above or left of the screen's available area
+};
+
+// Moves a top-level window whose outer size, frame included, is
+// `exteriorTwips` so that it stands in the middle of its screen.
+void centrarEnPantalla(QWidget &ventana, QSize exteriorTwips,
+                       BarraDeTitulo barra = BarraDeTitulo::PuedeSalir);
+
+// The same with the outer size the window has now.
 void centrarEnPantalla(QWidget &ventana);

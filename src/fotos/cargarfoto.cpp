@@ -1,5 +1,7 @@
 #include "cargarfoto.h"
 
+#include "rutafoto.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,6 +12,10 @@
 namespace {
 
 constexpr qint64 kLimiteBytes = qint64(kLimiteFotoMegas) * 1024 * 1024;
+
+// No file system takes a longer path (Windows' longest, in UTF-16 code
+// units; Linux stops at 4096 bytes).
+constexpr qsizetype kRutaMasLarga = 32767;
 
 constexpr quint8 kMarca = 0xFF;
 constexpr quint8 kInicioImagen = 0xD8;
@@ -123,4 +129,11 @@ QImage cargarFoto(const QString &ruta)
     if (!lector.read(&foto))
         return {};
     return foto;
+}
+
+QImage cargarFotoDeEspecie(const QString &carpetaPrograma, const QString &especie)
+{
+    if (especie.size() > kRutaMasLarga)
+        return {};
+    return cargarFoto(rutaFoto(carpetaPrograma, especie));
 }

@@ -14,3 +14,9 @@ inline constexpr int kLimiteFotoMegas = 128;
 // kLimiteFotoMegas. Never blocks on a pipe, never holds more than twice that
 // limit in memory, and reports nothing: the caller shows no picture.
 QImage cargarFoto(const QString &ruta);
+
+// The photograph of `especie` in the program folder (see rutaFoto), loaded as
+// above. A name longer than any path a file system takes names no photograph,
+// and is not even formed into a path: a broken code file can hold a name of
+// megabytes, and copying it would cost more than the answer is worth.
+QImage cargarFotoDeEspecie(const QString &carpetaPrograma, const QString &especie);
