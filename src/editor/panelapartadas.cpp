@@ -80,7 +80,7 @@ void PanelApartadas::mostrar(const Clave &clave, const RevisionClave &revision)
         const QByteArrayView principio = QByteArrayView(linea.bytes)
             .first(qMin(linea.bytes.size(), kBytesMostrados));
         m_tabla->setItem(i, 1, celda(texto::paraMostrar(decodificarNombre(principio))));
-        m_tabla->setItem(i, 2, celda(revision.mensajesDeApartada(i).join(QStringLiteral("; "))));
+        m_tabla->setItem(i, 2, celda(texto::paraMostrar(revision.mensajesDeApartada(i).join(QStringLiteral("; ")))));
     }
     if (!lineas.isEmpty())
         elegir(qBound(0, antes, int(lineas.size()) - 1));

@@ -1,5 +1,7 @@
 #include "panelcomprobaciones.h"
 
+#include "texto.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -33,7 +35,9 @@ void PanelComprobaciones::mostrar(const RevisionClave &revision)
     m_lista->clear();
     m_lugares.clear();
     for (const HallazgoEnClave &h : revision.hallazgos) {
-        auto *item = new QListWidgetItem(enFormaDeCompilador(h.hallazgo), m_lista);
+        // A message quotes its species' name, which a broken file can make
+        // megabytes long: no more of it than a window shows.
+        auto *item = new QListWidgetItem(texto::paraMostrar(enFormaDeCompilador(h.hallazgo)), m_lista);
         item->setIcon(h.hallazgo.gravedad() == Gravedad::Error ? error : aviso);
         m_lugares.append(h.lugar);
     }
