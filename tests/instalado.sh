@@ -59,6 +59,8 @@ sin_ventana() {
 [ -f "$tmp/prefijo/lib/tarnelo/codigos.dat" ] || fallo "no codigos.dat beside the program"
 grep -q "<release version=\"$version\"" "$tmp/prefijo/share/metainfo/org.tarnelo.Tarnelo.metainfo.xml" ||
   fallo "the installed metainfo does not describe release $version"
+"${limpio[@]}" "$tmp/prefijo/bin/tarnelo-editor" --exportar csv "$tmp/prefijo/lib/tarnelo" "$tmp/clave.csv" ||
+  fallo "the installed key editor cannot export the installed key"
 
 # An X server on a display it picks itself, so that tests side by side never race.
 exec 3< <("${limpio[@]}" Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset \

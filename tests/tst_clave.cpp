@@ -202,7 +202,8 @@ void TstClave::productoCompleto_data()
 void TstClave::productoCompleto()
 {
     QFETCH(QByteArray, original);
-    const Especie &e = Clave::deBytes(original).especie(0);
+    const Clave clave = Clave::deBytes(original);
+    const Especie &e = clave.especie(0);
     QTEST(e.esProductoCompleto(), "esProducto");
     const RespuestasPorCaracteristica r = e.respuestas();
     QTEST(QList<unsigned>(r.begin(), r.end()), "respuestas");
@@ -238,6 +239,8 @@ void TstClave::operaciones_data()
     QTest::newRow("renombrar a UTF-8") << ab << Operacion::Renombrar << 1 << 0 << "Bŝ" << true
                                        << QByteArray("000120 A\r\n000120 B\xC5\x9D\r\n");
     QTest::newRow("renombrar al nombre de otra") << ab << Operacion::Renombrar << 1 << 0 << "A" << false << ab;
+    QTest::newRow("renombrar con un salto de línea") << ab << Operacion::Renombrar << 1 << 0 << "B\nC"
+                                                     << false << ab;
     QTest::newRow("duplicar") << QByteArray("100020 A\r\n100010 A\r\n000120 B\r\n") << Operacion::Duplicar
                               << 0 << 0 << "C" << true
                               << QByteArray("100020 A\r\n100010 A\r\n100020 C\r\n100010 C\r\n000120 B\r\n");
@@ -277,6 +280,9 @@ void TstClave::operaciones_data()
     QTest::newRow("arreglar apartada que es una especie nueva, en su sitio")
         << QByteArray("000120 A\r\n1\r\n12\r\n3\r\n000120 B\r\n") << Operacion::ArreglarApartada << 1
         << 0 << "100120 C" << true << QByteArray("000120 A\r\n1\r\n100120 C\r\n3\r\n000120 B\r\n");
+    QTest::newRow("arreglar apartada con un salto de línea")
+        << QByteArray("000120 A\r\nxx\r\n") << Operacion::ArreglarApartada << 0 << 0 << "000120 B\r000120 C"
+        << true << QByteArray("000120 A\r\nxx\r\n");
     QTest::newRow("quitar apartada") << QByteArray("000120 A\r\n\r\n000120 B\r\n")
                                      << Operacion::QuitarApartada << 0 << 0 << "" << true << ab;
 }

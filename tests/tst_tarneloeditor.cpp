@@ -2,6 +2,8 @@
 // environment of its own: no display, no session bus, private folders.
 
 
+#include "entorno.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -53,27 +55,15 @@ TstTarneloEditor::Resultado TstTarneloEditor::ejecutar(const QStringList &argume
                                                        const QString &carpetaTrabajo)
 {
     // Nothing from the caller's desktop: the command line must need none of it.
-    QTemporaryDir privada;
-    QDir(privada.path()).mkpath(QStringLiteral("ejecucion"));
-    QDir(privada.path()).mkpath(QStringLiteral("tmp"));
-    QDir(privada.path()).mkpath(QStringLiteral("casa"));
-    QFile::setPermissions(privada.filePath(QStringLiteral("ejecucion")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment entorno;
-    entorno.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    entorno.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), privada.filePath(QStringLiteral("ejecucion")));
-    entorno.insert(QStringLiteral("TMPDIR"), privada.filePath(QStringLiteral("tmp")));
-    entorno.insert(QStringLiteral("HOME"), privada.filePath(QStringLiteral("casa")));
-    for (const char *sanitizador : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-        if (qEnvironmentVariableIsSet(sanitizador))
-            entorno.insert(QString::fromLatin1(sanitizador), qEnvironmentVariable(sanitizador));
-    }
+    const entorno::CarpetasPrivadas carpetas;
+    QProcessEnvironment variables =
+        entorno::entornoCon(carpetas, QStringLiteral("offscreen")).deUnProceso();
+    const QString casa = carpetas.raiz() + QStringLiteral("/casa");
+    QDir().mkpath(casa);
+    variables.insert(QStringLiteral("HOME"), casa);
 
     QProcess proceso;
-    proceso.setProcessEnvironment(entorno);
+    proceso.setProcessEnvironment(variables);
     proceso.setWorkingDirectory(carpetaTrabajo);
     proceso.start(QStringLiteral(TARNELO_EDITOR), argumentos);
     Resultado r;

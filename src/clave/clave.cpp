@@ -195,9 +195,19 @@ qint64 Clave::numRegistros() const
     return n;
 }
 
+namespace {
+
+// A line end inside a name would split its records in two lines.
+bool cabeEnUnaLinea(QStringView texto)
+{
+    return !texto.contains(u'\r') && !texto.contains(u'\n');
+}
+
+} // namespace
+
 bool Clave::insertarEspecie(int indice, Especie especie)
 {
-    if (indiceDe(especie.nombre) >= 0)
+    if (indiceDe(especie.nombre) >= 0 || !cabeEnUnaLinea(especie.nombre))
         return false;
     for (LineaApartada &l : m_apartadas) {
         if (l.posicion > indice)
@@ -232,7 +242,7 @@ void Clave::reponerEspecie(const EspecieQuitada &quitada)
 bool Clave::renombrarEspecie(int indice, const QString &nombre)
 {
     const int otra = indiceDe(nombre);
-    if (otra >= 0 && otra != indice)
+    if ((otra >= 0 && otra != indice) || !cabeEnUnaLinea(nombre))
         return false;
     m_especies[indice].nombre = nombre;
     return true;
@@ -327,6 +337,8 @@ void Clave::ponerCombinaciones(int especie, const QList<Combinacion> &combinacio
 ArregloApartada Clave::arreglarApartada(int indice, const QByteArray &texto)
 {
     ArregloApartada arreglo;
+    if (texto.contains('\r') || texto.contains('\n'))
+        return arreglo;
     if (const auto motivo = LineaApartada::motivoDe(texto)) {
         m_apartadas[indice].bytes = texto;
         m_apartadas[indice].motivo = *motivo;

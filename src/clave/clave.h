@@ -135,7 +135,8 @@ public:
     const QList<LineaApartada> &apartadas() const { return m_apartadas; }
     const DatosFichero &datosFichero() const { return m_datos; }
 
-    // --- species (the names are not checked here, only kept unique) ---
+    // --- species (the names are not checked here, only kept unique and on
+    // one line: a name with CR or LF is refused like a taken one) ---
 
     // Inserts at indice (0…numEspecies()); lines kept aside that stood before
     // the species at indice stay before the new one. False when the name is taken.
@@ -171,6 +172,9 @@ public:
 
     // --- lines kept aside ---
 
+    // Replaces the text of a kept-aside line; a text that is a valid record
+    // joins its species (or makes a new one where the line stood). A text
+    // with CR or LF would be two lines: it changes nothing.
     ArregloApartada arreglarApartada(int indice, const QByteArray &texto);
     LineaApartada quitarApartada(int indice);
     void reponerApartada(int indice, const LineaApartada &linea);

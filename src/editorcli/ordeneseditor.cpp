@@ -5,6 +5,7 @@
 #include "determinacion.h"
 #include "nombres.h"
 #include "revisionclave.h"
+#include "rutafoto.h"
 #include "sddclave.h"
 
 #include <QDir>
@@ -104,9 +105,8 @@ QList<QString> fotosDe(const Clave &clave, const QString &carpeta)
 {
     QList<QString> fotos;
     for (const Especie &e : clave.especies()) {
-        const QString relativa = kCarpetaFotos + e.nombre + QStringLiteral(".jpg");
-        const bool hay = sirveParaFoto(e.nombre) && QFileInfo(QDir(carpeta).filePath(relativa)).isFile();
-        fotos.append(hay ? relativa : QString());
+        const bool hay = sirveParaFoto(e.nombre) && QFileInfo(rutaFoto(carpeta, e.nombre)).isFile();
+        fotos.append(hay ? rutaRelativaFoto(e.nombre) : QString());
     }
     return fotos;
 }
