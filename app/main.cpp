@@ -7,6 +7,9 @@ int main(int argc, char *argv[])
 {
     QApplication aplicacion(argc, argv);
     aplicacion.setWindowIcon(iconoAplicacion());
+    // The menu entry it was started from, so that docks and task bars show
+    // its icon and group its windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnelo.Tarnelo"));
 
     Form1 ventana;
     if (const std::optional<int> salida = ventana.Form1_Load())

@@ -4,9 +4,10 @@
 # manager of the test's own, opens a photograph from the result list with the
 # keyboard, closes it, and ends the program by closing its window. The session
 # writes nothing but its lock: the installed tree, the working folder and the
-# temporary folder are as they were, and the runtime folder holds the lock
-# while the program runs and nothing after. Everything runs in an environment
-# of the test's own (entorno.sh), whatever the caller's desktop exported.
+# temporary folder are as they were, and the runtime folder holds the lock and
+# the socket where a second copy calls while the program runs, and nothing
+# after. Everything runs in an environment of the test's own (entorno.sh),
+# whatever the caller's desktop exported.
 #
 #   instalado.sh CMAKE BUILD_DIR NAME VERSION
 #
@@ -77,6 +78,12 @@ xdotool() { "${en_la_pantalla[@]}" xdotool "$@"; }
 # A window manager: it draws the frames and closes a window as a user does (Alt+F4).
 "${en_la_pantalla[@]}" openbox --config-file /dev/null >/dev/null 2>&1 &
 pids+=($!)
+# Activating a window needs the window manager to manage the screen already,
+# which on a loaded machine takes a moment.
+for _ in $(seq 100); do
+  "${en_la_pantalla[@]}" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 
 antes=$(inventario "$tmp/prefijo" "$tmp/trabajo" "$temporal")
 (cd "$tmp/trabajo" && exec "${en_la_pantalla[@]}" PATH="$tmp/prefijo/bin:$PATH" tarnelo) &
@@ -93,8 +100,8 @@ foto=$(esperar_ventana " $primera") || fallo "the picture window of $primera did
 sin_ventana "$titulo" || fallo "the main window stayed visible beside the picture"
 read -r ancho alto < <(xdotool getwindowgeometry "$foto" | awk '/Geometry/ { split($2, t, "x"); print t[1], t[2] }')
 [ "$ancho" -gt 300 ] && [ "$alto" -gt 200 ] || fallo "the picture window is ${ancho}x${alto}: no photograph"
-[ "$(ls -A "$ejecucion")" = tarnelo.lock ] ||
-  fallo "the runtime folder holds $(ls -A "$ejecucion" | tr '\n' ' ')and not the lock alone"
+[[ "$(ls -A "$ejecucion" | tr '\n' ' ')" =~ ^tarnelo-[0-9]+-[0-9a-f]{16}\.llamada\ tarnelo\.lock\ $ ]] ||
+  fallo "the runtime folder holds $(ls -A "$ejecucion" | tr '\n' ' ')and not the lock and the socket alone"
 
 xdotool windowactivate --sync "$foto" key alt+F4
 principal=$(esperar_ventana "$titulo") || fallo "the main window did not come back"

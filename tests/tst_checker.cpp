@@ -16,7 +16,9 @@
 #include "rutafoto.h"
 #include "salida.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -92,6 +94,17 @@ int respondidas(const QString &patron)
 
 const QByteArray kLimpio = "100000 Tarnelo a\r\n110000 Tarnelo b\r\n";
 
+QByteArray codificada(const char *formato)
+{
+    QImage imagen(8, 8, QImage::Format_RGB32);
+    imagen.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, formato);
+    return bytes;
+}
+
 // A file a row adds to imgs/.
 enum class FotoExtra {
     Ninguna, // none
@@ -100,10 +113,24 @@ enum class FotoExtra {
     Png,     // a PNG
 };
 
+// How tarnelo-check is started, and from where.
+enum class Arranque { Directo, PorEnlace };
+enum class Trabajo { SinCodigos, ConCodigos };
+
+QStringList lineasDeSalida(QProcess &proceso)
+{
+    QString texto = QString::fromUtf8(proceso.readAllStandardOutput());
+    if (texto.endsWith('\n'))
+        texto.chop(1);
+    return texto.split('\n');
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FotoExtra)
 Q_DECLARE_METATYPE(Gravedad)
+Q_DECLARE_METATYPE(Arranque)
+Q_DECLARE_METATYPE(Trabajo)
 
 class TstChecker : public QObject
 {
@@ -112,11 +139,15 @@ class TstChecker : public QObject
 private slots:
     void unHallazgoPorFallo_data();
     void unHallazgoPorFallo();
+    void registroDesplazado_data();
+    void registroDesplazado();
     void sinCarpetaDeFotos();
     void cadaTipoDeHallazgoSeCuentaAunqueNoSeGuarde();
     void estadoDeSalida_data();
     void estadoDeSalida();
     void ejecutableReal();
+    void sinCarpetaLaDelPrograma_data();
+    void sinCarpetaLaDelPrograma();
     void respuestasQueListanDosVeces_data();
     void respuestasQueListanDosVeces();
     void separabilidadYPreguntas();
@@ -151,12 +182,13 @@ void TstChecker::unHallazgoPorFallo_data()
          "registro de 6 caracteres");
     fila("a 2 at position 4, whose codes end at 1, is an error",
          "100200 Tarnelo a\r\n110000 Tarnelo b\r\n", "codigo-fuera-de-rango", Gravedad::Error, 1,
-         "posición 4 (Color de los poros en los ejemplares adultos): «2» no es un código "
-         "(valen del 0 al 1)");
+         "posición 4 (Color de los poros en los ejemplares adultos): la cifra «2» no es un "
+         "código (valen del 0 al 1)");
     fila("a 7 at position 1 is an error", "100000 Tarnelo a\r\n710000 Tarnelo b\r\n",
          "codigo-fuera-de-rango", Gravedad::Error, 2, "(valen del 0 al 6)");
     fila("a letter where a code belongs is an error", "1x0000 Tarnelo a\r\n110000 Tarnelo b\r\n",
-         "codigo-fuera-de-rango", Gravedad::Error, 1, "posición 2 (Color del pie): «x»");
+         "codigo-fuera-de-rango", Gravedad::Error, 1,
+         "posición 2 (Color del pie): la letra «x» no es un código");
     fila("a record of exactly seven characters has an empty name, an error",
          "100000 Tarnelo a\r\n110000 \r\n", "nombre-no-valido", Gravedad::Error, 2,
          "nombre vacío");
@@ -187,7 +219,17 @@ void TstChecker::unHallazgoPorFallo_data()
     QTest::newRow("a PNG under a .jpg name is an error: the program reads JPEG only")
         << kLimpio << "Tarnelo b" << "Tarnelo b.jpg" << FotoExtra::Png << QByteArray()
         << "foto-ilegible"
-        << Gravedad::Error << "imgs/Tarnelo b.jpg" << qint64(0) << "no es un JPEG";
+        << Gravedad::Error << "imgs/Tarnelo b.jpg" << qint64(0) << "es una imagen PNG, no un JPEG";
+    QTest::newRow("a BMP under a .jpg name says it is a BMP")
+        << kLimpio << "Tarnelo b" << "Tarnelo b.jpg" << FotoExtra::Bytes << codificada("BMP")
+        << "foto-ilegible" << Gravedad::Error << "imgs/Tarnelo b.jpg" << qint64(0)
+        << "es una imagen BMP, no un JPEG";
+    QTest::newRow("a name with an end space whose trimmed name has the photograph: one finding")
+        << QByteArray("100000 Tarnelo a\r\n110000 Tarnelo b \r\n") << "Tarnelo b "
+        << "Tarnelo b.jpg" << FotoExtra::Legible << QByteArray() << "sin-foto" << Gravedad::Error
+        << codigos << qint64(2)
+        << "«Tarnelo b » no tiene foto: falta imgs/Tarnelo b .jpg; hay imgs/Tarnelo b.jpg, sin "
+           "los espacios: el nombre «Tarnelo b » termina con espacios";
     QTest::newRow("a file without records is an error")
         << QByteArray() << QString() << QString() << FotoExtra::Ninguna << QByteArray()
         << "sin-especies" << Gravedad::Error
@@ -277,6 +319,51 @@ void TstChecker::unHallazgoPorFallo()
     QVERIFY2(h.mensaje.contains(texto), qPrintable(h.mensaje));
     QCOMPARE(comprobacion.errores, gravedad == Gravedad::Error ? 1 : 0);
     QCOMPARE(comprobacion.avisos, gravedad == Gravedad::Aviso ? 1 : 0);
+}
+
+// A record with a code too few or too many before the separator is one
+// fault: one finding that names what stands where a code belongs and says
+// that the record looks shifted.
+void TstChecker::registroDesplazado_data()
+{
+    QTest::addColumn<QByteArray>("codigos");
+    QTest::addColumn<QStringList>("hallazgos");
+    const QString fuera = ": el registro solo coincide si esa pregunta queda en «¿?»";
+
+    QTest::newRow("a code too few: a space at position 6")
+        << QByteArray("10000 Tarnelo a\r\n110000 Tarnelo b\r\n")
+        << QStringList{"codigos.dat:1: error: posición 6 (Color de la carne): un espacio no es "
+                       "un código (valen del 0 al 1)" + fuera
+                       + "; parece que falta un código: el separador está en la posición 6"};
+    QTest::newRow("two codes too few: one finding, not one per position")
+        << QByteArray("100000 Tarnelo a\r\n1100 Tarnelo b\r\n")
+        << QStringList{"codigos.dat:2: error: posición 5 (Al corte, ¿la carne cambia de color?): "
+                       "un espacio no es un código (valen del 0 al 2)" + fuera
+                       + "; parece que faltan 2 códigos: el separador está en la posición 5"};
+    QTest::newRow("a code too many: a 2 where 0 and 1 are the codes, and a name that starts "
+                  "with the space")
+        << QByteArray("100000 Tarnelo a\r\n3012011 Tarnelo b\r\n")
+        << QStringList{"codigos.dat:2: error: posición 4 (Color de los poros en los ejemplares "
+                       "adultos): la cifra «2» no es un código (valen del 0 al 1)" + fuera
+                           + "; parece que sobra un código: el separador está en la posición 8",
+                       "codigos.dat:2: aviso: el nombre « Tarnelo b» empieza con espacios, que "
+                       "son parte del nombre y del de su foto"};
+    QTest::newRow("a letter in a record that is not shifted: each wrong position")
+        << QByteArray("1x0-00 Tarnelo a\r\n110000 Tarnelo b\r\n")
+        << QStringList{"codigos.dat:1: error: posición 2 (Color del pie): la letra «x» no es un "
+                       "código (valen del 0 al 6)" + fuera,
+                       "codigos.dat:1: error: posición 4 (Color de los poros en los ejemplares "
+                       "adultos): el carácter «-» no es un código (valen del 0 al 1)" + fuera};
+}
+
+void TstChecker::registroDesplazado()
+{
+    QFETCH(QByteArray, codigos);
+    QFETCH(QStringList, hallazgos);
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.preparar(codigos));
+    const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta(), 0);
+    QCOMPARE(listar(comprobacion.hallazgos), hallazgos.join('\n'));
 }
 
 void TstChecker::sinCarpetaDeFotos()
@@ -377,14 +464,24 @@ void TstChecker::ejecutableReal()
     QVERIFY(proceso.waitForFinished());
     QCOMPARE(proceso.exitStatus(), QProcess::NormalExit);
     QCOMPARE(proceso.exitCode(), 1);
-    const QStringList lineas = QString::fromUtf8(proceso.readAllStandardOutput()).split('\n');
-    QVERIFY(lineas.size() > 3);
+    // The findings first, the count of them last, where a terminal still
+    // shows it after the report.
+    const QStringList lineas = lineasDeSalida(proceso);
+    QVERIFY(lineas.size() > 5);
     QVERIFY2(lineas[0].startsWith("codigos.dat:2: error: registro de 4 caracteres"),
              qPrintable(lineas[0]));
     QCOMPARE(lineas[1], "codigos.dat:4: aviso: línea vacía: el programa la salta");
-    QCOMPARE(lineas[2], "1 error y 1 aviso.");
+    QCOMPARE(lineas.mid(2, 2), (QStringList{"", "Informe"}));
+    QCOMPARE(lineas.mid(lineas.size() - 2), (QStringList{"", "1 error y 1 aviso."}));
 
-    proceso.start(TARNELO_CHECK, {"--json", carpeta.ruta()});
+    proceso.start(TARNELO_CHECK, {"--sin-informe", carpeta.ruta()});
+    QVERIFY(proceso.waitForFinished());
+    QCOMPARE(proceso.exitCode(), 1);
+    QCOMPARE(lineasDeSalida(proceso).mid(1), (QStringList{
+        "codigos.dat:4: aviso: línea vacía: el programa la salta", "1 error y 1 aviso."}));
+
+    // JSON is always whole: --sin-informe shortens only the text.
+    proceso.start(TARNELO_CHECK, {"--json", "--sin-informe", carpeta.ruta()});
     QVERIFY(proceso.waitForFinished());
     QCOMPARE(proceso.exitCode(), 1);
     QJsonParseError error;
@@ -398,6 +495,7 @@ void TstChecker::ejecutableReal()
     QCOMPARE(primero["gravedad"].toString(), "error");
     QCOMPARE(primero["tipo"].toString(), "registro-corto");
     QCOMPARE(json["informe"].toObject()["especies"].toArray().size(), 2);
+    QCOMPARE(json["carpeta"].toString(), QFileInfo(carpeta.ruta()).absoluteFilePath());
 
     proceso.start(TARNELO_CHECK, {"--help"});
     QVERIFY(proceso.waitForFinished());
@@ -406,6 +504,55 @@ void TstChecker::ejecutableReal()
     QVERIFY(ayuda.startsWith("Uso: tarnelo-check [opciones] [CARPETA]"));
     // The ranges come from the answer table.
     QVERIFY(ayuda.contains("1: 0-6, 2: 0-6, 3: 0-2, 4: 0-1, 5: 0-2, 6: 0-1."));
+}
+
+// Without a folder it checks the working folder, or, when that has no
+// codigos.dat, the key beside its own real executable (an installed copy's
+// lib/tarnelo/, the build's programa/), and says which.
+void TstChecker::sinCarpetaLaDelPrograma_data()
+{
+    QTest::addColumn<Arranque>("arranque");
+    QTest::addColumn<Trabajo>("trabajo");
+    QTest::newRow("from a folder without codigos.dat: the program's")
+        << Arranque::Directo << Trabajo::SinCodigos;
+    QTest::newRow("through a link elsewhere, as an installed bin/ has it: the real program's")
+        << Arranque::PorEnlace << Trabajo::SinCodigos;
+    QTest::newRow("a codigos.dat in the working folder is the one checked")
+        << Arranque::PorEnlace << Trabajo::ConCodigos;
+}
+
+void TstChecker::sinCarpetaLaDelPrograma()
+{
+    QFETCH(Arranque, arranque);
+    QFETCH(Trabajo, trabajo);
+    CarpetaPrograma trabajoPropio, enlaces;
+    QVERIFY(trabajoPropio.esValida() && enlaces.esValida());
+    if (trabajo == Trabajo::ConCodigos)
+        QVERIFY(trabajoPropio.escribirCodigos("1000\r\n")); // one error, no photographs folder
+    QString programa = TARNELO_CHECK;
+    if (arranque == Arranque::PorEnlace) {
+        programa = enlaces.fichero("tarnelo-check");
+        QVERIFY(QFile::link(TARNELO_CHECK, programa));
+    }
+
+    const entorno::CarpetasPrivadas privadas;
+    QProcess proceso;
+    proceso.setProcessEnvironment(entorno::entornoCon(privadas, {}).deUnProceso());
+    proceso.setWorkingDirectory(trabajoPropio.ruta());
+    proceso.start(programa, {});
+    QVERIFY(proceso.waitForFinished());
+    const QStringList lineas = lineasDeSalida(proceso);
+    if (trabajo == Trabajo::ConCodigos) {
+        QCOMPARE(proceso.exitCode(), 1);
+        QVERIFY2(lineas.first().startsWith("codigos.dat: error: no hay ningún registro"),
+                 qPrintable(lineas.first()));
+        QCOMPARE(lineas.last(), "3 errores y 0 avisos."); // and no imgs/ folder
+        return;
+    }
+    QCOMPARE(proceso.exitCode(), 0);
+    QCOMPARE(lineas.first(), "En la carpeta actual no hay codigos.dat: se revisa la del "
+                             "programa, " + QFileInfo(TARNELO_PROGRAM_DIR).canonicalFilePath());
+    QCOMPARE(lineas.last(), "0 errores y 0 avisos.");
 }
 
 // The checker names, for a species whose records are apart, the most specific
@@ -543,27 +690,13 @@ void TstChecker::combinacionesQueFaltan()
     QVERIFY(informe.especies[1].faltan.isEmpty());
 }
 
-// The sample data pass with no error or warning, and the README shows their
-// report as it is.
+// The sample data pass with no error or warning (tst_readme checks that the
+// README shows their report as the checker prints it).
 void TstChecker::datosDeMuestra()
 {
     const Comprobacion comprobacion = comprobarCarpeta(TARNELO_PROGRAM_DIR, 0);
     QCOMPARE(comprobacion.estado, Comprobacion::Estado::Hecha);
     QVERIFY2(comprobacion.hallazgos.isEmpty(), qPrintable(listar(comprobacion.hallazgos)));
-
-    QString informe;
-    QTextStream salida(&informe);
-    escribirTexto(salida, comprobacion);
-    salida.flush();
-
-    QFile readme(QStringLiteral(TARNELO_SOURCE_DIR) + "/README.md");
-    QVERIFY(readme.open(QIODevice::ReadOnly));
-    const QString texto = QString::fromUtf8(readme.readAll());
-    const QString inicio = "$ ./tarnelo-check\n";
-    const qsizetype desde = texto.indexOf(inicio);
-    QVERIFY(desde >= 0);
-    const qsizetype hasta = texto.indexOf("```", desde);
-    QCOMPARE(texto.mid(desde + inicio.size(), hasta - desde - inicio.size()), informe);
 }
 
 // What the checker leaves to the sample data's authors: codigos.dat as a data

@@ -31,9 +31,13 @@ enum class Accion {
     ClicDebajo,   // a click below the entries
 };
 
+// How the user closes the picture window.
+enum class Cierre { BotonDeCerrar, Escape };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Accion)
+Q_DECLARE_METATYPE(Cierre)
 
 class TestEspecieElegida : public QObject
 {
@@ -107,8 +111,15 @@ private slots:
         QCOMPARE(foto->findChild<QWidget *>("Image1")->size(), QSize(40, 30));
     }
 
+    void alCerrarVuelveLaVentanaPrincipalIntacta_data()
+    {
+        QTest::addColumn<Cierre>("cierre");
+        QTest::newRow("closed by its close button") << Cierre::BotonDeCerrar;
+        QTest::newRow("closed by Escape") << Cierre::Escape;
+    }
     void alCerrarVuelveLaVentanaPrincipalIntacta()
     {
+        QFETCH(Cierre, cierre);
         VentanaDePrueba v;
         QVERIFY(v.abrir());
         v.pulsarDeterminar();
@@ -122,7 +133,11 @@ private slots:
         QPointer<QWidget> foto = ventanaDeFoto();
         QVERIFY(foto);
         QCOMPARE(foto->windowTitle(), " Tarnelo beta");
-        QVERIFY(foto->close());
+        if (cierre == Cierre::Escape)
+            QTest::keyClick(foto, Qt::Key_Escape);
+        else
+            QVERIFY(foto->close());
+        QVERIFY(!foto->isVisible());
 
         QVERIFY(v.ventana.isVisible());
         QCOMPARE(v.entradas(), entradas);

@@ -1,6 +1,7 @@
 #include "cajamodal.h"
 #include "cambioscodigos.h"
 #include "caracteristicas.h"
+#include "comborespuestas.h"
 #include "fixtures.h"
 #include "form1.h"
 #include "ventanadeprueba.h"
@@ -10,6 +11,7 @@
 #include "texto.h"
 #include "principal.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QListView>
 #include <QLockFile>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -58,9 +61,30 @@ const qsizetype kCorteEnUnNombre = kTresEspecies.indexOf("mma");
 // How the user makes a choice in the list, or how the program changes it.
 enum class Accion { Clic, Abajo, Espacio, Intro, Rellenar, Vaciar };
 
+// Notes the label text that a drop-down's painting hands to the style.
+class EstiloQueAnota : public QProxyStyle
+{
+public:
+    mutable QStringList etiquetas;
+
+    void drawControl(ControlElement elemento, const QStyleOption *opcion, QPainter *pintor,
+                     const QWidget *control) const override
+    {
+        if (elemento == CE_ComboBoxLabel)
+            if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(opcion))
+                etiquetas.append(combo->currentText);
+        QProxyStyle::drawControl(elemento, opcion, pintor, control);
+    }
+};
+
+enum class Dibujo { Entero, Recortado };
+enum class Foco { Boton, Desplegable };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Accion)
+Q_DECLARE_METATYPE(Dibujo)
+Q_DECLARE_METATYPE(Foco)
 
 class TestForm1 : public QObject
 {
@@ -215,6 +239,118 @@ private slots:
         QTest::keyClick(lista, Qt::Key_Return);
         QTRY_VERIFY(!lista->isVisible());
         QCOMPARE(combo->currentIndex(), 1);
+    }
+
+    // An answer wider than its drop-down is drawn cut at a whole letter with
+    // "…"; the whole answer is the tooltip and the screen reader's description.
+    void respuestaLarga_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("respuesta");
+        QTest::addColumn<Dibujo>("dibujo");
+        QTest::newRow("a greyish cap with violet tones is cut")
+            << "Combo1" << 4 << "Gris amarillento o gris verdoso, con tonos rojo violáceos"
+            << Dibujo::Recortado;
+        QTest::newRow("a stem yellow, white or pink in the middle is cut")
+            << "Combo2" << 7 << "Amarillo, blanco o rosa en el medio y rojo en la base"
+            << Dibujo::Recortado;
+        QTest::newRow("pores spotted with red are cut")
+            << "Combo4" << 2 << "Amarillo manchado de rojo, rojo anaranjado o rojo"
+            << Dibujo::Recortado;
+        QTest::newRow("a yellow stem red or pink at the base fits whole")
+            << "Combo2" << 5 << "Amarillo y rojo o rosa en la base" << Dibujo::Entero;
+        QTest::newRow("the unanswered ¿? is drawn as it is")
+            << "Combo1" << 0 << "¿?" << Dibujo::Entero;
+        QTest::newRow("the flesh colour fits whole")
+            << "Combo7" << 2 << "Amarillento o amarillo" << Dibujo::Entero;
+    }
+    void respuestaLarga()
+    {
+        QFETCH(QString, combo);
+        QFETCH(int, indice);
+        QFETCH(QString, respuesta);
+        QFETCH(Dibujo, dibujo);
+        VentanaDePrueba v;
+        QVERIFY(v.abrir());
+        auto *desplegable = v.control<ComboRespuestas>(qPrintable(combo));
+        QVERIFY(desplegable);
+        const QRect geometria = desplegable->geometry();
+        EstiloQueAnota estilo;
+        desplegable->setStyle(&estilo);
+        desplegable->setFocus();
+        for (int i = 0; i < indice; ++i)
+            QTest::keyClick(desplegable, Qt::Key_Down);
+        const QString entera = desplegable->currentText();
+        QCOMPARE(entera, respuesta);
+
+        estilo.etiquetas.clear();
+        desplegable->grab();
+        QVERIFY(!estilo.etiquetas.isEmpty());
+        const QString dibujada = estilo.etiquetas.last();
+        QCOMPARE(dibujada, desplegable->textoDibujado());
+        if (dibujo == Dibujo::Entero) {
+            QCOMPARE(dibujada, entera);
+        } else {
+            QVERIFY2(dibujada.endsWith(u'…') && entera.startsWith(dibujada.chopped(1)),
+                     qPrintable(dibujada));
+            QStyleOptionComboBox opcion;
+            opcion.initFrom(desplegable);
+            const QRect campo = desplegable->style()->subControlRect(
+                QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, desplegable);
+            QVERIFY(desplegable->fontMetrics().horizontalAdvance(dibujada) <= campo.width() - 2);
+            QVERIFY(desplegable->fontMetrics().horizontalAdvance(entera) > campo.width() - 2);
+        }
+        QCOMPARE(desplegable->toolTip(), entera);
+        QCOMPARE(desplegable->accessibleDescription(), entera);
+        QAccessibleInterface *accesible = QAccessible::queryAccessibleInterface(desplegable);
+        QVERIFY(accesible);
+        QCOMPARE(accesible->text(QAccessible::Description), entera);
+        QCOMPARE(desplegable->geometry(), geometria);
+        desplegable->setStyle(nullptr);
+    }
+
+    // Return and keypad Enter press the focused "Determinar" as Space does;
+    // in a closed drop-down Enter is still discarded.
+    void teclaDePulsar_data()
+    {
+        QTest::addColumn<Foco>("foco");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<Qt::KeyboardModifiers>("modificadores");
+        QTest::addColumn<bool>("pulsa");
+        QTest::newRow("Return on the button presses it")
+            << Foco::Boton << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("keypad Enter on the button presses it")
+            << Foco::Boton << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+            << true;
+        QTest::newRow("Space on the button presses it")
+            << Foco::Boton << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("Return in a closed drop-down presses nothing")
+            << Foco::Desplegable << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false;
+        QTest::newRow("keypad Enter in a closed drop-down presses nothing")
+            << Foco::Desplegable << int(Qt::Key_Enter)
+            << Qt::KeyboardModifiers(Qt::KeypadModifier) << false;
+    }
+    void teclaDePulsar()
+    {
+        QFETCH(Foco, foco);
+        QFETCH(int, tecla);
+        QFETCH(Qt::KeyboardModifiers, modificadores);
+        QFETCH(bool, pulsa);
+        VentanaDePrueba v;
+        QVERIFY(v.abrir());
+        auto *boton = v.control<QPushButton>("Command1");
+        auto *combo = v.control<QComboBox>("Combo1");
+        QWidget *enfocado = foco == Foco::Boton ? static_cast<QWidget *>(boton) : combo;
+        enfocado->setFocus();
+        QCOMPARE(QApplication::focusWidget(), enfocado);
+        QSignalSpy pulsado(boton, &QPushButton::clicked);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla), modificadores);
+        QCOMPARE(pulsado.count(), pulsa ? 1 : 0);
+        QCOMPARE(v.entradas().size(), pulsa ? 3 : 0);
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), enfocado);
     }
 
     void ordenDelFoco()

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +23,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -93,12 +95,13 @@ entorno::Entorno entornoEnLaPantalla()
     return entorno::entornoCon(*g_carpetas, QStringLiteral("xcb"), g_pantalla);
 }
 
-QString xdotool(const QStringList &argumentos)
+// What an X utility prints about the test's X server.
+QString utilidadX(const QString &programa, const QStringList &argumentos)
 {
     QProcess proceso;
     morirConElPadre(proceso);
     proceso.setProcessEnvironment(entornoEnLaPantalla().deUnProceso());
-    proceso.start("xdotool", argumentos);
+    proceso.start(programa, argumentos);
     proceso.waitForFinished();
     // Only the line end goes: a window title keeps its spaces.
     QString salida = QString::fromUtf8(proceso.readAllStandardOutput());
@@ -106,6 +109,82 @@ QString xdotool(const QStringList &argumentos)
         salida.chop(1);
     return salida;
 }
+
+QString xdotool(const QStringList &argumentos)
+{
+    return utilidadX("xdotool", argumentos);
+}
+
+// The window that has the focus, and the one on top of all others, as
+// xdotool numbers windows.
+QString ventanaActiva()
+{
+    return xdotool({"getactivewindow"});
+}
+QString ventanaDeArriba()
+{
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x…, 0x…", bottom first.
+    const QString pila = utilidadX("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    bool bien = false;
+    const qulonglong id = pila.section(", ", -1).section("# ", -1).trimmed().toULongLong(&bien, 16);
+    return bien ? QString::number(id) : QString();
+}
+
+// The class of a window (the second word of WM_CLASS), which docks match
+// with a menu entry's StartupWMClass.
+QString claseDeVentana(const QString &id)
+{
+    return utilidadX("xprop", {"-id", id, "WM_CLASS"}).section('"', 3, 3);
+}
+
+QString claseDelMenu()
+{
+    QFile entrada(TARNELO_SOURCE_DIR "/packaging/org.tarnelo.Tarnelo.desktop");
+    if (!entrada.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    for (const QByteArray &linea : entrada.readAll().split('\n')) {
+        if (linea.startsWith("StartupWMClass="))
+            return QString::fromUtf8(linea.sliced(15));
+    }
+    return {};
+}
+
+// A desktop of the test's own while it lives: another X server with a
+// window manager (openbox), which minimises, stacks and gives the focus as
+// a user's desktop does. The test's xdotool and copies go there meanwhile.
+class EscritorioConGestor
+{
+public:
+    EscritorioConGestor() : m_anterior(g_pantalla)
+    {
+        g_pantalla = m_servidor.pantalla();
+        if (g_pantalla.isEmpty())
+            return;
+        morirConElPadre(m_gestor);
+        m_gestor.setProcessEnvironment(entornoEnLaPantalla().deUnProceso());
+        m_gestor.start("openbox", {"--config-file", "/dev/null"});
+        m_listo = m_gestor.waitForStarted() && esperar([] {
+            return utilidadX("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("# 0x");
+        });
+    }
+    ~EscritorioConGestor()
+    {
+        m_gestor.terminate();
+        if (!m_gestor.waitForFinished())
+            m_gestor.kill();
+        g_pantalla = m_anterior;
+    }
+    bool listo() const { return m_listo; }
+
+private:
+    ServidorX m_servidor{*g_carpetas};
+    QProcess m_gestor;
+    QString m_anterior;
+    bool m_listo = false;
+};
+
+// Where the running copy's window is when a second copy starts.
+enum class Situacion { PrincipalMinimizada, FotoMinimizada, PrincipalTapada, PrimeraParada };
 
 // A copy of the program in a program folder of its own, with its own runtime
 // and temporary folders for the single-copy lock.
@@ -182,6 +261,9 @@ public:
     }
 
     bool arrancada() { return m_proceso.waitForStarted(); }
+    // Stops and resumes the copy as a debugger or a frozen machine would.
+    void parar() const { ::kill(pid_t(pid()), SIGSTOP); }
+    void seguir() const { ::kill(pid_t(pid()), SIGCONT); }
     bool enMarcha() const { return m_proceso.state() == QProcess::Running; }
     qint64 pid() const { return m_proceso.processId(); }
 
@@ -264,6 +346,7 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(Antes)
+Q_DECLARE_METATYPE(Situacion)
 
 class TestPrograma : public QObject
 {
@@ -343,11 +426,17 @@ private slots:
                                                       | QDir::Hidden | QDir::System));
             QVERIFY(!QFileInfo::exists(carpeta.temporal()));
         } else {
-            // The lock, and nothing else: the program writes nowhere else.
-            QCOMPARE(QDir(carpeta.ejecucion())
-                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                    | QDir::System),
-                     QStringList{"tarnelo.lock"});
+            // The lock and the socket where a second copy calls, and nothing
+            // else: the program writes nowhere else.
+            const QStringList escritos = QDir(carpeta.ejecucion())
+                                             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                        | QDir::Hidden | QDir::System);
+            QCOMPARE(escritos.size(), 2);
+            QVERIFY2(QRegularExpression("^tarnelo-\\d+-[0-9a-f]{16}\\.llamada$")
+                         .match(escritos.first())
+                         .hasMatch(),
+                     qPrintable(escritos.first()));
+            QCOMPARE(escritos.last(), "tarnelo.lock");
         }
     }
 
@@ -401,6 +490,94 @@ private slots:
         QCOMPARE(estado, 1);
         QVERIFY(primera.enMarcha());
         QCOMPARE(primera.ventanasVisibles(), QStringList{kTituloVentana});
+    }
+
+    // A second copy started while the first is out of sight: after its
+    // message, the first copy's window comes back, not minimised, on top and
+    // with the focus; the picture window if that is the one open. A first
+    // copy that cannot answer within a second is left as it was.
+    void segundaCopiaTraeLaPrimera_data()
+    {
+        QTest::addColumn<Situacion>("situacion");
+        QTest::newRow("the main window minimised comes back")
+            << Situacion::PrincipalMinimizada;
+        QTest::newRow("the picture window minimised comes back, the main window stays hidden")
+            << Situacion::FotoMinimizada;
+        QTest::newRow("the main window behind another comes on top")
+            << Situacion::PrincipalTapada;
+        QTest::newRow("a first copy stopped for longer than a second stays minimised")
+            << Situacion::PrimeraParada;
+    }
+    void segundaCopiaTraeLaPrimera()
+    {
+        QFETCH(Situacion, situacion);
+        EscritorioConGestor escritorio;
+        QVERIFY2(escritorio.listo(), "openbox did not start: bash tools/dependencias.sh");
+        CarpetaDelPrograma carpeta;
+        QVERIFY(carpeta.esValida());
+        QVERIFY(carpeta.ponerCodigos());
+        Copia primera(carpeta);
+        QVERIFY(primera.arrancada());
+        QString ventana;
+        QVERIFY(esperar(
+            [&] { return !(ventana = primera.ventanaVisible(kTituloVentana)).isEmpty(); }));
+        // Docks find the menu entry of these windows by their class.
+        QCOMPARE(claseDeVentana(ventana), claseDelMenu());
+
+        QString titulo = kTituloVentana;
+        if (situacion == Situacion::FotoMinimizada) {
+            primera.teclear(ventana, {"space", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab",
+                                      "space"});
+            titulo = " Tarnelo alfa";
+            QVERIFY(esperar(
+                [&] { return !(ventana = primera.ventanaVisible(titulo)).isEmpty(); }));
+        }
+        QProcess tapa;
+        if (situacion == Situacion::PrincipalTapada) {
+            morirConElPadre(tapa);
+            tapa.setProcessEnvironment(entornoEnLaPantalla().deUnProceso());
+            tapa.start("xmessage", {"-geometry", "1280x1024+0+0", "tapa"});
+            QVERIFY(tapa.waitForStarted());
+            QVERIFY(esperar([&] {
+                return !ventanaDeArriba().isEmpty() && ventanaDeArriba() != ventana
+                    && ventanaActiva() != ventana;
+            }));
+        } else {
+            xdotool({"windowminimize", "--sync", ventana});
+            QVERIFY(esperar([&] { return primera.ventanaVisible(titulo).isEmpty(); }));
+        }
+        if (situacion == Situacion::PrimeraParada)
+            primera.parar();
+
+        Copia segunda(carpeta);
+        QVERIFY(segunda.arrancada());
+        QString caja;
+        QVERIFY(esperar([&] { return !(caja = segunda.ventanaVisible("Atención")).isEmpty(); }));
+        QElapsedTimer reloj;
+        reloj.start();
+        segunda.cerrarCaja(caja);
+        int estado = 0;
+        QVERIFY(segunda.terminada(estado));
+        QCOMPARE(estado, 1);
+        qInfo("OK in the second copy to its end: %lld ms", qint64(reloj.elapsed()));
+
+        if (situacion == Situacion::PrimeraParada) {
+            primera.seguir();
+            // Time for it to read the request that waited, and to ignore it.
+            QTest::qWait(1500);
+            QVERIFY(primera.enMarcha());
+            QCOMPARE(primera.ventanasVisibles(), QStringList());
+            return;
+        }
+        QVERIFY(esperar([&] {
+            return primera.ventanaVisible(titulo) == ventana && ventanaActiva() == ventana
+                && ventanaDeArriba() == ventana;
+        }));
+        qInfo("OK in the second copy to the first copy's window in front: %lld ms",
+              qint64(reloj.elapsed()));
+        QCOMPARE(primera.ventanasVisibles(), QStringList{titulo});
+        tapa.kill();
+        tapa.waitForFinished();
     }
 
     // A broken code file of one 50 MB line with no line end: one species,

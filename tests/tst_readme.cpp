@@ -1,6 +1,8 @@
 #include "caracteristicas.h"
+#include "entorno.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -15,10 +17,33 @@ QString celdas(const QString &fila)
     return partes.join(u'|');
 }
 
+QString leerReadme()
+{
+    QFile readme(QStringLiteral(TARNELO_SOURCE_DIR "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(readme.readAll());
+}
+
+// The README's text between <!-- marca… --> and <!-- /marca -->, markers
+// left out; empty when they are not there.
+QString entreMarcas(const QString &texto, const QString &marca)
+{
+    const QString apertura = QStringLiteral("<!-- %1").arg(marca);
+    const QString cierre = QStringLiteral("<!-- /%1 -->").arg(marca);
+    const qsizetype inicio = texto.indexOf(apertura);
+    const qsizetype fin = texto.indexOf(cierre);
+    if (inicio < 0 || fin < inicio)
+        return {};
+    const qsizetype contenido = texto.indexOf(u'\n', inicio) + 1;
+    return texto.sliced(contenido, fin - contenido);
+}
+
 } // namespace
 
-// The README's table of codes is what data authors write their files from: it
-// must say exactly what the program's own table says.
+// What the README shows of the program and its checker is what they say: the
+// table of codes that data authors write their files from, and the checker's
+// report on the sample key.
 class TestReadme : public QObject
 {
     Q_OBJECT
@@ -26,15 +51,11 @@ class TestReadme : public QObject
 private slots:
     void tablaDeCodigosIgualALaDelPrograma()
     {
-        QFile readme(QStringLiteral(TARNELO_SOURCE_DIR "/README.md"));
-        QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QString texto = QString::fromUtf8(readme.readAll());
-        const qsizetype inicio = texto.indexOf("<!-- tabla-de-codigos");
-        const qsizetype fin = texto.indexOf("<!-- /tabla-de-codigos -->");
-        QVERIFY(inicio >= 0 && fin > inicio);
+        const QString tabla = entreMarcas(leerReadme(), "tabla-de-codigos");
+        QVERIFY(!tabla.isEmpty());
 
         QStringList filas;
-        const QStringList lineas = texto.sliced(inicio, fin - inicio).split(u'\n');
+        const QStringList lineas = tabla.split(u'\n');
         for (const QString &linea : lineas) {
             if (linea.startsWith(u"| ") && linea.size() > 2 && linea.at(2).isDigit())
                 filas.append(celdas(linea));
@@ -51,6 +72,27 @@ private slots:
             }
         }
         QCOMPARE(filas, esperadas);
+    }
+
+    // The block shows a command and what it prints: the real checker, run
+    // that way in the build's program folder with the sample key.
+    void informeDeMuestraIgualAlDelChecker()
+    {
+        const QString bloque = entreMarcas(leerReadme(), "informe-de-muestra");
+        const QString orden = "$ ./tarnelo-check\n";
+        QVERIFY2(bloque.startsWith("```text\n" + orden) && bloque.endsWith("```\n"),
+                 qPrintable(bloque.left(200)));
+        const QString mostrado = bloque.sliced(8 + orden.size()).chopped(4);
+
+        const entorno::CarpetasPrivadas privadas;
+        QProcess checker;
+        checker.setProcessEnvironment(entorno::entornoCon(privadas, {}).deUnProceso());
+        checker.setWorkingDirectory(TARNELO_PROGRAM_DIR);
+        checker.start(TARNELO_CHECK, {});
+        QVERIFY(checker.waitForFinished());
+        QCOMPARE(checker.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(checker.exitCode(), 0);
+        QCOMPARE(mostrado, QString::fromUtf8(checker.readAllStandardOutput()));
     }
 };
 

@@ -5,15 +5,39 @@
 #include "twips.h"
 #include "principal.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <future>
+
+namespace {
+
+// What listens where a refused copy calls.
+enum class Escucha { CopiaEnMarcha, Nadie, CopiaQueNoContesta };
+
+// Runs the refused copy's call in a thread of its own, as a process of its
+// own would, while this thread's event loop serves the running copy.
+bool llamarMientrasSeAtiende(const QString &nombre)
+{
+    auto llamada = std::async(std::launch::async, [nombre] { return pedirQueSeMuestre(nombre); });
+    while (llamada.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QTest::qWait(10);
+    return llamada.get();
+}
+
+} // namespace
 
 // What lies in the lock folder when a copy starts.
 enum class Bloqueo { Libre, Ocupado, OcupadoDesdeHaceUnaHora, Abandonado, SinCarpeta };
 Q_DECLARE_METATYPE(Bloqueo)
+Q_DECLARE_METATYPE(Escucha)
 
 class TestUi : public QObject
 {
@@ -157,6 +181,78 @@ private slots:
             InstanciaUnica segunda(carpeta, "tarnelo");
             QVERIFY(segunda.otraEnEjecucion());
         }
+    }
+
+    // A refused copy asks the running one to show its window, and gets an
+    // answer; with nobody listening, or nobody answering within the wait, it
+    // gives up.
+    void llamadaDeOtraCopia_data()
+    {
+        QTest::addColumn<Escucha>("escucha");
+        QTest::addColumn<bool>("atendida");
+        QTest::newRow("a running copy is asked to show itself, and answers")
+            << Escucha::CopiaEnMarcha << true;
+        QTest::newRow("no copy listening: the call gives up at once") << Escucha::Nadie << false;
+        QTest::newRow("a copy that takes the call and never answers: it gives up")
+            << Escucha::CopiaQueNoContesta << false;
+    }
+    void llamadaDeOtraCopia()
+    {
+        QFETCH(Escucha, escucha);
+        QFETCH(bool, atendida);
+        QTemporaryDir carpeta;
+        QVERIFY(carpeta.isValid());
+        const QString nombre = nombreDeLlamada(carpeta.path());
+        QVERIFY(nombre.startsWith(carpeta.path()));
+
+        std::unique_ptr<EscuchaDeCopias> enMarcha;
+        QLocalServer muda;
+        std::unique_ptr<QSignalSpy> pedido;
+        if (escucha == Escucha::CopiaEnMarcha) {
+            enMarcha = std::make_unique<EscuchaDeCopias>(nombre);
+            QVERIFY(enMarcha->escuchando());
+            pedido = std::make_unique<QSignalSpy>(enMarcha.get(), &EscuchaDeCopias::mostrarPedido);
+        } else if (escucha == Escucha::CopiaQueNoContesta) {
+            QVERIFY(muda.listen(nombre));
+        }
+
+        QCOMPARE(llamarMientrasSeAtiende(nombre), atendida);
+        if (pedido)
+            QCOMPARE(pedido->count(), 1);
+    }
+
+    // Only a request as the refused copy sends it, and no older than it
+    // waits, shows the window: one that waited in a stopped copy is stale.
+    void soloUnaPeticionRecienteMuestra_data()
+    {
+        QTest::addColumn<QByteArray>("linea");
+        QTest::addColumn<bool>("muestra");
+        const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+        QTest::newRow("a request just sent") << "mostrar " + QByteArray::number(ahora) + '\n'
+                                             << true;
+        QTest::newRow("a request sent five seconds ago")
+            << "mostrar " + QByteArray::number(ahora - 5000) + '\n' << false;
+        QTest::newRow("a request from the future") << "mostrar " + QByteArray::number(ahora + 60000)
+                                                          + '\n' << false;
+        QTest::newRow("no time") << QByteArray("mostrar \n") << false;
+        QTest::newRow("something else") << QByteArray("hola\n") << false;
+    }
+    void soloUnaPeticionRecienteMuestra()
+    {
+        QFETCH(QByteArray, linea);
+        QFETCH(bool, muestra);
+        QTemporaryDir carpeta;
+        QVERIFY(carpeta.isValid());
+        EscuchaDeCopias enMarcha(nombreDeLlamada(carpeta.path()));
+        QSignalSpy pedido(&enMarcha, &EscuchaDeCopias::mostrarPedido);
+
+        QLocalSocket llamada;
+        llamada.connectToServer(nombreDeLlamada(carpeta.path()));
+        QVERIFY(llamada.waitForConnected());
+        llamada.write(linea);
+        // The running copy hangs up once it has read the line.
+        QTRY_COMPARE(llamada.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(pedido.count(), muestra ? 1 : 0);
     }
 
     void nombreDelEjecutable()

@@ -19,6 +19,11 @@ if [ "${1:-}" = "--en-xvfb" ]; then
                   XDG_RUNTIME_DIR="$ejecucion" TMPDIR="$ejecucion")
   "${en_la_pantalla[@]}" openbox --config-file /dev/null >/dev/null 2>&1 &
   wm=$!
+  # Activating a window needs the window manager to manage the screen already.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
   "${en_la_pantalla[@]}" "$programa" &
   pid=$!
   trap 'kill "$pid" "$wm" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$ejecucion"' EXIT

@@ -30,6 +30,7 @@ QString motivoDeIlegible(const QString &carpeta)
 Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo)
 {
     Comprobacion comprobacion;
+    comprobacion.carpeta = QFileInfo(carpeta).absoluteFilePath();
     comprobacion.motivo = motivoDeIlegible(carpeta);
     const EspacioCodigos espacio;
     Hallazgos hallazgos(limitePorTipo);
@@ -42,7 +43,9 @@ Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo)
         return comprobacion;
     }
 
-    RevisorFotos(hallazgos).revisar(carpeta, codigos.lectura().especies);
+    const QSet<int> espaciosExplicados =
+        RevisorFotos(hallazgos).revisar(carpeta, codigos.lectura().especies);
+    codigos.anotarEspaciosEnNombres(espaciosExplicados);
 
     comprobacion.hallazgos = hallazgos.ordenados();
     comprobacion.errores = hallazgos.cuenta(Gravedad::Error);

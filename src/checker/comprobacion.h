@@ -16,6 +16,7 @@ struct Comprobacion {
     };
     Estado estado = Estado::Hecha;
     QString motivo;
+    QString carpeta; // the folder checked, absolute
 
     QList<Hallazgo> hallazgos; // the kept ones, in file and line order
     qint64 errores = 0;        // all of them, kept or not

@@ -118,15 +118,31 @@ QList<ProblemaDeNombre> problemasDelNombre(QByteArrayView bytes, const QString &
                                          "nombre de fichero: allí su foto no puede existir")
                               .arg(citar(nombre), noAdmitidos)});
 
+    return problemas;
+}
+
+QString sinEspaciosEnLosExtremos(const QString &nombre)
+{
+    qsizetype desde = 0;
+    qsizetype hasta = nombre.size();
+    while (desde < hasta && esEspacio(nombre[desde]))
+        ++desde;
+    while (hasta > desde && esEspacio(nombre[hasta - 1]))
+        --hasta;
+    return nombre.sliced(desde, hasta - desde);
+}
+
+QString avisoDeEspacios(const QString &nombre)
+{
+    if (nombre.isEmpty())
+        return {};
     const bool alPrincipio = esEspacio(nombre.front());
     const bool alFinal = esEspacio(nombre.back());
-    if (alPrincipio || alFinal) {
-        const QString donde = alPrincipio && alFinal ? QStringLiteral("empieza y termina")
-                              : alPrincipio          ? QStringLiteral("empieza")
-                                                     : QStringLiteral("termina");
-        problemas.append({TipoHallazgo::EspaciosEnNombre,
-                          QStringLiteral("el nombre %1 %2 con espacios, que son parte del nombre "
-                                         "y del de su foto").arg(citar(nombre), donde)});
-    }
-    return problemas;
+    if (!alPrincipio && !alFinal)
+        return {};
+    const QString donde = alPrincipio && alFinal ? QStringLiteral("empieza y termina")
+                          : alPrincipio          ? QStringLiteral("empieza")
+                                                 : QStringLiteral("termina");
+    return QStringLiteral("el nombre %1 %2 con espacios, que son parte del nombre y del de su "
+                          "foto").arg(citar(nombre), donde);
 }

@@ -14,8 +14,17 @@ struct ProblemaDeNombre {
     QString mensaje;
 };
 
-// The faults of one name, given as the file's bytes and as decoded text.
+// The faults of one name, given as the file's bytes and as decoded text;
+// spaces at its ends are left to avisoDeEspacios(), since what to say about
+// them depends on the photographs.
 QList<ProblemaDeNombre> problemasDelNombre(QByteArrayView bytes, const QString &nombre);
+
+// The name without the spaces at its ends; the name itself when it has none.
+QString sinEspaciosEnLosExtremos(const QString &nombre);
+
+// "el nombre «x » termina con espacios, que son parte…", or an empty text
+// when the name has no spaces at its ends.
+QString avisoDeEspacios(const QString &nombre);
 
 // Whether imgs/<name>.jpg can be looked for: false for the names that
 // problemasDelNombre() reports as errors.

@@ -2,10 +2,13 @@
 
 #include "caracteristicas.h"
 #include "comprobacion.h"
+#include "rutaprograma.h"
 #include "salida.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -19,6 +22,26 @@ QString rangos()
     return partes.join(QStringLiteral(", "));
 }
 
+bool tieneCodigos(const QString &carpeta)
+{
+    return QFileInfo::exists(QDir(carpeta).filePath(kFicheroCodigos));
+}
+
+struct CarpetaElegida {
+    QString ruta;
+    bool delPrograma = false; // chosen for want of a codigos.dat in the working folder
+};
+
+CarpetaElegida elegirCarpeta(const QStringList &posicionales, const QString &carpetaDelPrograma)
+{
+    if (!posicionales.isEmpty())
+        return {posicionales.first()};
+    const QString actual = QDir::currentPath();
+    if (tieneCodigos(actual) || carpetaDelPrograma.isEmpty() || !tieneCodigos(carpetaDelPrograma))
+        return {actual};
+    return {QDir::cleanPath(carpetaDelPrograma), true};
+}
+
 } // namespace
 
 QString textoDeAyuda()
@@ -27,18 +50,23 @@ QString textoDeAyuda()
 R"(Uso: tarnelo-check [opciones] [CARPETA]
 
 Revisa los datos de la clave Tarnelo: CARPETA/codigos.dat y las fotos de
-CARPETA/imgs/ (sin CARPETA, la carpeta actual). Lee el fichero como el
-programa y escribe cada hallazgo en una línea, como un compilador, para que
-el editor salte a ella:
+CARPETA/imgs/. Sin CARPETA, revisa la carpeta actual; si en ella no hay
+codigos.dat, la del programa (la de su ejecutable real, donde está la clave
+instalada) y dice cuál revisa. Lee el fichero como el programa y escribe
+cada hallazgo en una línea, como un compilador, para que el editor salte a
+ella:
   codigos.dat:12: error: …
   imgs/Tarnelo x.jpg: aviso: …
-Después escribe un informe de la clave.
+Después escribe un informe de la clave y, en la última línea, cuántos errores
+y avisos hay.
 
 Opciones:
-  --json       Escribe los hallazgos y el informe en un documento JSON.
-  --todos      Escribe todos los hallazgos. Sin ella, de cada tipo solo los
-               %1 primeros, y cuántos más hay.
-  -h, --help   Muestra esta ayuda.
+  --json         Escribe la carpeta, los hallazgos y el informe en un
+                 documento JSON, siempre entero.
+  --sin-informe  Escribe solo los hallazgos y la cuenta de errores y avisos.
+  --todos        Escribe todos los hallazgos. Sin ella, de cada tipo solo los
+                 %1 primeros, y cuántos más hay.
+  -h, --help     Muestra esta ayuda.
 
 Estado de salida: 0 sin errores (puede haber avisos); 1 con algún error;
 2 si no se puede leer la carpeta o su codigos.dat, o las opciones no valen.
@@ -49,13 +77,18 @@ Errores (el programa no puede funcionar bien con estos datos):
   codigo-fuera-de-rango  En las posiciones 1 a 6, un carácter que no es código
                          de su característica. Valen, por posición:
                          %2.
-                         Un registro así solo coincide si esa pregunta queda
-                         en «¿?».
+                         Dice qué hay («un espacio», «la letra «a»»), y si
+                         el registro parece tener un código de menos o de
+                         más antes del separador. Un registro así solo
+                         coincide si esa pregunta queda en «¿?».
   nombre-no-valido       Un nombre vacío, «.» o «..», o con «/», «\» o un
                          carácter de control: no puede ser el de su foto.
-  sin-foto               Una especie sin imgs/<nombre>.jpg.
+  sin-foto               Una especie sin imgs/<nombre>.jpg. Si el nombre tiene
+                         espacios en los extremos y la foto está con el
+                         nombre sin ellos, lo dice aquí.
   foto-ilegible          Una foto que el lector de imágenes no puede decodificar
-                         como JPEG: el programa no la muestra.
+                         como JPEG: el programa no la muestra. Si es de otro
+                         formato (PNG, GIF…), dice cuál.
   sin-carpeta-de-fotos   No existe la carpeta imgs/.
   sin-especies           codigos.dat no tiene ningún registro.
 
@@ -111,11 +144,19 @@ Informe (solo con los registros de seis códigos válidos):
 
 int ejecutarTarneloCheck(const QStringList &argumentos, QTextStream &salida, QTextStream &errores)
 {
+    return ejecutarTarneloCheck(argumentos, salida, errores,
+                                QCoreApplication::applicationDirPath());
+}
+
+int ejecutarTarneloCheck(const QStringList &argumentos, QTextStream &salida, QTextStream &errores,
+                         const QString &carpetaDelPrograma)
+{
     QCommandLineParser parser;
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption todos(QStringLiteral("todos"));
+    const QCommandLineOption sinInforme(QStringLiteral("sin-informe"));
     const QCommandLineOption ayuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({json, todos, ayuda});
+    parser.addOptions({json, todos, sinInforme, ayuda});
     parser.addPositionalArgument(QStringLiteral("carpeta"), {});
 
     const auto usoIncorrecto = [&](const QString &motivo) {
@@ -140,19 +181,24 @@ int ejecutarTarneloCheck(const QStringList &argumentos, QTextStream &salida, QTe
     if (posicionales.size() > 1)
         return usoIncorrecto(QStringLiteral("sobra «%1»: se revisa una sola carpeta")
                                  .arg(posicionales.at(1)));
-    const QString carpeta = posicionales.isEmpty() ? QDir::currentPath() : posicionales.first();
+    const CarpetaElegida carpeta = elegirCarpeta(posicionales, carpetaDelPrograma);
 
     const qint64 limite = parser.isSet(todos) ? 0 : kLimitePorTipo;
-    const Comprobacion comprobacion = comprobarCarpeta(carpeta, limite);
+    const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta, limite);
     if (comprobacion.estado == Comprobacion::Estado::Ilegible) {
         errores << "tarnelo-check: " << comprobacion.motivo << '\n';
         errores.flush();
         return codigoDeSalida(comprobacion);
     }
-    if (parser.isSet(json))
+    if (parser.isSet(json)) {
         salida << comoJson(comprobacion).toJson(QJsonDocument::Indented);
-    else
-        escribirTexto(salida, comprobacion);
+    } else {
+        if (carpeta.delPrograma)
+            salida << "En la carpeta actual no hay " << kFicheroCodigos
+                   << ": se revisa la del programa, " << comprobacion.carpeta << "\n\n";
+        escribirTexto(salida, comprobacion,
+                      parser.isSet(sinInforme) ? Informe::Sin : Informe::Con);
+    }
     salida.flush();
     return codigoDeSalida(comprobacion);
 }

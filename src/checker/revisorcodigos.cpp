@@ -19,12 +19,61 @@ QString nombreDeFin(unsigned fin)
     }
 }
 
+// What a code position holds, as an author reads it: "un espacio", "la
+// letra «a»", "el byte 0xC3".
 QString textoDeByte(char byte)
 {
     const auto b = static_cast<unsigned char>(byte);
+    if (b == ' ')
+        return QStringLiteral("un espacio");
+    if (b == '\t')
+        return QStringLiteral("un tabulador");
+    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'))
+        return QStringLiteral("la letra «%1»").arg(QChar(b));
+    if (b >= '0' && b <= '9')
+        return QStringLiteral("la cifra «%1»").arg(QChar(b));
     if (b >= 0x21 && b < 0x7F)
-        return QStringLiteral("«%1»").arg(QChar(b));
+        return QStringLiteral("el carácter «%1»").arg(QChar(b));
     return QStringLiteral("el byte 0x") + QString::number(b, 16).toUpper();
+}
+
+bool codigosValidos(const EspacioCodigos &espacio, QByteArrayView codigos)
+{
+    for (int i = 0; i < kNumCaracteristicas; ++i) {
+        if (espacio.codigo(i, codigos[i]) < 0)
+            return false;
+    }
+    return true;
+}
+
+// When the first code position that holds no code is explained by a code
+// too few or too many before the separator, says so; an empty text when the
+// record does not look shifted.
+QString pistaDeDesplazamiento(const EspacioCodigos &espacio, QByteArrayView registro,
+                              int primeraNoValida)
+{
+    // Too few: the separator came early, after the codes that are there.
+    if (registro[primeraNoValida] == ' ') {
+        const int faltan = kNumCaracteristicas - primeraNoValida;
+        return faltan == 1
+            ? QStringLiteral("; parece que falta un código: el separador está en la posición %1")
+                  .arg(primeraNoValida + 1)
+            : QStringLiteral("; parece que faltan %1 códigos: el separador está en la posición %2")
+                  .arg(faltan)
+                  .arg(primeraNoValida + 1);
+    }
+    // Too many: without one of the characters up to here the record has six
+    // valid codes and a space as its separator.
+    if (registro.size() > kLongitudMinimaRegistro) {
+        for (int sobra = 0; sobra <= primeraNoValida; ++sobra) {
+            QByteArray sin = registro.first(kLongitudMinimaRegistro + 1).toByteArray();
+            sin.remove(sobra, 1);
+            if (sin[kNumCaracteristicas] == ' ' && codigosValidos(espacio, sin))
+                return QStringLiteral("; parece que sobra un código: el separador está en la "
+                                      "posición %1").arg(kLongitudMinimaRegistro + 1);
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -128,12 +177,20 @@ void RevisorCodigos::revisarCodigos(QByteArrayView registro, qint64 numero, int 
 {
     EspacioCodigos::Codigos codigos{};
     bool validos = true;
+    // A shifted record is one fault: its first wrong position tells it.
+    QString pista;
     for (int i = 0; i < kNumCaracteristicas; ++i) {
         codigos[i] = m_espacio.codigo(i, registro[i]);
-        if (codigos[i] < 0) {
-            validos = false;
-            anotarCodigoNoValido(registro[i], caracteristicas()[i], numero);
+        if (codigos[i] >= 0)
+            continue;
+        if (validos) {
+            if (registro[i] != kCodigoSinRespuesta)
+                pista = pistaDeDesplazamiento(m_espacio, registro, i);
+            anotarCodigoNoValido(registro[i], caracteristicas()[i], numero, pista);
+        } else if (pista.isEmpty()) {
+            anotarCodigoNoValido(registro[i], caracteristicas()[i], numero, {});
         }
+        validos = false;
     }
     anotarSiRepetido(registro, numero, indice);
     if (validos) {
@@ -143,7 +200,8 @@ void RevisorCodigos::revisarCodigos(QByteArrayView registro, qint64 numero, int 
     m_listados.registro(indice, codigos);
 }
 
-void RevisorCodigos::anotarCodigoNoValido(char byte, const Caracteristica &c, qint64 numero)
+void RevisorCodigos::anotarCodigoNoValido(char byte, const Caracteristica &c, qint64 numero,
+                                          const QString &pista)
 {
     const QString donde =
         QStringLiteral("posición %1 (%2): ").arg(c.posicion).arg(c.titulo.trimmed());
@@ -160,7 +218,8 @@ void RevisorCodigos::anotarCodigoNoValido(char byte, const Caracteristica &c, qi
         return donde
             + QStringLiteral("%1 no es un código (valen del 0 al %2): el registro solo coincide "
                              "si esa pregunta queda en «%3»")
-                  .arg(textoDeByte(byte), QString(c.codigoMaximo()), kSinRespuesta);
+                  .arg(textoDeByte(byte), QString(c.codigoMaximo()), kSinRespuesta)
+            + pista;
     });
 }
 
@@ -261,5 +320,18 @@ void RevisorCodigos::anotarNombresParecidos()
                 .arg(citar(especie.nombre), citar(otra.nombre))
                 .arg(otra.primeraLinea);
         });
+    }
+}
+
+void RevisorCodigos::anotarEspaciosEnNombres(const QSet<int> &yaExplicadas)
+{
+    for (int e = 0; e < m_lectura.especies.size(); ++e) {
+        if (yaExplicadas.contains(e))
+            continue;
+        const EspecieLeida &especie = m_lectura.especies[e];
+        const QString aviso = avisoDeEspacios(especie.nombre);
+        if (!aviso.isEmpty())
+            m_hallazgos.anotar(TipoHallazgo::EspaciosEnNombre, kFicheroCodigos,
+                               especie.primeraLinea, [&] { return aviso; });
     }
 }

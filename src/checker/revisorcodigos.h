@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <utility>
@@ -46,10 +47,17 @@ public:
 
     const LecturaCodigos &lectura() const { return m_lectura; }
 
+    // Notes the names with spaces at either end, once the photographs are
+    // checked: leaves out the species (indices into lectura().especies)
+    // whose photograph finding says it already.
+    void anotarEspaciosEnNombres(const QSet<int> &yaExplicadas = {});
+
 private:
     void revisarLinea(QByteArrayView linea, qint64 numero);
     void revisarCodigos(QByteArrayView registro, qint64 numero, int indice);
-    void anotarCodigoNoValido(char byte, const Caracteristica &c, qint64 numero);
+    // pista: what explains a shifted record, appended to the message.
+    void anotarCodigoNoValido(char byte, const Caracteristica &c, qint64 numero,
+                              const QString &pista);
     void anotarSiRepetido(QByteArrayView registro, qint64 numero, int indice);
     int especieDe(QByteArrayView nombre, qint64 numero);
     int buscarOAnadir(QByteArrayView nombre, qint64 numero);

@@ -5,49 +5,58 @@
 #include "rutafoto.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QSet>
 
-void RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &especies)
+QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &especies)
 {
     const QDir imgs(QDir(carpeta).filePath(kCarpetaFotos));
     if (!imgs.exists()) {
         m_hallazgos.anotar(TipoHallazgo::SinCarpetaDeFotos, kCarpetaFotos, 0, [] {
             return QStringLiteral("no existe la carpeta de fotos: ninguna especie tiene foto");
         });
-        return;
+        return {};
     }
 
     const QStringList ficheros = imgs.entryList(QDir::Files, QDir::Name);
     const QSet<QString> todos(ficheros.cbegin(), ficheros.cend());
     QSet<QString> sinEspecie = todos;
-    for (const EspecieLeida &especie : especies) {
+    for (const EspecieLeida &especie : especies)
+        sinEspecie.remove(ficheroFoto(especie.nombre));
+
+    QSet<int> espaciosExplicados;
+    for (int e = 0; e < especies.size(); ++e) {
+        const EspecieLeida &especie = especies[e];
         const QString fichero = ficheroFoto(especie.nombre);
-        const bool existe = todos.contains(fichero);
-        sinEspecie.remove(fichero);
         if (!sirveParaFoto(especie.nombre))
             continue; // its name is reported already
-        if (existe) {
+        if (todos.contains(fichero)) {
             revisarFoto(carpeta, especie.nombre);
             continue;
         }
+        // The photograph of the name without its end spaces, which no other
+        // species claims: the spaces are what keeps it from being found.
+        const QString espacios = avisoDeEspacios(especie.nombre);
+        const QString recortado = sinEspaciosEnLosExtremos(especie.nombre);
+        if (!espacios.isEmpty() && sinEspecie.remove(ficheroFoto(recortado))) {
+            espaciosExplicados.insert(e);
+            anotarSinFoto(especie, QStringLiteral("; hay %1, sin los espacios: %2. Quite los "
+                                                  "espacios del nombre o renombre la foto")
+                                       .arg(rutaRelativaFoto(recortado), espacios));
+            continue;
+        }
         // A photograph saved on a system that ignores case.
-        QString parecida;
+        QString explicacion;
         for (const QString &f : ficheros) {
             if (f.compare(fichero, Qt::CaseInsensitive) == 0) {
-                parecida = f;
                 sinEspecie.remove(f); // named in this finding
+                explicacion = QStringLiteral(" (hay %1%2, que solo difiere en mayúsculas)")
+                                  .arg(kCarpetaFotos, f);
                 break;
             }
         }
-        const qint64 linea = especie.primeraLinea;
-        m_hallazgos.anotar(TipoHallazgo::SinFoto, kFicheroCodigos, linea, [&] {
-            QString mensaje = QStringLiteral("%1 no tiene foto: falta %2")
-                                  .arg(citar(especie.nombre), rutaRelativaFoto(especie.nombre));
-            if (!parecida.isEmpty())
-                mensaje += QStringLiteral(" (hay %1%2, que solo difiere en mayúsculas)")
-                               .arg(kCarpetaFotos, parecida);
-            return mensaje;
-        });
+        anotarSinFoto(especie, explicacion);
     }
 
     for (const QString &fichero : ficheros) {
@@ -62,6 +71,16 @@ void RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &es
                 .arg(kFicheroCodigos, citar(fichero.chopped(kExtensionFoto.size())));
         });
     }
+    return espaciosExplicados;
+}
+
+void RevisorFotos::anotarSinFoto(const EspecieLeida &especie, const QString &explicacion)
+{
+    m_hallazgos.anotar(TipoHallazgo::SinFoto, kFicheroCodigos, especie.primeraLinea, [&] {
+        return QStringLiteral("%1 no tiene foto: falta %2")
+                   .arg(citar(especie.nombre), rutaRelativaFoto(especie.nombre))
+            + explicacion;
+    });
 }
 
 void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie)
@@ -70,7 +89,17 @@ void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie)
     // show is what the author needs to hear about.
     if (!cargarFotoDeEspecie(carpeta, especie).isNull())
         return;
-    m_hallazgos.anotar(TipoHallazgo::FotoIlegible, rutaRelativaFoto(especie), 0, [] {
+    m_hallazgos.anotar(TipoHallazgo::FotoIlegible, rutaRelativaFoto(especie), 0, [&] {
+        // Another format saved under a .jpg name is the usual cause, and
+        // the one the author can mend at once. Only a regular file is read:
+        // a pipe would block.
+        const QString ruta = rutaFoto(carpeta, especie);
+        const QByteArray formato =
+            QFileInfo(ruta).isFile() ? QImageReader::imageFormat(ruta) : QByteArray();
+        if (!formato.isEmpty() && formato != "jpeg")
+            return QStringLiteral("el programa no puede mostrar esta foto: es una imagen %1, no "
+                                  "un JPEG; guárdela como JPEG")
+                .arg(QString::fromLatin1(formato).toUpper());
         return QStringLiteral("el programa no puede mostrar esta foto: no es un JPEG completo "
                               "que se pueda decodificar, o pasa de %1 MB")
             .arg(kLimiteFotoMegas);

@@ -4,6 +4,7 @@
 #include "revisorcodigos.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // Checks imgs/ against the species: each needs imgs/<name>.jpg that the image
@@ -13,11 +14,14 @@ class RevisorFotos
 public:
     explicit RevisorFotos(Hallazgos &hallazgos) : m_hallazgos(hallazgos) {}
 
-    // carpeta: the folder that holds codigos.dat and imgs/.
-    void revisar(const QString &carpeta, const QList<EspecieLeida> &especies);
+    // carpeta: the folder that holds codigos.dat and imgs/. Gives the species
+    // (indices into especies) whose missing photograph is there under the
+    // name without its end spaces: that one finding tells of the spaces too.
+    QSet<int> revisar(const QString &carpeta, const QList<EspecieLeida> &especies);
 
 private:
     void revisarFoto(const QString &carpeta, const QString &especie);
+    void anotarSinFoto(const EspecieLeida &especie, const QString &explicacion);
 
     Hallazgos &m_hallazgos;
 };

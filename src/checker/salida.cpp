@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 const EspacioCodigos &espacio()
@@ -173,7 +175,7 @@ void escribirPreguntas(QTextStream &salida, const InformeClave &informe)
 
 void escribirInforme(QTextStream &salida, const InformeClave &informe)
 {
-    salida << "\nInforme\n  " << plural(informe.especies.size(), QStringLiteral("especie"),
+    salida << "Informe\n  " << plural(informe.especies.size(), QStringLiteral("especie"),
                                        QStringLiteral("especies"))
            << ", "
            << plural(informe.registros, QStringLiteral("registro"), QStringLiteral("registros"))
@@ -262,7 +264,7 @@ QJsonObject informeEnJson(const InformeClave &informe)
 
 } // namespace
 
-void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion)
+void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion, Informe informe)
 {
     for (const Hallazgo &h : comprobacion.hallazgos)
         salida << enFormaDeCompilador(h) << '\n';
@@ -271,11 +273,19 @@ void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion)
             salida << "(y " << n << " más de tipo " << claveDe(TipoHallazgo(t))
                    << ", que --todos muestra)\n";
     }
+    if (informe == Informe::Con) {
+        const bool antesHallazgos = !comprobacion.hallazgos.isEmpty()
+            || std::any_of(comprobacion.omitidos.cbegin(), comprobacion.omitidos.cend(),
+                           [](qint64 n) { return n > 0; });
+        if (antesHallazgos)
+            salida << '\n';
+        escribirInforme(salida, comprobacion.informe);
+        salida << '\n';
+    }
     salida << plural(comprobacion.errores, QStringLiteral("error"), QStringLiteral("errores"))
            << " y "
            << plural(comprobacion.avisos, QStringLiteral("aviso"), QStringLiteral("avisos"))
            << ".\n";
-    escribirInforme(salida, comprobacion.informe);
 }
 
 QJsonDocument comoJson(const Comprobacion &comprobacion)
@@ -298,6 +308,7 @@ QJsonDocument comoJson(const Comprobacion &comprobacion)
             omitidos.insert(claveDe(TipoHallazgo(t)), n);
     }
     return QJsonDocument(QJsonObject{
+        {"carpeta", comprobacion.carpeta},
         {"errores", comprobacion.errores},
         {"avisos", comprobacion.avisos},
         {"hallazgos", hallazgos},

@@ -5,8 +5,13 @@
 #include <QJsonDocument>
 #include <QTextStream>
 
-// The findings, one a line in compiler form, then a summary and the report.
-void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion);
+enum class Informe { Con, Sin };
 
-// The same as one JSON document, for scripts.
+// The findings, one a line in compiler form, then the report (unless left
+// out), and last the count of errors and warnings, so that a terminal still
+// shows it when the run ends.
+void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion,
+                   Informe informe = Informe::Con);
+
+// The same as one JSON document, for scripts: always whole, report included.
 QJsonDocument comoJson(const Comprobacion &comprobacion);

@@ -32,6 +32,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    // Escape closes the window, as its close button does.
+    void keyPressEvent(QKeyEvent *evento) override;
     void moveEvent(QMoveEvent *evento) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "acercade.h"
+#include "comborespuestas.h"
 #include "form2.h"
 #include "determinacion.h"
 #include "icono.h"
@@ -110,7 +111,7 @@ Form1::~Form1() = default;
 void Form1::crearControles()
 {
     for (const Caracteristica &c : caracteristicas()) {
-        auto *combo = new QComboBox(m_areaCliente);
+        auto *combo = new ComboRespuestas(m_areaCliente);
         combo->setObjectName(c.combo);
         combo->addItems(c.respuestas);
         // The open list is a window of its own, which takes no font from the
@@ -129,6 +130,8 @@ void Form1::crearControles()
 
     Command1 = new QPushButton(QStringLiteral("Determinar"), m_areaCliente);
     Command1->setObjectName(QStringLiteral("Command1"));
+    // Return and keypad Enter press the focused button, as Space does.
+    Command1->setAutoDefault(true);
 
     Label5 = nuevaEtiqueta(m_areaCliente, QStringLiteral("Label5"), QString(), Qt::AlignLeft);
 
@@ -164,8 +167,12 @@ std::optional<int> Form1::Form1_Load()
     if (m_instancia->otraEnEjecucion()) {
         mostrarMensaje(nullptr, kTituloInstanciaRepetida,
                        textoInstanciaRepetida(nombreEjecutable()), IconoMensaje::Aviso);
+        // The user meant to see the program: the running copy shows itself.
+        pedirQueSeMuestre();
         return kSalidaArranqueRechazado;
     }
+    m_escucha = new EscuchaDeCopias(nombreDeLlamada(), this);
+    connect(m_escucha, &EscuchaDeCopias::mostrarPedido, this, &Form1::mostrarALaOtraCopia);
 
     centrarEnPantalla(*this);
 
@@ -234,7 +241,15 @@ void Form1::List1_Click()
     // picture window is closed. The picture window has no parent, so that
     // hiding this one cannot take it along; it deletes itself on closing.
     hide();
-    auto *form2 = new Form2;
-    connect(form2, &Form2::cerrado, this, &QWidget::show);
-    form2->abrir(especie, m_carpetaPrograma());
+    m_form2 = new Form2;
+    connect(m_form2, &Form2::cerrado, this, &QWidget::show);
+    m_form2->abrir(especie, m_carpetaPrograma());
+}
+
+void Form1::mostrarALaOtraCopia()
+{
+    if (m_form2 && m_form2->isVisible())
+        traerAlFrente(*m_form2);
+    else
+        traerAlFrente(*this);
 }

@@ -4,12 +4,15 @@
 #include "rutaprograma.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class EscuchaDeCopias;
+class Form2;
 class InstanciaUnica;
 class ListaEspecies;
 class QComboBox;
@@ -49,6 +52,9 @@ private slots:
     // The user chose a species in List1 (a click, or the arrow keys); the
     // program filling or clearing the list does not call it.
     void List1_Click();
+    // A second copy, refused, asked for this program's window: the one the
+    // user has, the picture window while it is open, comes forward.
+    void mostrarALaOtraCopia();
 
 private:
     void crearControles();
@@ -59,6 +65,8 @@ private:
 
     FuenteCarpeta m_carpetaPrograma;
     std::unique_ptr<InstanciaUnica> m_instancia;
+    EscuchaDeCopias *m_escucha = nullptr;
+    QPointer<Form2> m_form2;
     QWidget *m_areaCliente = nullptr;
     // Indexed by the characteristic's position in the Patron, less one.
     std::array<QComboBox *, kNumCaracteristicas> m_combos{};
