@@ -164,7 +164,10 @@ ComprobacionNombre comprobarNombre(const Clave &clave, const QString &nombre, in
         comprobacion.mensaje = QStringLiteral("ya hay una especie llamada %1").arg(citar(nombre));
         return comprobacion;
     }
-    for (const ProblemaDeNombre &p : problemasDelNombre(bytesDeNombre(nombre), nombre)) {
+    QList<ProblemaDeNombre> problemas = problemasDelNombre(bytesDeNombre(nombre), nombre);
+    if (const QString espacios = avisoDeEspacios(nombre); !espacios.isEmpty())
+        problemas.append({TipoHallazgo::EspaciosEnNombre, espacios});
+    for (const ProblemaDeNombre &p : std::as_const(problemas)) {
         const auto validez = p.tipo == TipoHallazgo::NombreNoValido
             ? ComprobacionNombre::Validez::NoValido
             : p.tipo == TipoHallazgo::EspaciosEnNombre ? ComprobacionNombre::Validez::Confirmar
