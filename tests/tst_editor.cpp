@@ -472,24 +472,22 @@ private slots:
         QCOMPARE(lista->count(), e.ventana.documento().revision().hallazgos.size());
         const int corto = indiceDe(TipoHallazgo::RegistroCorto);
         QVERIFY(corto >= 0);
-        QVERIFY(indiceDe(TipoHallazgo::EspaciosEnNombre) < 0);
+        QVERIFY(indiceDe(TipoHallazgo::CaracterNoAdmitidoEnWindows) < 0);
         lista->setCurrentRow(corto);
         QTest::keyClick(lista, Qt::Key_Return);
         QCOMPARE(e.hijo<PanelApartadas>("panelApartadas")->elegida(), 0);
 
         e.ventana.elegirFila(0);
         RespuestasModales respuestas;
-        respuestas.textos = {QStringLiteral("Tarnelo beta ")};
-        respuestas.roles = {QMessageBox::YesRole};
+        respuestas.textos = {QStringLiteral("Tarnelo beta: la roja")};
         respuestas.durante([&] { e.ventana.renombrarEspecie(); });
-        QCOMPARE(respuestas.mensajes.size(), 1); // the trailing space, confirmed
         e.ventana.borrarApartada(0);
         QVERIFY(e.esperarRevision());
         QCOMPARE(indiceDe(TipoHallazgo::RegistroCorto), -1);
-        const int espacios = indiceDe(TipoHallazgo::EspaciosEnNombre);
-        QVERIFY(espacios >= 0);
+        const int dosPuntos = indiceDe(TipoHallazgo::CaracterNoAdmitidoEnWindows);
+        QVERIFY(dosPuntos >= 0);
         e.ventana.elegirFila(2);
-        lista->setCurrentRow(espacios);
+        lista->setCurrentRow(dosPuntos);
         QTest::keyClick(lista, Qt::Key_Return);
         QCOMPARE(e.ventana.filaElegida(), 0);
     }
@@ -506,6 +504,15 @@ private slots:
         QCOMPARE(respuestas.mensajes.size(), 2); // a "/" and a name taken
         QCOMPARE(respuestas.dialogos, 3);
         QCOMPARE(e.pila().count(), 0);
+
+        // Spaces at either end are kept once the author confirms them; the
+        // new species goes after the selected one, the first.
+        RespuestasModales espacios;
+        espacios.textos = {QStringLiteral("Tarnelo delta ")};
+        espacios.roles = {QMessageBox::YesRole};
+        espacios.durante([&] { e.ventana.anadirEspecie(); });
+        QCOMPARE(espacios.mensajes.size(), 1);
+        QCOMPARE(e.ventana.documento().clave().indiceDe(QStringLiteral("Tarnelo delta ")), 1);
     }
 
     void cambiosSinGuardar_data()
