@@ -5,6 +5,8 @@
 //
 //   bench_determinacion [records...]        default: 10000 1000000 10000000
 //   bench_determinacion --medir MODE FILE    (internal: one measurement)
+//   bench_determinacion --escribir FILE N    writes the key of N records alone
+//                                            (for bench/bench_web.py)
 
 #include "determinacion.h"
 #include "medida.h"
@@ -105,6 +107,10 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == "--medir")
         return medir(args[1], args[2]);
+    if (args.size() == 3 && args[0] == "--escribir") {
+        escribirFichero(args[1], args[2].toLongLong());
+        return 0;
+    }
 
     QList<qint64> tamanos;
     for (const QString &a : args)

@@ -319,6 +319,14 @@ void TstChecker::unHallazgoPorFallo()
     QVERIFY2(h.mensaje.contains(texto), qPrintable(h.mensaje));
     QCOMPARE(comprobacion.errores, gravedad == Gravedad::Error ? 1 : 0);
     QCOMPARE(comprobacion.avisos, gravedad == Gravedad::Aviso ? 1 : 0);
+
+    // The review of the same bytes held in memory notes the same as that of the file.
+    const EspacioCodigos espacio;
+    Hallazgos deFichero;
+    Hallazgos deMemoria;
+    QVERIFY(RevisorCodigos(espacio, deFichero).revisar(carpeta.fichero(kFicheroCodigos)));
+    RevisorCodigos(espacio, deMemoria).revisarContenido(codigos);
+    QCOMPARE(listar(deMemoria.ordenados()), listar(deFichero.ordenados()));
 }
 
 // A record with a code too few or too many before the separator is one

@@ -90,6 +90,12 @@ private slots:
         QCOMPARE(d.estado, Estado::Hecha);
         QCOMPARE(d.lista, lista);
         QCOMPARE(d.resumen, resumen);
+
+        // The same bytes held in memory give the same.
+        const Determinacion enMemoria = determinarEnMemoria(patron, codigos);
+        QCOMPARE(enMemoria.estado, Estado::Hecha);
+        QCOMPARE(enMemoria.lista, lista);
+        QCOMPARE(enMemoria.resumen, resumen);
     }
 
     void desdeLosTextosMostrados()

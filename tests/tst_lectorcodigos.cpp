@@ -3,7 +3,10 @@
 #include "lectorcodigos.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QTest>
+
+#include <algorithm>
 
 class TestLectorCodigos : public QObject
 {
@@ -229,6 +232,48 @@ private slots:
         QFETCH(bool, windows1252);
         QCOMPARE(decodificarNombre(bytes), nombre);
         QCOMPARE(seLeeComoWindows1252(bytes), windows1252);
+    }
+
+    // The decoding against Qt's own UTF-8 decoder, for every sequence of one
+    // and two bytes and for longer ones built from the bytes at the edges of
+    // UTF-8's ranges: a name is UTF-8 exactly when Qt decodes it without
+    // error, and otherwise reads one character per byte.
+    void decodificacionComoQt()
+    {
+        const auto comoQt = [](QByteArrayView bytes) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                          | QStringDecoder::Flag::ConvertInitialBom);
+            const QString texto = utf8.decode(bytes);
+            return std::pair{texto, utf8.hasError()};
+        };
+        const auto comprobar = [&](const QByteArray &bytes) {
+            const auto [texto, error] = comoQt(bytes);
+            const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(),
+                                           [](char c) { return uchar(c) < 0x80; });
+            if (seLeeComoWindows1252(bytes) != (error && !ascii))
+                return false;
+            const QString nombre = decodificarNombre(bytes);
+            return error ? nombre.size() == bytes.size() : nombre == texto;
+        };
+        const QByteArray bordes("\x00\x7F\x80\x8F\x90\x9F\xA0\xBF\xC0\xFF", 10);
+        QByteArrayList casos;
+        for (int a = 0; a < 256; ++a) {
+            casos.append(QByteArray(1, char(a)));
+            for (int b = 0; b < 256; ++b)
+                casos.append(QByteArray(1, char(a)) + char(b));
+            for (const char b : bordes) {
+                for (const char c : bordes) {
+                    casos.append(QByteArray(1, char(a)) + b + c);
+                    for (const char d : bordes)
+                        casos.append(QByteArray(1, char(a)) + b + c + d);
+                }
+            }
+        }
+        for (const QByteArray &caso : std::as_const(casos)) {
+            // Alone, and inside a name of ASCII.
+            QVERIFY2(comprobar(caso), caso.toHex(' ').constData());
+            QVERIFY2(comprobar("Tarnelo " + caso + " var."), caso.toHex(' ').constData());
+        }
     }
 };
 

@@ -12,6 +12,10 @@ paquetes=(
   appstream desktop-file-utils  # validate the menu entry and the metainfo file
   binutils  # readelf: tests/sin_widgets.sh
   dbus dbus-x11  # the session bus environments of tools/probar-entornos.sh
+  # The web version: the engine compiled to WebAssembly (tools/motor-wasm.sh,
+  # tools/web.sh), its tests in Node, and the page driven in a headless browser.
+  emscripten nodejs node-acorn python3
+  chromium chromium-driver python3-selenium
 )
 
 faltan=()

@@ -62,13 +62,14 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
 
     // Which species hold each combination.
     QList<QList<int>> conCombinacion(espacio.numCombinaciones());
-    QList<QList<int>> combinaciones;
+    std::vector<std::vector<int>> combinaciones;
     for (int e = 0; e < lectura.especies.size(); ++e) {
         informe.especies.append(fichaDe(lectura.especies[e], espacio));
-        combinaciones.append(informe.especies.last().combinaciones);
-        for (const int c : std::as_const(informe.especies.last().combinaciones))
+        const QList<int> &propias = informe.especies.last().combinaciones;
+        combinaciones.emplace_back(propias.cbegin(), propias.cend());
+        for (const int c : propias)
             conCombinacion[c].append(e);
-        if (!combinaciones.last().isEmpty())
+        if (!propias.isEmpty())
             informe.analizadas.append(e);
     }
     for (const QList<int> &especies : std::as_const(conCombinacion))
@@ -102,8 +103,8 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
     }
     informe.indistinguibles.removeIf([](const QList<int> &g) { return g.size() < 2; });
 
-    const QList<Ejemplar> ejemplares = ejemplaresDe(combinaciones, espacio);
-    informe.preguntas = preguntasHastaUnaEspecie(ejemplares);
+    const std::vector<motor::Ejemplar> ejemplares = motor::ejemplaresDe(combinaciones, espacio);
+    informe.preguntas = motor::preguntasHastaUnaEspecie(ejemplares);
 
     for (int i = 0; i < kNumCaracteristicas; ++i) {
         PoderDeCaracteristica &poder = informe.caracteristicas[i];
@@ -125,7 +126,7 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
                 solas.insert(con.first());
         }
         poder.especiesQueDejaSolas = int(solas.size());
-        poder.bits = gananciaDeInformacion(ejemplares, i);
+        poder.bits = motor::gananciaDeInformacion(ejemplares, i);
     }
     return informe;
 }

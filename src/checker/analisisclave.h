@@ -1,7 +1,7 @@
 #pragma once
 
 #include "espaciocodigos.h"
-#include "preguntas.h"
+#include "preguntas.h" // the engine's question measure
 #include "revisorcodigos.h"
 
 #include <QList>
@@ -43,7 +43,7 @@ struct InformeClave {
     QList<int> analizadas;                    // indices of species with a valid combination
     QList<QList<int>> indistinguibles;        // groups with identical combinations
     qint64 pares = 0;                         // pairs of analysed species
-    CifrasDePreguntas preguntas;
+    motor::CifrasDePreguntas preguntas;
     std::array<PoderDeCaracteristica, kNumCaracteristicas> caracteristicas;
 };
 

@@ -1,32 +1,10 @@
 #include "espaciocodigos.h"
 
+#include "tabla.h"
+
 EspacioCodigos::EspacioCodigos()
+    : motor::EspacioCodigos(motor::espacioDeCodigos())
 {
-    // Position 6 varies fastest, so that numbers sort like the texts "103011".
-    for (int i = kNumCaracteristicas - 1; i >= 0; --i) {
-        const Caracteristica &c = caracteristicas()[i];
-        m_numCodigos[i] = c.codigoMaximo().unicode() - u'0' + 1;
-        m_pasoCombinacion[i] = m_numCombinaciones;
-        m_pasoPatron[i] = m_numPatrones;
-        m_numCombinaciones *= m_numCodigos[i];
-        m_numPatrones *= m_numCodigos[i] + 1;
-    }
-}
-
-int EspacioCodigos::combinacion(const Codigos &codigos) const
-{
-    int n = 0;
-    for (int i = 0; i < kNumCaracteristicas; ++i)
-        n += codigos[i] * m_pasoCombinacion[i];
-    return n;
-}
-
-EspacioCodigos::Codigos EspacioCodigos::codigosDe(int combinacion) const
-{
-    Codigos codigos{};
-    for (int i = 0; i < kNumCaracteristicas; ++i)
-        codigos[i] = combinacion / m_pasoCombinacion[i] % m_numCodigos[i];
-    return codigos;
 }
 
 QString EspacioCodigos::textoDeCombinacion(int combinacion) const

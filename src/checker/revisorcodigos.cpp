@@ -88,6 +88,19 @@ bool RevisorCodigos::revisar(const QString &rutaFichero)
     LectorCodigos lector;
     if (!lector.abrir(rutaFichero))
         return false;
+    revisarLineas(lector);
+    return true;
+}
+
+void RevisorCodigos::revisarContenido(QByteArrayView contenido)
+{
+    LectorCodigos lector;
+    lector.abrirEnMemoria(contenido);
+    revisarLineas(lector);
+}
+
+void RevisorCodigos::revisarLineas(LectorCodigos &lector)
+{
     // The end of a line is settled only once the reader has looked past it,
     // so each line's end is noted at the next turn.
     for (;;) {
@@ -110,7 +123,6 @@ bool RevisorCodigos::revisar(const QString &rutaFichero)
         m_hallazgos.anotar(TipoHallazgo::SinEspecies, kFicheroCodigos, 0, [] {
             return QStringLiteral("no hay ningún registro: la clave no tiene especies");
         });
-    return true;
 }
 
 void RevisorCodigos::revisarLinea(QByteArrayView linea, qint64 numero)

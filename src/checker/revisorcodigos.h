@@ -2,6 +2,7 @@
 
 #include "espaciocodigos.h"
 #include "hallazgos.h"
+#include "lectorcodigos.h"
 #include "listadosrepetidos.h"
 
 #include <QBitArray>
@@ -44,6 +45,8 @@ public:
 
     // False when the file cannot be opened; nothing is noted then.
     bool revisar(const QString &rutaFichero);
+    // The same over the bytes of a code file held in memory.
+    void revisarContenido(QByteArrayView contenido);
 
     const LecturaCodigos &lectura() const { return m_lectura; }
 
@@ -53,6 +56,7 @@ public:
     void anotarEspaciosEnNombres(const QSet<int> &yaExplicadas = {});
 
 private:
+    void revisarLineas(LectorCodigos &lector);
     void revisarLinea(QByteArrayView linea, qint64 numero);
     void revisarCodigos(QByteArrayView registro, qint64 numero, int indice);
     // pista: what explains a shifted record, appended to the message.

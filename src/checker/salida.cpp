@@ -144,7 +144,7 @@ void escribirSeparabilidad(QTextStream &salida, const InformeClave &informe)
 
 void escribirPreguntas(QTextStream &salida, const InformeClave &informe)
 {
-    const CifrasDePreguntas &p = informe.preguntas;
+    const motor::CifrasDePreguntas &p = informe.preguntas;
     salida << "\nPreguntas hasta una sola especie (siempre la que más información da; la medida "
               "se explica en --help):\n"
            << "  esperadas " << decimal(p.esperadas) << ", en el peor caso " << p.peor
@@ -246,7 +246,7 @@ QJsonObject informeEnJson(const InformeClave &informe)
             {"codigosSinEspecie", numeros(c.codigosSinEspecie)},
         });
     }
-    const CifrasDePreguntas &p = informe.preguntas;
+    const motor::CifrasDePreguntas &p = informe.preguntas;
     return {
         {"lineas", informe.lineas},
         {"registros", informe.registros},

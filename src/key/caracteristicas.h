@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tabla.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -9,15 +11,15 @@
 #include <optional>
 
 // The six characteristics of a specimen, their answers and the one-character
-// code each answer stands for. This table is the only place where answers and
-// codes are written down: the main window, the README check and the data
-// checker all read it from here.
+// code each answer stands for, as the windows show them: the engine's table
+// (motor::caracteristicas) in Qt's texts.
 
-inline constexpr int kNumCaracteristicas = 6;
+inline constexpr int kNumCaracteristicas = motor::kNumCaracteristicas;
 
 // The answer every list begins with: the characteristic is left unanswered.
-inline const QString kSinRespuesta = QStringLiteral("¿?");
-inline constexpr QChar kCodigoSinRespuesta = u'*';
+inline const QString kSinRespuesta =
+    QString::fromUtf8(motor::kSinRespuesta.data(), qsizetype(motor::kSinRespuesta.size()));
+inline constexpr QChar kCodigoSinRespuesta = char16_t(motor::kCodigoSinRespuesta);
 
 struct Caracteristica {
     int posicion;          // 1 to 6, its place in the Patron

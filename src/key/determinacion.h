@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caracteristicas.h"
+#include "coincidencias.h"
 #include "rutaprograma.h"
 
 #include <QByteArrayView>
@@ -8,8 +9,8 @@
 #include <QStringList>
 
 // The entry listed when no species agrees with the answers.
-inline const QString kEntradaSinResultados =
-    QStringLiteral("!No existe ningún Tarnelo con esas características! ");
+inline const QString kEntradaSinResultados = QString::fromUtf8(
+    motor::kEntradaSinResultados.data(), qsizetype(motor::kEntradaSinResultados.size()));
 
 // What one press of "Determinar" leaves for the window.
 struct Determinacion {
@@ -29,7 +30,7 @@ bool coincide(QByteArrayView patron, QByteArrayView registro);
 
 // The species name of a record: its characters from position 8 on, untrimmed.
 // Records shorter than 7 characters have no name.
-inline constexpr qsizetype kLongitudMinimaRegistro = 7;
+inline constexpr qsizetype kLongitudMinimaRegistro = qsizetype(motor::kLongitudMinimaRegistro);
 QByteArrayView nombreDeRegistro(QByteArrayView registro);
 
 // "Hay 3 especies con esas características : " and its singular.
@@ -38,6 +39,9 @@ QString resumenDeCuenta(qsizetype cuenta);
 // Scans the code file at rutaFichero for every record that agrees with the
 // Patron, reading the whole file afresh on every call.
 Determinacion determinarConPatron(const QString &patron, const QString &rutaFichero);
+
+// The same over the bytes of a code file held in memory; always Hecha.
+Determinacion determinarEnMemoria(const QString &patron, QByteArrayView contenido);
 
 // A press of "Determinar": the Patron from the six shown texts, matched against
 // codigos.dat in rutaPrograma (a folder text ending with a separator).

@@ -1,68 +1,51 @@
 #pragma once
 
-#include <QByteArray>
+#include "lectorlineas.h"
+
 #include <QByteArrayView>
-#include <QFile>
 #include <QString>
 
-// Reads the species code file forward, one line at a time, without ever holding
-// more of it in memory than one buffer and the longest line.
-//
-// A line ends at CR LF, at a lone CR or at a lone LF; the end is never part of
-// the line, and a line end at the very end of the file starts no further line.
-// A UTF-8 byte-order mark at the start of the file is not part of the first line.
-// Lines are handed out as raw bytes: the code characters are compared as bytes,
-// and only names that are kept get decoded (decodificarNombre).
+// Reads the species code file forward, one line at a time: the engine's line
+// reader (motor::LectorLineas) in Qt's types. See there for what a line is.
 class LectorCodigos
 {
 public:
     // Opens the file for reading. Any failure (missing file or folder, a
     // directory, no permission) gives false; the reason is not examined.
     bool abrir(const QString &ruta);
-    void cerrar();
+
+    // Reads the lines of a code file held in memory; the bytes must outlive
+    // the reading.
+    void abrirEnMemoria(QByteArrayView contenido);
+
+    void cerrar() { m_lector.cerrar(); }
 
     // True once every line has been returned. May read ahead to find out.
-    bool alFinal()
-    {
-        // Inline for the common case, a line already in the buffer: this is
-        // asked once for every line of the file.
-        return (m_lfPendiente || disponibles() == 0) && alFinalTrasLeer();
-    }
+    bool alFinal() { return m_lector.alFinal(); }
 
     // The next line, without its line end. Valid until the next call on this
     // reader. Only call when alFinal() is false.
-    QByteArrayView siguienteLinea();
+    QByteArrayView siguienteLinea()
+    {
+        const std::string_view linea = m_lector.siguienteLinea();
+        return QByteArrayView(linea.data(), qsizetype(linea.size()));
+    }
 
     // 1-based number of the line last returned.
-    qint64 numeroLinea() const { return m_numeroLinea; }
+    qint64 numeroLinea() const { return m_lector.numeroLinea(); }
 
     // Whether the file's bytes so far mixed more than one kind of line end.
-    bool finesDeLineaMezclados() const;
+    bool finesDeLineaMezclados() const { return m_lector.finesDeLineaMezclados(); }
 
     // How a line ends; Fin{} for a last line that has none.
-    enum Fin : unsigned { CrLf = 1, Cr = 2, Lf = 4 };
+    enum Fin : unsigned { CrLf = motor::CrLf, Cr = motor::Cr, Lf = motor::Lf };
 
     // The line end of the line last returned. A CR that is the last byte read
     // so far may still be the start of a CR LF: the next alFinal() settles it.
-    Fin finDeLinea() const { return m_ultimoFin; }
+    Fin finDeLinea() const { return Fin(m_lector.finDeLinea()); }
 
 private:
-    qsizetype disponibles() const { return m_fin - m_inicio; }
-    bool leerMas();
-    void saltarLfPendiente();
-    bool alFinalTrasLeer();
-    QByteArrayView tomarLinea(qsizetype longitud, qsizetype longitudFin, Fin tipo);
-
-    QFile m_fichero;
-    QByteArray m_buffer;
-    qsizetype m_inicio = 0;
-    qsizetype m_fin = 0;
-    bool m_agotado = true;
-    bool m_lfPendiente = false; // a CR ended the buffer: an LF right after it belongs to it
-    bool m_inicioFichero = true;
-    qint64 m_numeroLinea = 0;
-    unsigned m_finesVistos = 0;
-    Fin m_ultimoFin{};
+    motor::LectorLineas m_lector;
 };
 
 // How this build finds line ends: "SSE2", sixteen bytes at a time, or
@@ -82,3 +65,12 @@ bool seLeeComoWindows1252(QByteArrayView bytes);
 
 // True for the bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D.
 bool esByteIndefinidoWindows1252(unsigned char byte);
+
+// A text the engine gives as UTF-8, every character kept.
+QString desdeUtf8(std::string_view utf8);
+
+// The engine's views of the same bytes.
+inline std::string_view comoVista(QByteArrayView bytes)
+{
+    return std::string_view(bytes.data(), size_t(bytes.size()));
+}

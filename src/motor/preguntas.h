@@ -1,8 +1,10 @@
 #pragma once
 
-#include "espaciocodigos.h"
+#include "combinaciones.h"
 
-#include <QList>
+#include <vector>
+
+namespace motor {
 
 // How many questions it takes to name a specimen's species, when every next
 // question is the one that tells most about it.
@@ -17,17 +19,23 @@
 
 struct Ejemplar {
     int especie;
-    EspacioCodigos::Codigos codigos;
+    Codigos codigos;
     double probabilidad;
 };
 
 // Every combination of every species, weighted as above. combinaciones[e]
 // holds the combination numbers of species e; species without any are left out.
-QList<Ejemplar> ejemplaresDe(const QList<QList<int>> &combinaciones, const EspacioCodigos &espacio);
+std::vector<Ejemplar> ejemplaresDe(const std::vector<std::vector<int>> &combinaciones,
+                                   const EspacioCodigos &espacio);
 
 // The expected information gain, in bits, of asking the characteristic at
-// index i first.
-double gananciaDeInformacion(const QList<Ejemplar> &ejemplares, int i);
+// index i next, of specimens known to be among these.
+double gananciaDeInformacion(const std::vector<Ejemplar> &ejemplares, int i);
+
+// The index of the question to ask next, by the rule above, of those whose
+// bit in preguntadas is clear; -1 when fewer than two species are left or no
+// such question can rule out a species.
+int mejorPregunta(const std::vector<Ejemplar> &ejemplares, unsigned preguntadas = 0);
 
 struct CifrasDePreguntas {
     double esperadas = 0;        // mean number of questions asked
@@ -35,4 +43,6 @@ struct CifrasDePreguntas {
     double unaSolaEspecie = 0;   // probability of ending with a single species
 };
 
-CifrasDePreguntas preguntasHastaUnaEspecie(const QList<Ejemplar> &ejemplares);
+CifrasDePreguntas preguntasHastaUnaEspecie(const std::vector<Ejemplar> &ejemplares);
+
+} // namespace motor

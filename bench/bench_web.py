@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""The web version's load and first list, beside the desktop determination.
+
+    bench/bench_web.py [records...]          default: 10000 1000000
+
+Figures, not a test. Needs a desktop build (build/, for bench_determinacion,
+which writes the keys and times the native determination) and the engine
+compiled by tools/web.sh (build-web/wasm). For each size it writes a key as a
+data author would (runs of adjacent records per species, Windows-1252 names,
+CR LF), builds a site of it and opens it in headless Chromium with a fresh
+profile: the first visit (from the local server) and a second one (from what
+the service worker kept). It prints, from the page's own marks:
+
+  - the whole load to the first list shown, from the start of navigation:
+    page, engine and key fetched and compiled, key read into memory, list
+    determined and its first entries in the page;
+  - of which, reading the key into the engine's memory and the list;
+  - the native determination of the same file with every answer at "¿?" (a
+    fresh process, best of 3), and the ratio;
+  - the engine's memory (WebAssembly, never returned to the system) and the
+    JavaScript heap after a collection, beside the file's size;
+  - last, asking for the next question over the whole key, and the engine's
+    memory after it.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tools'))
+import navegador_web as web  # noqa: E402
+
+RAIZ = web.RAIZ
+BENCH = os.path.join(RAIZ, 'build', 'bench', 'bench_determinacion')
+WASM = os.path.join(RAIZ, 'build-web', 'wasm')
+
+
+def nativo(fichero):
+    mejores = []
+    for _ in range(3):
+        salida = subprocess.run([BENCH, '--medir', '******', fichero], check=True,
+                                capture_output=True, text=True).stdout.split()
+        mejores.append((float(salida[0]), int(salida[1]), float(salida[2])))
+    return min(mejores)
+
+
+def marcas(navegador):
+    return navegador.execute_script("""
+        const m = (n) => performance.getEntriesByName(n)[0].startTime;
+        return {datos: m('tarnelo-datos'), clave: m('tarnelo-clave'), lista: m('tarnelo-lista'),
+                cuenta: estado.cuenta, registros: estado.clave.numRegistros(),
+                bytesClave: estado.clave.bytesEnMemoria(), wasm: estado.motor.HEAPU8.length};""")
+
+
+def memoria_js(navegador):
+    navegador.execute_cdp_cmd('HeapProfiler.collectGarbage', {})
+    navegador.execute_cdp_cmd('Performance.enable', {})
+    metricas = navegador.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
+    return next(m['value'] for m in metricas if m['name'] == 'JSHeapUsedSize')
+
+
+def medir(registros, carpeta):
+    programa = os.path.join(carpeta, 'programa')
+    os.makedirs(programa)
+    fichero = os.path.join(programa, 'codigos.dat')
+    subprocess.run([BENCH, '--escribir', fichero, str(registros)], check=True)
+    mb = os.path.getsize(fichero) / 1e6
+    segundos, entradas, pico = nativo(fichero)
+    subprocess.run(['bash', os.path.join(RAIZ, 'tools', 'web.sh'), '--salida', carpeta,
+                    '--wasm', WASM, programa], check=True, stdout=subprocess.DEVNULL)
+    with web.sesion(os.path.join(carpeta, 'sitio')) as (servidor, navegador):
+        navegador.set_page_load_timeout(120)
+        visitas = []
+        for _ in ('primera', 'segunda'):
+            navegador.get(servidor.url)
+            web.esperar_pagina(navegador, 300)
+            visitas.append(marcas(navegador))
+            if len(visitas) == 1:
+                web.WebDriverWait(navegador, 300).until(lambda n: n.execute_script(
+                    'return navigator.serviceWorker.controller !== null'))
+        js = memoria_js(navegador)
+        # The next question over every species of the key, asked for once.
+        sugerencia = navegador.execute_script("""
+            const t = performance.now();
+            document.getElementById('sugerir').click();
+            return [performance.now() - t, estado.motor.HEAPU8.length];""")
+    primera, segunda = visitas
+    assert primera['cuenta'] == entradas, (primera['cuenta'], entradas)
+    print(f"{registros:>9} {mb:7.1f} | {segundos * 1e3:8.1f} ms {pico:6.1f} MB | "
+          f"{primera['lista']:8.1f} ms {primera['lista'] / (segundos * 1e3):5.1f}x "
+          f"({primera['clave'] - primera['datos']:6.1f} + {primera['lista'] - primera['clave']:5.1f}) | "
+          f"{segunda['lista']:8.1f} ms {segunda['lista'] / (segundos * 1e3):5.1f}x "
+          f"({segunda['clave'] - segunda['datos']:6.1f} + {segunda['lista'] - segunda['clave']:5.1f}) | "
+          f"{segunda['bytesClave'] / 1e6:6.1f} {segunda['wasm'] / 1e6:6.1f} {js / 1e6:5.1f} "
+          f"{(segunda['wasm'] + js) / 1e6 / mb:5.2f}x | "
+          f"{sugerencia[0]:7.1f} ms {sugerencia[1] / 1e6:6.1f}", flush=True)
+
+
+def main():
+    tamanos = [int(a) for a in sys.argv[1:]] or [10_000, 1_000_000]
+    for requisito in (BENCH, os.path.join(WASM, 'motor.wasm')):
+        if not os.path.exists(requisito):
+            sys.exit(f'Falta {requisito}: compila antes (cmake --build build; bash tools/web.sh)')
+    print('                  |  native "******"    | browser, 1st visit: load to first list        '
+          '| 2nd visit (service worker)                  | memory MB: key, wasm, JS heap, ÷ file '
+          '| next question: time, wasm MB')
+    print('  records      MB |     time    peak    |     time  ratio   (read key + list)            '
+          '|     time  ratio   (read key + list)          |')
+    for n in tamanos:
+        carpeta = tempfile.mkdtemp(prefix='tarnelo-bench-web-')
+        try:
+            medir(n, carpeta)
+        finally:
+            shutil.rmtree(carpeta, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    main()

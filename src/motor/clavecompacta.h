@@ -1,0 +1,59 @@
+#pragma once
+
+#include "coincidencias.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace motor {
+
+// A code file held in memory for answering many questions about it, as
+// compactly as its records allow: per record its six code bytes and the number
+// of its species, and each species name once, decoded. A page in a phone's
+// browser keeps a key of a million records in a few times the file's size.
+//
+// A species is a name as a text (decodificarNombre): two records whose names
+// are spelled with other bytes but read the same are of one species, just as
+// the determination compares them. Lines shorter than seven bytes are no
+// records and are not kept; blank lines and the line ends neither.
+class ClaveCompacta
+{
+public:
+    using Especie = std::uint32_t;
+
+    ClaveCompacta() = default;
+    // Reads the bytes of a code file; they are not kept.
+    explicit ClaveCompacta(std::string_view contenido);
+
+    std::size_t numRegistros() const { return m_especies.size(); }
+    std::size_t numEspecies() const { return m_finNombre.size(); }
+
+    // The six code bytes of record r (in file order among the records kept).
+    std::string_view codigos(std::size_t r) const
+    {
+        return {m_codigos.data() + r * kNumCaracteristicas, std::size_t(kNumCaracteristicas)};
+    }
+    Especie especie(std::size_t r) const { return m_especies[r]; }
+    // The species' name in UTF-8. Species are numbered in the order of their
+    // first record.
+    std::string_view nombre(Especie e) const;
+
+    // What the determination lists for this Patron over the same file: the
+    // species of the records that agree, in file order, a species not listed
+    // again right after itself.
+    std::vector<Especie> determinar(std::string_view patron) const;
+
+    // The bytes held, for measuring.
+    std::size_t bytesEnMemoria() const;
+
+private:
+    std::string m_codigos;            // six bytes per record
+    std::vector<Especie> m_especies;  // per record
+    std::string m_nombres;            // every name once, back to back
+    std::vector<std::uint32_t> m_finNombre; // where each name ends in m_nombres
+};
+
+} // namespace motor

@@ -1,0 +1,129 @@
+#include "decodificacion.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace motor {
+
+namespace {
+
+// The number of bytes of the UTF-8 sequence at s, or 0 when none starts there.
+// Per RFC 3629: the second byte's range rules out overlong forms, surrogates
+// and code points past U+10FFFF.
+std::size_t secuenciaUtf8(std::string_view s)
+{
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const auto sigue = [&](std::size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
+    const auto segundoEntre = [&](unsigned char desde, unsigned char hasta) {
+        return s.size() > 1 && b(1) >= desde && b(1) <= hasta;
+    };
+    const unsigned char primero = b(0);
+    if (primero < 0x80)
+        return 1;
+    if (primero >= 0xC2 && primero <= 0xDF)
+        return sigue(1) ? 2 : 0;
+    if (primero >= 0xE0 && primero <= 0xEF) {
+        const bool segundo = primero == 0xE0   ? segundoEntre(0xA0, 0xBF)
+                             : primero == 0xED ? segundoEntre(0x80, 0x9F)
+                                               : sigue(1);
+        return segundo && sigue(2) ? 3 : 0;
+    }
+    if (primero >= 0xF0 && primero <= 0xF4) {
+        const bool segundo = primero == 0xF0   ? segundoEntre(0x90, 0xBF)
+                             : primero == 0xF4 ? segundoEntre(0x80, 0x8F)
+                                               : sigue(1);
+        return segundo && sigue(2) && sigue(3) ? 4 : 0;
+    }
+    return 0; // a continuation byte, C0, C1 or F5 and above
+}
+
+// How many bytes at the start are ASCII: runs of it, the bulk of any name,
+// eight bytes at a time.
+std::size_t finDeAscii(std::string_view bytes)
+{
+    std::size_t i = 0;
+    for (; bytes.size() - i >= 8; i += 8) {
+        std::uint64_t ocho;
+        std::memcpy(&ocho, bytes.data() + i, 8);
+        if (ocho & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+void anadirUtf8(std::string &destino, char32_t c)
+{
+    if (c < 0x80) {
+        destino += char(c);
+    } else if (c < 0x800) {
+        destino += char(0xC0 | (c >> 6));
+        destino += char(0x80 | (c & 0x3F));
+    } else {
+        destino += char(0xE0 | (c >> 12));
+        destino += char(0x80 | ((c >> 6) & 0x3F));
+        destino += char(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+bool esByteIndefinidoWindows1252(unsigned char byte)
+{
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+bool esAscii(std::string_view bytes)
+{
+    return finDeAscii(bytes) == bytes.size();
+}
+
+bool esUtf8Valido(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        bytes.remove_prefix(finDeAscii(bytes));
+        if (bytes.empty())
+            break;
+        const std::size_t n = secuenciaUtf8(bytes);
+        if (n == 0)
+            return false;
+        bytes.remove_prefix(n);
+    }
+    return true;
+}
+
+bool seLeeComoWindows1252(std::string_view bytes)
+{
+    return !esAscii(bytes) && !esUtf8Valido(bytes);
+}
+
+std::string decodificarNombre(std::string_view bytes)
+{
+    // Valid UTF-8 (ASCII included) is already the result, a byte-order mark
+    // at its start included: it is part of the name.
+    if (esUtf8Valido(bytes))
+        return std::string(bytes);
+    return decodificarWindows1252(bytes);
+}
+
+std::string decodificarWindows1252(std::string_view bytes)
+{
+    // 0x80-0x9F of Windows-1252; 0 marks the bytes it leaves undefined.
+    static constexpr char16_t kAlto[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    };
+    std::string nombre;
+    nombre.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char16_t alto = (byte >= 0x80 && byte < 0xA0) ? kAlto[byte - 0x80] : 0;
+        anadirUtf8(nombre, alto ? alto : char16_t(byte));
+    }
+    return nombre;
+}
+
+} // namespace motor

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace motor {
+
+// Decodes a name from the file's bytes into UTF-8: ASCII as is, a name that is
+// valid UTF-8 as UTF-8 (a file edited on a UTF-8 system), anything else as
+// Windows-1252, the 8-bit code page the key's files are written in. The five
+// bytes that Windows-1252 leaves undefined keep their Latin-1 meaning (U+0081
+// and so on), so that no byte is lost. The result is always valid UTF-8.
+std::string decodificarNombre(std::string_view bytes);
+
+// The bytes read as Windows-1252, whatever they are, into UTF-8; the undefined
+// bytes as above.
+std::string decodificarWindows1252(std::string_view bytes);
+
+// Whether the bytes hold nothing but ASCII.
+bool esAscii(std::string_view bytes);
+
+// Whether the bytes are well-formed UTF-8: no overlong form, no surrogate,
+// nothing past U+10FFFF, no sequence cut short.
+bool esUtf8Valido(std::string_view bytes);
+
+// Whether decodificarNombre reads these bytes as Windows-1252: they are
+// neither plain ASCII nor valid UTF-8.
+bool seLeeComoWindows1252(std::string_view bytes);
+
+// True for the bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D.
+bool esByteIndefinidoWindows1252(unsigned char byte);
+
+} // namespace motor

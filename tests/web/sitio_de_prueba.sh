@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the web version for its tests into DIR/sitio, from the sample key
+# plus one species that has no photograph:
+#   sitio_de_prueba.sh DIR PROGRAMA
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/../.." && pwd)"
+dir="$1" programa="$2"
+
+# Nothing of the caller's session: emscripten and its tools write only here.
+mkdir -p "$dir/entorno/home" "$dir/entorno/tmp" "$dir/entorno/runtime"
+chmod 700 "$dir/entorno/runtime"
+export HOME="$dir/entorno/home" TMPDIR="$dir/entorno/tmp" XDG_RUNTIME_DIR="$dir/entorno/runtime"
+
+rm -rf "$dir/programa"
+mkdir -p "$dir/programa"
+cp -r "$programa/imgs" "$dir/programa/"
+{ cat "$programa/codigos.dat"; printf '000000 Tarnelo sine imagine\r\n'; } > "$dir/programa/codigos.dat"
+bash "$raiz/tools/web.sh" --salida "$dir" "$dir/programa"

@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""Screenshots of the web version in headless Chromium, for the README:
+
+    capturas_web.py [SITIO] [CARPETA]
+
+SITIO defaults to build-web/sitio (bash tools/web.sh builds it), CARPETA to
+docs. Writes web-movil.png (a 360-pixel-wide phone, the answers of a hunter
+half-way through) and web-escritorio.png (a desktop window, with two species
+compared side by side).
+"""
+import os
+import sys
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import navegador_web as web  # noqa: E402
+
+# Two answers a hunter sees at once: a brown cap and a brown stem.
+RESPUESTAS = {'c1': 'Marrón, pardo u ocre', 'c2': 'Pardo, ocre, blanco o marrón con tonos blancos'}
+
+
+def responder(navegador):
+    for id_, texto in RESPUESTAS.items():
+        Select(navegador.find_element(By.ID, id_)).select_by_visible_text(texto)
+    navegador.find_element(By.ID, 'sugerir').click()
+
+
+def esperar_imagenes(navegador):
+    navegador.execute_async_script("""
+        const hecho = arguments[arguments.length - 1];
+        Promise.all([...document.images].map((i) => i.decode().catch(() => {}))).then(hecho);""")
+
+
+def pagina_entera(navegador, ruta, ancho):
+    alto = navegador.execute_script('return document.documentElement.scrollHeight')
+    navegador.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+        'width': ancho, 'height': alto, 'deviceScaleFactor': 1, 'mobile': ancho < 600})
+    esperar_imagenes(navegador)
+    navegador.save_screenshot(ruta)
+
+
+def main():
+    sitio = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(web.RAIZ, 'build-web', 'sitio'))
+    carpeta = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(web.RAIZ, 'docs'))
+    os.makedirs(carpeta, exist_ok=True)
+
+    with web.sesion(sitio, ancho=360, alto=780, movil=True) as (servidor, navegador):
+        navegador.get(servidor.url)
+        web.esperar_pagina(navegador)
+        responder(navegador)
+        pagina_entera(navegador, os.path.join(carpeta, 'web-movil.png'), 360)
+
+    with web.sesion(sitio, ancho=1280, alto=900) as (servidor, navegador):
+        navegador.get(servidor.url)
+        web.esperar_pagina(navegador)
+        responder(navegador)
+        for casilla in navegador.find_elements(By.CSS_SELECTOR, '#lista input[type=checkbox]')[:2]:
+            casilla.click()
+        navegador.find_element(By.ID, 'ver-diferencias').click()
+        navegador.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': 1280, 'height': 900, 'deviceScaleFactor': 1, 'mobile': False})
+        pagina_entera(navegador, os.path.join(carpeta, 'web-escritorio.png'), 1280)
+    print('Capturas guardadas en', os.path.join(carpeta, 'web-movil.png'), 'y',
+          os.path.join(carpeta, 'web-escritorio.png'))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,182 @@
+// The engine as the page sees it: a thin layer that turns the page's answers
+// (the chosen index in each drop-down) into a Patron and the engine's answers
+// into JavaScript values. Every rule is the engine's.
+
+#include "clavecompacta.h"
+#include "consultas.h"
+#include "decodificacion.h"
+#include "tabla.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <string>
+
+using emscripten::val;
+
+namespace {
+
+// UTF-8 to a JavaScript string; a NUL byte in a name stays in it.
+val texto(std::string_view t)
+{
+    return val(std::string(t));
+}
+
+val tabla()
+{
+    val resultado = val::array();
+    for (const motor::Caracteristica &c : motor::caracteristicas()) {
+        val respuestas = val::array();
+        for (const std::string_view r : c.respuestas)
+            respuestas.call<void>("push", texto(r));
+        val caracteristica = val::object();
+        caracteristica.set("titulo", texto(c.titulo));
+        caracteristica.set("respuestas", respuestas);
+        resultado.call<void>("push", caracteristica);
+    }
+    return resultado;
+}
+
+std::string resumen(std::size_t cuenta)
+{
+    return motor::resumenDeCuenta(cuenta);
+}
+
+std::string entradaSinResultados()
+{
+    return std::string(motor::kEntradaSinResultados);
+}
+
+// The Patron of the six chosen indices, an array from the page.
+std::string patronDe(const val &indices)
+{
+    std::array<std::size_t, motor::kNumCaracteristicas> elegidos{};
+    for (std::size_t i = 0; i < elegidos.size(); ++i)
+        elegidos[i] = indices[i].as<std::size_t>();
+    return motor::patronDeIndices(elegidos);
+}
+
+class Clave
+{
+public:
+    // The code file's bytes, copied by the page into the module's memory.
+    Clave(std::uintptr_t datos, std::size_t longitud)
+        : m_clave(std::string_view(reinterpret_cast<const char *>(datos), longitud))
+    {
+    }
+
+    std::size_t numRegistros() const { return m_clave.numRegistros(); }
+    std::size_t bytesEnMemoria() const { return m_clave.bytesEnMemoria(); }
+
+    // Determines and keeps the list; gives its count (0: nothing agrees).
+    std::size_t determinar(const val &indices)
+    {
+        m_lista = m_clave.determinar(patronDe(indices));
+        return m_lista.size();
+    }
+
+    // Entries desde to hasta of the list kept: {nombre, especie}.
+    val entradas(std::size_t desde, std::size_t hasta) const
+    {
+        val resultado = val::array();
+        for (std::size_t i = desde; i < hasta && i < m_lista.size(); ++i)
+            resultado.call<void>("push", especie(m_lista[i]));
+        return resultado;
+    }
+
+    // [{nombre, especie, caracteristicas: [indices of the excluding answers]}]
+    val casi(const val &indices) const
+    {
+        val resultado = val::array();
+        for (const motor::Casi &c : motor::casi(m_clave, patronDe(indices))) {
+            val entrada = especie(c.especie);
+            val caracteristicas = val::array();
+            for (int i = 0; i < motor::kNumCaracteristicas; ++i) {
+                if (c.excluyentes & (1u << i))
+                    caracteristicas.call<void>("push", i);
+            }
+            entrada.set("caracteristicas", caracteristicas);
+            resultado.call<void>("push", entrada);
+        }
+        return resultado;
+    }
+
+    // null, or {caracteristica, respuestas: [{respuesta: index in its list, especies}]}
+    val siguientePregunta(const val &indices) const
+    {
+        const motor::Sugerencia s =
+            motor::siguientePregunta(m_clave, patronDe(indices), motor::espacioDeCodigos());
+        if (s.caracteristica < 0)
+            return val::null();
+        val respuestas = val::array();
+        for (std::size_t codigo = 0; codigo < s.especiesPorCodigo.size(); ++codigo) {
+            val r = val::object();
+            r.set("respuesta", codigo + 1);
+            r.set("especies", s.especiesPorCodigo[codigo]);
+            respuestas.call<void>("push", r);
+        }
+        val resultado = val::object();
+        resultado.set("caracteristica", s.caracteristica);
+        resultado.set("respuestas", respuestas);
+        return resultado;
+    }
+
+    // [{caracteristica, respuestas: per species, the answer texts its records hold}]
+    val diferencias(const val &especies) const
+    {
+        std::vector<motor::ClaveCompacta::Especie> elegidas;
+        for (unsigned i = 0, n = especies["length"].as<unsigned>(); i < n; ++i)
+            elegidas.push_back(especies[i].as<motor::ClaveCompacta::Especie>());
+        val resultado = val::array();
+        for (const motor::Diferencia &d : motor::diferencias(m_clave, elegidas)) {
+            const motor::Caracteristica &c = motor::caracteristicas()[std::size_t(d.caracteristica)];
+            val porEspecie = val::array();
+            for (const std::string &bytes : d.codigos) {
+                val textos = val::array();
+                for (const char b : bytes) {
+                    const auto r = c.respuestaDeCodigo(b);
+                    // A byte that is no code is shown as the record holds it.
+                    textos.call<void>("push", r ? texto(*r)
+                                                : texto("«" + motor::decodificarNombre({&b, 1}) + "»"));
+                }
+                porEspecie.call<void>("push", textos);
+            }
+            val fila = val::object();
+            fila.set("caracteristica", d.caracteristica);
+            fila.set("respuestas", porEspecie);
+            resultado.call<void>("push", fila);
+        }
+        return resultado;
+    }
+
+private:
+    val especie(motor::ClaveCompacta::Especie e) const
+    {
+        val entrada = val::object();
+        entrada.set("nombre", texto(m_clave.nombre(e)));
+        entrada.set("especie", e);
+        return entrada;
+    }
+
+    motor::ClaveCompacta m_clave;
+    std::vector<motor::ClaveCompacta::Especie> m_lista;
+};
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(tarnelo)
+{
+    emscripten::function("tabla", &tabla);
+    emscripten::function("resumen", &resumen);
+    emscripten::function("entradaSinResultados", &entradaSinResultados);
+    emscripten::class_<Clave>("Clave")
+        .constructor<std::uintptr_t, std::size_t>()
+        .function("numRegistros", &Clave::numRegistros)
+        .function("bytesEnMemoria", &Clave::bytesEnMemoria)
+        .function("determinar", &Clave::determinar)
+        .function("entradas", &Clave::entradas)
+        .function("casi", &Clave::casi)
+        .function("siguientePregunta", &Clave::siguientePregunta)
+        .function("diferencias", &Clave::diferencias);
+}

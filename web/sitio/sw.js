@@ -1,0 +1,39 @@
+// Keeps the whole site, the key and its photographs on the phone after the
+// first visit, so that the key works in a wood with no network.
+//
+// tools/web.sh writes the version (a digest of every file listed) and the
+// list of files in place of the two markers below: a rebuilt site with any
+// changed file is a new version, which replaces the old cache once installed.
+'use strict';
+
+const VERSION = '@VERSION@';
+const FICHEROS = @FICHEROS@;
+const CACHE = 'tarnelo-' + VERSION;
+
+self.addEventListener('install', (evento) => {
+  evento.waitUntil(
+    caches.open(CACHE)
+      .then((cache) => cache.addAll(FICHEROS))
+      .then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (evento) => {
+  evento.waitUntil(
+    caches.keys()
+      .then((nombres) => Promise.all(nombres
+        .filter((n) => n.startsWith('tarnelo-') && n !== CACHE)
+        .map((n) => caches.delete(n))))
+      .then(() => self.clients.claim()));
+});
+
+// Cache first: what was cached is this version's, and a missing photograph is
+// asked of the network, which fails offline and leaves the page its "sin foto".
+self.addEventListener('fetch', (evento) => {
+  const peticion = evento.request;
+  if (peticion.method !== 'GET' || new URL(peticion.url).origin !== self.location.origin)
+    return;
+  evento.respondWith(
+    caches.open(CACHE)
+      .then((cache) => cache.match(peticion, { ignoreSearch: true }))
+      .then((guardada) => guardada || fetch(peticion)));
+});
