@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Takes screenshots of the real windows on a virtual X server with a window
 # manager: the main window after a press of "Determinar" with every answer left
-# at "¿?" (docs/form1.png), and the picture window of the first species listed
-# (docs/form2.png).
+# at "¿?" (docs/form1.png), the picture window of the first species listed
+# (docs/form2.png), and the key editor on the sample key (docs/editor.png).
 # Usage: bash tools/captura.sh [build folder, default build] [image folder, default docs]
 set -euo pipefail
 
 # The part that runs on the virtual X server, which this script starts by
 # calling itself through xvfb-run.
 if [ "${1:-}" = "--en-xvfb" ]; then
-  programa="$2" carpeta="$3" titulo="$4"
+  programa="$2" carpeta="$3" titulo="$4" editor="$5"
   # The environment the tests give the program (tests/entorno.sh), so that the
   # pictures are the same from any terminal; a runtime folder of its own, so
   # that a copy running on the desktop does not make this one refuse to start.
@@ -38,6 +38,18 @@ if [ "${1:-}" = "--en-xvfb" ]; then
   sleep 1
   foto="$(xdotool getactivewindow)"
   import -frame -window "$foto" "$carpeta/form2.png"
+
+  # The editor, on the sample key beside the program, with settings of its
+  # own so that no folder remembered on this machine is opened instead.
+  "${en_la_pantalla[@]}" XDG_CONFIG_HOME="$ejecucion/config" "$editor" "$(dirname "$programa")" &
+  pid_editor=$!
+  trap 'kill "$pid" "$pid_editor" "$wm" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$ejecucion"' EXIT
+  ventana="$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_editor" \
+             --name 'Editor de claves Tarnelo$' | head -n 1)"
+  xdotool windowactivate --sync "$ventana"
+  # The checks run beside the window: give them a moment to be shown.
+  sleep 2
+  import -frame -window "$ventana" "$carpeta/editor.png"
   exit 0
 fi
 
@@ -45,13 +57,14 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 compilacion="$(realpath "${1:-$raiz/build}")"
 carpeta="$(realpath -m "${2:-$raiz/docs}")"
 programa="$compilacion/programa/tarnelo"
-if [ ! -x "$programa" ]; then
-  echo "No encuentro $programa: compila antes el programa." >&2
+editor="$compilacion/programa/tarnelo-editor"
+if [ ! -x "$programa" ] || [ ! -x "$editor" ]; then
+  echo "No encuentro $programa: compila antes el programa y el editor." >&2
   exit 1
 fi
 # The main window's title, " Tarnelo 1.1", as the build generated it.
 titulo="$(sed -n 's/.*kNombreYVersion = QStringLiteral("\(.*\)");/\1/p' \
           "$compilacion/src/common/generado/nombreprograma.h")"
 mkdir -p "$carpeta"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --en-xvfb "$programa" "$carpeta" "$titulo"
-echo "Capturas guardadas en $carpeta/form1.png y $carpeta/form2.png"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --en-xvfb "$programa" "$carpeta" "$titulo" "$editor"
+echo "Capturas guardadas en $carpeta/form1.png, $carpeta/form2.png y $carpeta/editor.png"

@@ -1,12 +1,50 @@
 #include "abrireditor.h"
 
-#include <QTextStream>
+#include "ventanaeditor.h"
 
-// Placeholder until the editor's windows exist: the command line works
-// without them.
-int abrirEditor(QApplication &, const QStringList &)
+#include <QDir>
+#include <QFileDialog>
+#include <QIcon>
+#include <QPixmap>
+#include <QLibraryInfo>
+#include <QSettings>
+#include <QTranslator>
+
+#include <cstdlib>
+
+#include "tarneloeditor.xpm"
+
+int abrirEditor(QApplication &app, const QStringList &argumentos)
 {
-    QTextStream(stderr) << "tarnelo-editor: la ventana del editor aún no está disponible; "
-                           "use --help para ver las órdenes\n";
-    return 2;
+    // Qt's own dialogs (files, undo texts, context menus) in Spanish, where
+    // the system has Qt's translations.
+    QTranslator traductor;
+    if (traductor.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&traductor);
+
+    QApplication::setWindowIcon(QIcon(QPixmap(tarnelo_editor_xpm)));
+    // Ties the window to its menu entry and icon on Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnelo.TarneloEditor"));
+
+    VentanaEditor ventana;
+    ventana.show();
+    QString carpeta = argumentos.value(0);
+    if (carpeta.isEmpty()) {
+        const QString ultima = QSettings(QStringLiteral("Tarnelo"), QStringLiteral("tarnelo-editor"))
+                                   .value(QStringLiteral("ultimaCarpeta"))
+                                   .toString();
+        carpeta = !ultima.isEmpty() && QDir(ultima).exists()
+            ? ultima
+            : QFileDialog::getExistingDirectory(&ventana, QStringLiteral("Abrir la carpeta de una clave"));
+    }
+    if (!carpeta.isEmpty())
+        ventana.abrirCarpeta(carpeta);
+    const int salida = app.exec();
+    // The checker cannot be interrupted, and on a key of hundreds of
+    // thousands of species it runs for minutes; Qt would wait for it when the
+    // application ends. Everything the user asked for is written by now.
+    if (ventana.documento().revisando())
+        std::_Exit(salida);
+    return salida;
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Edits a grid cell with a SelectorRespuestas as tall as its answers. The
+// model is never written here: the chosen answers are handed on through
+// respuestasElegidas, for the window to make an undo command of them.
+class DelegadoRespuestas : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &opcion,
+                          const QModelIndex &indice) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &indice) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *modelo,
+                      const QModelIndex &indice) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &opcion,
+                              const QModelIndex &indice) const override;
+
+signals:
+    void respuestasElegidas(const QModelIndex &indice, unsigned respuestas) const;
+};

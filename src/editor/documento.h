@@ -1,0 +1,90 @@
+#pragma once
+
+#include "almacenfotos.h"
+#include "archivoclave.h"
+#include "clave.h"
+#include "revisionclave.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QUndoStack>
+
+#include <memory>
+
+// What an edit changed, so that the grid redraws no more than it must.
+struct Cambio {
+    enum class Tipo { Fila, Todo };
+    Tipo tipo = Tipo::Todo;
+    int fila = -1;
+
+    static Cambio deFila(int fila) { return {Tipo::Fila, fila}; }
+    static Cambio todo() { return {}; }
+};
+
+// The key being edited: its folder, the key in memory, the photographs, the
+// undo history and the checker's latest findings on it. Holds no window; the
+// editor's windows show it and change it only through undo commands.
+class Documento : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Documento(QObject *padre = nullptr);
+    ~Documento() override;
+
+    bool hayCarpeta() const { return m_archivo != nullptr; }
+    QString carpeta() const;
+    const Clave &clave() const { return m_clave; }
+    QUndoStack &pila() { return m_pila; }
+    AlmacenFotos &fotos() { return m_fotos; }
+    const RevisionClave &revision() const { return m_revision; }
+    ArchivoClave *archivo() { return m_archivo.get(); }
+
+    // A key read from its folder, not yet the document's: reading may take
+    // seconds, and is done away from the window (leer may run in any thread).
+    struct Lectura {
+        std::shared_ptr<ArchivoClave> archivo;
+        Clave clave;
+        ArchivoClave::Resultado resultado = ArchivoClave::Resultado::Ilegible;
+    };
+    static Lectura leer(const QString &carpeta, const Progreso &progreso = {});
+    // Makes a key read with Hecho or SinFichero (an empty key that the first
+    // save creates) the document's; the history starts afresh.
+    void adoptar(const Lectura &lectura);
+    // Both at once.
+    ArchivoClave::Resultado abrir(const QString &carpeta, const Progreso &progreso = {});
+    ArchivoClave::Resultado guardar();
+    bool modificado() const { return !m_pila.isClean(); }
+
+    // For undo commands only: the key after an edit, and what it changed.
+    // filaElegida: the species to select afterwards, or -1.
+    void ponerClave(const Clave &clave, Cambio cambio, int filaElegida);
+
+    // For photograph commands: the species' photograph changed on disk.
+    void avisarFotoCambiada(const QString &especie);
+
+    // Whether the checker is still working on the latest edit.
+    bool revisando() const { return m_revisando; }
+
+signals:
+    void abierto();
+    void claveCambiada(Cambio cambio);
+    void filaElegida(int fila);
+    void fotoCambiada(const QString &especie);
+    // The checker's findings and figures are those of the key as it is now.
+    void revisada();
+    void errorDeFotos(const QString &mensaje);
+
+private:
+    void programarRevision();
+    void alTerminarRevision();
+
+    std::shared_ptr<ArchivoClave> m_archivo;
+    Clave m_clave;
+    QUndoStack m_pila;
+    AlmacenFotos m_fotos;
+    RevisionClave m_revision;
+    QFutureWatcher<RevisionClave> m_vigilante;
+    bool m_revisando = false;
+    bool m_revisionPendiente = false;
+};

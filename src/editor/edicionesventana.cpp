@@ -1,0 +1,314 @@
+// The editor window's edits: each asks what it must, then becomes one undo
+// command on the document.
+
+#include "ventanaeditor.h"
+
+#include "csvclave.h"
+#include "lectorcodigos.h"
+#include "nombres.h"
+#include "ordenesclave.h"
+#include "panelapartadas.h"
+#include "texto.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+
+#include <memory>
+
+namespace {
+
+QString citado(const QString &nombre)
+{
+    return u'«' + texto::paraMostrar(nombre) + u'»';
+}
+
+} // namespace
+
+std::optional<QString> VentanaEditor::pedirNombre(const QString &titulo, const QString &inicial,
+                                                  int excepto)
+{
+    QString nombre = inicial;
+    for (;;) {
+        bool aceptado = false;
+        nombre = QInputDialog::getText(this, titulo, QStringLiteral("&Nombre de la especie:"),
+                                       QLineEdit::Normal, nombre, &aceptado);
+        if (!aceptado)
+            return std::nullopt;
+        const ComprobacionNombre comprobacion = comprobarNombre(m_documento.clave(), nombre, excepto);
+        switch (comprobacion.validez) {
+        case ComprobacionNombre::Validez::Valido:
+            return nombre;
+        case ComprobacionNombre::Validez::Confirmar:
+            if (confirmar(titulo, QStringLiteral("El nombre %1: %2. ¿Dejarlo así?")
+                                      .arg(citado(nombre), comprobacion.mensaje)))
+                return nombre;
+            break;
+        case ComprobacionNombre::Validez::NoValido:
+            avisar(titulo, QStringLiteral("No vale ese nombre: %1.").arg(comprobacion.mensaje));
+            break;
+        }
+    }
+}
+
+void VentanaEditor::anadirEspecie()
+{
+    if (!m_documento.hayCarpeta())
+        return;
+    const std::optional<QString> nombre = pedirNombre(QStringLiteral("Añadir especie"), {}, -1);
+    if (!nombre)
+        return;
+    const int fila = filaElegida() + 1 > 0 ? filaElegida() + 1 : m_documento.clave().numEspecies();
+    empujar(new OrdenClave(
+        m_documento, QStringLiteral("Añadir una especie"),
+        [fila, n = *nombre](Clave &clave) { clave.insertarEspecie(fila, Especie::nueva(n)); },
+        Cambio::todo(), {fila, fila - 1}));
+}
+
+void VentanaEditor::renombrarEspecie()
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    // F2 on an answer cell edits the cell, as in any spreadsheet.
+    if (m_rejilla->currentIndex().column() != 0) {
+        m_rejilla->edit(m_rejilla->currentIndex());
+        return;
+    }
+    const QString &viejo = m_documento.clave().especie(fila).nombre;
+    const std::optional<QString> nombre = pedirNombre(QStringLiteral("Renombrar especie"), viejo, fila);
+    if (!nombre || *nombre == viejo)
+        return;
+    if (m_documento.fotos().existe(viejo) && m_documento.fotos().existe(*nombre)) {
+        avisar(QStringLiteral("Renombrar especie"),
+               QStringLiteral("Ya hay una fotografía imgs/%1.jpg: quítela o cámbiele el nombre antes.")
+                   .arg(texto::paraMostrar(*nombre)));
+        return;
+    }
+    empujar(new OrdenRenombrar(m_documento, fila, *nombre));
+}
+
+void VentanaEditor::duplicarEspecie()
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    const std::optional<QString> nombre = pedirNombre(
+        QStringLiteral("Duplicar especie"),
+        m_documento.clave().especie(fila).nombre + QStringLiteral(" (copia)"), -1);
+    if (!nombre)
+        return;
+    empujar(new OrdenClave(
+        m_documento, QStringLiteral("Duplicar una especie"),
+        [fila, n = *nombre](Clave &clave) { clave.duplicarEspecie(fila, n); }, Cambio::todo(),
+        {fila + 1, fila}));
+}
+
+void VentanaEditor::borrarEspecie()
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    const QString &nombre = m_documento.clave().especie(fila).nombre;
+    QMessageBox caja(QMessageBox::Question, QStringLiteral("Borrar especie"),
+                     QStringLiteral("¿Borrar la especie %1 con todas sus combinaciones?").arg(citado(nombre)),
+                     QMessageBox::NoButton, this);
+    QPushButton *conFoto = nullptr;
+    if (m_documento.fotos().existe(nombre))
+        conFoto = caja.addButton(QStringLiteral("Borrar también su &fotografía"), QMessageBox::DestructiveRole);
+    QPushButton *sola = caja.addButton(conFoto ? QStringLiteral("Borrar la especie, &guardar la fotografía")
+                                               : QStringLiteral("&Borrar"),
+                                       QMessageBox::AcceptRole);
+    QPushButton *cancelar = caja.addButton(QStringLiteral("&Cancelar"), QMessageBox::RejectRole);
+    caja.setDefaultButton(cancelar);
+    caja.setEscapeButton(cancelar);
+    caja.exec();
+    if (caja.clickedButton() != sola && (!conFoto || caja.clickedButton() != conFoto))
+        return;
+    empujar(new OrdenBorrarEspecie(m_documento, fila, conFoto && caja.clickedButton() == conFoto));
+}
+
+void VentanaEditor::moverEspecie(int desde, int hasta)
+{
+    const int numEspecies = m_documento.clave().numEspecies();
+    if (desde < 0 || desde >= numEspecies || hasta < 0 || hasta >= numEspecies || desde == hasta)
+        return;
+    empujar(new OrdenClave(
+        m_documento, QStringLiteral("Mover una especie"),
+        [desde, hasta](Clave &clave) { clave.moverEspecie(desde, hasta); }, Cambio::todo(),
+        {hasta, desde}));
+}
+
+void VentanaEditor::ordenarPorNombre()
+{
+    if (m_documento.clave().numEspecies() < 2)
+        return;
+    empujar(new OrdenClave(
+        m_documento, QStringLiteral("Ordenar por nombre"),
+        [](Clave &clave) { clave.reordenar(clave.ordenPorNombre()); }, Cambio::todo(),
+        {0, filaElegida()}));
+}
+
+void VentanaEditor::cambiarRespuestas(int fila, int caracteristica, unsigned respuestas)
+{
+    if (fila < 0 || fila >= m_documento.clave().numEspecies() || respuestas == 0)
+        return;
+    const Especie &especie = m_documento.clave().especie(fila);
+    if (!especie.esProductoCompleto()
+        && !confirmar(QStringLiteral("Cambiar respuestas"),
+                      QStringLiteral("%1 no tiene todas las combinaciones de sus respuestas. "
+                                     "Al cambiar esta celda tendrá todas las de las respuestas "
+                                     "elegidas (%2 combinaciones ahora). ¿Cambiarla?")
+                          .arg(citado(especie.nombre))
+                          .arg(especie.combinaciones.size())))
+        return;
+    empujar(new OrdenClave(
+        m_documento, QStringLiteral("Cambiar respuestas"),
+        [fila, caracteristica, respuestas](Clave &clave) {
+            clave.ponerRespuestas(fila, caracteristica, respuestas);
+        },
+        Cambio::deFila(fila), {fila, fila}));
+}
+
+void VentanaEditor::anadirCombinacion(const Combinacion &combinacion)
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    if (m_documento.clave().especie(fila).combinaciones.contains(combinacion)) {
+        avisar(QStringLiteral("Añadir combinación"), QStringLiteral("La especie ya tiene esa combinación."));
+        return;
+    }
+    empujar(new OrdenClave(
+        m_documento, QStringLiteral("Añadir una combinación"),
+        [fila, combinacion](Clave &clave) { clave.anadirCombinacion(fila, combinacion); },
+        Cambio::deFila(fila), {fila, fila}));
+}
+
+void VentanaEditor::quitarCombinacion(const Combinacion &combinacion)
+{
+    const int fila = filaElegida();
+    if (fila < 0 || m_documento.clave().especie(fila).combinaciones.size() < 2)
+        return;
+    empujar(new OrdenClave(
+        m_documento, QStringLiteral("Quitar una combinación"),
+        [fila, combinacion](Clave &clave) { clave.quitarCombinacion(fila, combinacion); },
+        Cambio::deFila(fila), {fila, fila}));
+}
+
+void VentanaEditor::completarProducto()
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    empujar(new OrdenClave(
+        m_documento, QStringLiteral("Completar el producto"),
+        [fila](Clave &clave) { clave.completarProducto(fila); }, Cambio::deFila(fila), {fila, fila}));
+}
+
+void VentanaEditor::corregirApartada(int indice)
+{
+    const QList<LineaApartada> &apartadas = m_documento.clave().apartadas();
+    if (indice < 0 || indice >= apartadas.size())
+        return;
+    bool aceptado = false;
+    const QString texto = QInputDialog::getText(
+        this, QStringLiteral("Corregir línea"),
+        QStringLiteral("&Línea (seis códigos, un separador y el nombre):"), QLineEdit::Normal,
+        decodificarNombre(apartadas.at(indice).bytes), &aceptado);
+    if (!aceptado)
+        return;
+    // Where the line goes (a species of the grid, or still aside) is only
+    // known once the key has taken it.
+    auto arreglo = std::make_shared<ArregloApartada>();
+    empujar(new OrdenClave(
+        m_documento, QStringLiteral("Corregir una línea"),
+        [indice, bytes = bytesDeNombre(texto), arreglo](Clave &clave) {
+            *arreglo = clave.arreglarApartada(indice, bytes);
+        },
+        Cambio::todo(), {filaElegida(), filaElegida()}));
+    if (arreglo->tipo == ArregloApartada::Tipo::SigueApartada)
+        m_apartadas->elegir(indice);
+    else
+        elegirFila(arreglo->especie);
+}
+
+void VentanaEditor::borrarApartada(int indice)
+{
+    if (indice < 0 || indice >= m_documento.clave().apartadas().size())
+        return;
+    empujar(new OrdenClave(
+        m_documento, QStringLiteral("Borrar una línea"),
+        [indice](Clave &clave) { clave.quitarApartada(indice); }, Cambio::todo(),
+        {filaElegida(), filaElegida()}));
+}
+
+void VentanaEditor::ponerFotoDesde(const QString &ruta)
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    const QString nombre = m_documento.clave().especie(fila).nombre;
+    const QString titulo = QStringLiteral("Poner fotografía");
+    if (!sirveParaFoto(nombre)) {
+        avisar(titulo, QStringLiteral("El nombre %1 no puede ser el de un fichero: corríjalo antes.")
+                           .arg(citado(nombre)));
+        return;
+    }
+    const FotoPropuesta propuesta = examinarFoto(ruta);
+    const QString fichero = QFileInfo(ruta).fileName();
+    switch (propuesta.clase) {
+    case FotoPropuesta::Clase::Rechazada:
+        avisar(titulo, QStringLiteral("No se puede usar «%1» como fotografía. %2").arg(fichero, propuesta.motivo));
+        return;
+    case FotoPropuesta::Clase::Convertible:
+        if (!confirmar(titulo, QStringLiteral("«%1» es una imagen %2, y Tarnelo sólo muestra JPEG. "
+                                              "¿Convertirla a JPEG y guardarla como la fotografía de %3?")
+                                   .arg(fichero, propuesta.formato, citado(nombre))))
+            return;
+        break;
+    case FotoPropuesta::Clase::Jpeg:
+        break;
+    }
+    empujar(new OrdenFoto(m_documento, nombre, propuesta.bytes));
+}
+
+void VentanaEditor::quitarFoto()
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    const QString nombre = m_documento.clave().especie(fila).nombre;
+    if (m_documento.fotos().existe(nombre)
+        && confirmar(QStringLiteral("Quitar fotografía"),
+                     QStringLiteral("¿Borrar la fotografía de %1?").arg(citado(nombre))))
+        empujar(new OrdenFoto(m_documento, nombre, std::nullopt));
+}
+
+void VentanaEditor::importarCsv(const QString &ruta)
+{
+    QFile fichero(ruta);
+    if (!fichero.open(QIODevice::ReadOnly)) {
+        avisar(QStringLiteral("Importar"), QStringLiteral("No se puede leer «%1».").arg(ruta));
+        return;
+    }
+    const ImportacionCsv importacion = claveDeCsv(fichero.readAll());
+    if (!importacion.errores.isEmpty()) {
+        QStringList lineas;
+        const QString nombre = QFileInfo(ruta).fileName();
+        constexpr int kErroresMostrados = 20;
+        for (const ErrorCsv &error : importacion.errores.mid(0, kErroresMostrados))
+            lineas << enFormaDeCompilador(nombre, error);
+        if (importacion.errores.size() > kErroresMostrados)
+            lineas << QStringLiteral("… y %1 errores más.").arg(importacion.errores.size() - kErroresMostrados);
+        avisar(QStringLiteral("Importar"),
+               QStringLiteral("No se ha importado nada: la hoja tiene errores.\n\n") + lineas.join(u'\n'));
+        return;
+    }
+    empujar(new OrdenClave(
+        m_documento, QStringLiteral("Importar una hoja de cálculo"),
+        [nueva = importacion.clave](Clave &clave) { clave = nueva; }, Cambio::todo(), {0, filaElegida()}));
+}

@@ -1,0 +1,51 @@
+#include "panelcomprobaciones.h"
+
+#include "texto.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+PanelComprobaciones::PanelComprobaciones(QWidget *padre)
+    : QWidget(padre), m_resumen(new QLabel(this)), m_lista(new QListWidget(this))
+{
+    setObjectName(QStringLiteral("panelComprobaciones"));
+    m_lista->setObjectName(QStringLiteral("listaHallazgos"));
+    m_lista->setAccessibleName(QStringLiteral("Comprobaciones"));
+    m_lista->setUniformItemSizes(true);
+    m_resumen->setTextFormat(Qt::PlainText);
+    m_resumen->setBuddy(m_lista);
+    auto *capas = new QVBoxLayout(this);
+    capas->addWidget(m_resumen);
+    capas->addWidget(m_lista, 1);
+    connect(m_lista, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        const int fila = m_lista->row(item);
+        if (fila >= 0 && fila < m_lugares.size())
+            emit lugarPedido(m_lugares.at(fila));
+    });
+}
+
+void PanelComprobaciones::mostrar(const RevisionClave &revision)
+{
+    const QIcon error = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    const QIcon aviso = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    const int fila = m_lista->currentRow();
+    m_lista->clear();
+    m_lugares.clear();
+    for (const HallazgoEnClave &h : revision.hallazgos) {
+        // A message quotes its species' name, which a broken file can make
+        // megabytes long: no more of it than a window shows.
+        auto *item = new QListWidgetItem(texto::paraMostrar(enFormaDeCompilador(h.hallazgo)), m_lista);
+        item->setIcon(h.hallazgo.gravedad() == Gravedad::Error ? error : aviso);
+        m_lugares.append(h.lugar);
+    }
+    if (fila >= 0 && m_lista->count() > 0)
+        m_lista->setCurrentRow(qMin(fila, m_lista->count() - 1));
+    m_resumen->setText(revision.errores == 0 && revision.avisos == 0
+                           ? QStringLiteral("&Comprobaciones: ningún error ni aviso.")
+                           : QStringLiteral("&Comprobaciones: %1 errores, %2 avisos.")
+                                 .arg(revision.errores)
+                                 .arg(revision.avisos));
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "documento.h"
+
+#include <QMainWindow>
+
+#include <optional>
+
+class DelegadoRespuestas;
+class ModeloRejilla;
+class PanelApartadas;
+class PanelCombinaciones;
+class PanelComprobaciones;
+class PanelFoto;
+class PanelProbar;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QTableView;
+
+// The key editor's main window: the grid of species and answers in the
+// middle, the photograph, the combinations, the trial of the key, the lines
+// kept aside and the checker's findings in docks around it. Every edit is an
+// undo command on the document; the window only asks and shows.
+class VentanaEditor : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit VentanaEditor(QWidget *padre = nullptr);
+    ~VentanaEditor() override;
+
+    // Opens a program folder, with a progress dialog for a large key. False,
+    // after telling the user why, when it could not be read.
+    bool abrirCarpeta(const QString &carpeta);
+    // Saves codigos.dat, asking first when it changed on disk. False when not saved.
+    bool guardar();
+
+    Documento &documento() { return m_documento; }
+    QTableView *rejilla() const { return m_rejilla; }
+    // The selected species' row, or -1.
+    int filaElegida() const;
+    void elegirFila(int fila);
+
+    // The edits, as the menus and panels reach them; public for the tests.
+    void anadirEspecie();
+    void renombrarEspecie();
+    void duplicarEspecie();
+    void borrarEspecie();
+    void moverEspecie(int desde, int hasta);
+    void ordenarPorNombre();
+    void cambiarRespuestas(int fila, int caracteristica, unsigned respuestas);
+    void anadirCombinacion(const Combinacion &combinacion);
+    void quitarCombinacion(const Combinacion &combinacion);
+    void completarProducto();
+    void corregirApartada(int indice);
+    void borrarApartada(int indice);
+    void ponerFotoDesde(const QString &ruta);
+    void quitarFoto();
+    void importarCsv(const QString &ruta);
+    bool exportarA(const QString &ruta, bool sdd);
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void crearAcciones();
+    void crearPaneles();
+    QDockWidget *nuevoPanel(const QString &titulo, const QString &nombre, QWidget *contenido,
+                            Qt::DockWidgetArea zona);
+    void conectarDocumento();
+
+    void nuevaClave();
+    void abrirCarpetaElegida();
+    void exportar();
+    void importar();
+    void actualizarRecientes();
+    void recordarCarpeta(const QString &carpeta);
+    // Asks what to do with unsaved changes; false when the user cancelled.
+    bool puedeDescartar();
+
+    void alCambiarClave();
+    void alCambiarSeleccion();
+    void alRevisar();
+    void mostrarFoto();
+    void actualizarProbar();
+    void actualizarTitulo();
+    void actualizarAcciones();
+    void irALugar(const LugarEnClave &lugar);
+
+    // A name for a species, checked as the checker checks names; nothing
+    // when the user gave up.
+    std::optional<QString> pedirNombre(const QString &titulo, const QString &inicial, int excepto);
+    void avisar(const QString &titulo, const QString &texto);
+    bool confirmar(const QString &titulo, const QString &texto);
+    void empujar(QUndoCommand *orden);
+
+    Documento m_documento;
+    ModeloRejilla *m_modelo;
+    QTableView *m_rejilla;
+    DelegadoRespuestas *m_delegado;
+    PanelFoto *m_foto;
+    PanelProbar *m_probar;
+    PanelCombinaciones *m_combinaciones;
+    PanelApartadas *m_apartadas;
+    PanelComprobaciones *m_comprobaciones;
+    QDockWidget *m_panelProbar = nullptr;
+    QDockWidget *m_panelApartadas = nullptr;
+    QLabel *m_cifras;
+    QMenu *m_menuRecientes = nullptr;
+    QMenu *m_menuVer = nullptr;
+    QList<QAction *> m_accionesConClave;
+    QList<QAction *> m_accionesConEspecie;
+    bool m_tamanosPuestos = false;
+};

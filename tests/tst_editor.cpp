@@ -1,0 +1,566 @@
+// The key editor's windows, on real widgets offscreen: every kind of edit with
+// its undo and redo, cell editing, species that are no full product,
+// photographs, the trial pane, the live checks and the unsaved-changes prompt.
+
+#include "fixtures.h"
+#include "principal.h"
+#include "respuestasmodales.h"
+
+#include "cargarfoto.h"
+#include "csvclave.h"
+#include "modelorejilla.h"
+#include "panelapartadas.h"
+#include "panelcombinaciones.h"
+#include "panelcomprobaciones.h"
+#include "panelfoto.h"
+#include "panelprobar.h"
+#include "selectorrespuestas.h"
+#include "ventanaeditor.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QMimeData>
+#include <QDir>
+#include <QDockWidget>
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// beta (a full product of two caps), alfa, gamma (two of the four
+// combinations of its answers), and a line too short to be a record.
+const QByteArray kClave = "110000 Tarnelo beta\r\n"
+                          "210000 Tarnelo beta\r\n"
+                          "100000 Tarnelo alfa\r\n"
+                          "300000 Tarnelo gamma\r\n"
+                          "410000 Tarnelo gamma\r\n"
+                          "12\r\n";
+
+QByteArray conLineas(std::initializer_list<const char *> lineas)
+{
+    QByteArray bytes;
+    for (const char *l : lineas)
+        bytes += QByteArray(l) + "\r\n";
+    return bytes;
+}
+
+QByteArray codificada(const char *formato)
+{
+    QImage imagen(40, 30, QImage::Format_RGB32);
+    imagen.fill(QColor(150, 102, 58));
+    QPainter(&imagen).fillRect(10, 10, 20, 10, QColor(236, 204, 64));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, formato);
+    return bytes;
+}
+
+// An editor window on a folder of the test's own holding a key.
+struct Editor {
+    CarpetaPrograma carpeta;
+    VentanaEditor ventana;
+
+    bool abrir(const QByteArray &codigos = kClave)
+    {
+        if (!carpeta.escribirCodigos(codigos) || !ventana.abrirCarpeta(carpeta.ruta()))
+            return false;
+        ventana.show();
+        return QTest::qWaitForWindowExposed(&ventana) && esperarRevision();
+    }
+    bool esperarRevision()
+    {
+        QSignalSpy revisada(&ventana.documento(), &Documento::revisada);
+        return !ventana.documento().revisando() || revisada.wait(10000);
+    }
+    QByteArray bytes() { return ventana.documento().clave().bytes(); }
+    QUndoStack &pila() { return ventana.documento().pila(); }
+    template <typename T>
+    T *hijo(const char *nombre) { return ventana.findChild<T *>(QLatin1StringView(nombre)); }
+    QStringList fotos() const
+    {
+        return QDir(carpeta.fichero(QStringLiteral("imgs"))).entryList(QDir::Files);
+    }
+};
+
+enum class Via { Dialogo, Arrastre };
+
+enum class Edicion {
+    Anadir, Renombrar, Duplicar, Borrar, Subir, Bajar, Arrastrar, Ordenar, Celda,
+    AnadirCombinacion, QuitarCombinacion, Completar, CorregirApartada, BorrarApartada, Importar,
+};
+
+} // namespace
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_ajustes;
+
+private slots:
+    void initTestCase()
+    {
+        // The recent folders go to settings of this test's own.
+        QVERIFY(m_ajustes.isValid());
+        qputenv("XDG_CONFIG_HOME", m_ajustes.path().toLocal8Bit());
+    }
+    void cleanup()
+    {
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void ediciones_data()
+    {
+        QTest::addColumn<Edicion>("edicion");
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<QByteArray>("esperado");
+        QTest::newRow("add after the selected species") << Edicion::Anadir << 1 << conLineas({
+            "110000 Tarnelo beta", "210000 Tarnelo beta", "100000 Tarnelo alfa",
+            "000000 Tarnelo delta", "300000 Tarnelo gamma", "410000 Tarnelo gamma", "12"});
+        QTest::newRow("rename") << Edicion::Renombrar << 1 << conLineas({
+            "110000 Tarnelo beta", "210000 Tarnelo beta", "100000 Tarnelo alba",
+            "300000 Tarnelo gamma", "410000 Tarnelo gamma", "12"});
+        QTest::newRow("duplicate right after it") << Edicion::Duplicar << 0 << conLineas({
+            "110000 Tarnelo beta", "210000 Tarnelo beta", "110000 Tarnelo beta (copia)",
+            "210000 Tarnelo beta (copia)", "100000 Tarnelo alfa", "300000 Tarnelo gamma",
+            "410000 Tarnelo gamma", "12"});
+        QTest::newRow("delete, confirmed") << Edicion::Borrar << 1 << conLineas({
+            "110000 Tarnelo beta", "210000 Tarnelo beta", "300000 Tarnelo gamma",
+            "410000 Tarnelo gamma", "12"});
+        QTest::newRow("move up") << Edicion::Subir << 1 << conLineas({
+            "100000 Tarnelo alfa", "110000 Tarnelo beta", "210000 Tarnelo beta",
+            "300000 Tarnelo gamma", "410000 Tarnelo gamma", "12"});
+        QTest::newRow("move down") << Edicion::Bajar << 1 << conLineas({
+            "110000 Tarnelo beta", "210000 Tarnelo beta", "300000 Tarnelo gamma",
+            "410000 Tarnelo gamma", "100000 Tarnelo alfa", "12"});
+        QTest::newRow("drag onto the last row") << Edicion::Arrastrar << 0 << conLineas({
+            "100000 Tarnelo alfa", "300000 Tarnelo gamma", "410000 Tarnelo gamma",
+            "110000 Tarnelo beta", "210000 Tarnelo beta", "12"});
+        QTest::newRow("sort by name") << Edicion::Ordenar << 0 << conLineas({
+            "100000 Tarnelo alfa", "110000 Tarnelo beta", "210000 Tarnelo beta",
+            "300000 Tarnelo gamma", "410000 Tarnelo gamma", "12"});
+        QTest::newRow("cell: a second net answer") << Edicion::Celda << 1 << conLineas({
+            "110000 Tarnelo beta", "210000 Tarnelo beta", "100000 Tarnelo alfa",
+            "101000 Tarnelo alfa", "300000 Tarnelo gamma", "410000 Tarnelo gamma", "12"});
+        QTest::newRow("add a combination") << Edicion::AnadirCombinacion << 2 << conLineas({
+            "110000 Tarnelo beta", "210000 Tarnelo beta", "100000 Tarnelo alfa",
+            "300000 Tarnelo gamma", "310000 Tarnelo gamma", "410000 Tarnelo gamma", "12"});
+        QTest::newRow("remove a combination") << Edicion::QuitarCombinacion << 0 << conLineas({
+            "110000 Tarnelo beta", "100000 Tarnelo alfa", "300000 Tarnelo gamma",
+            "410000 Tarnelo gamma", "12"});
+        QTest::newRow("complete the product") << Edicion::Completar << 2 << conLineas({
+            "110000 Tarnelo beta", "210000 Tarnelo beta", "100000 Tarnelo alfa",
+            "300000 Tarnelo gamma", "410000 Tarnelo gamma", "310000 Tarnelo gamma",
+            "400000 Tarnelo gamma", "12"});
+        QTest::newRow("fix a line kept aside") << Edicion::CorregirApartada << 0 << conLineas({
+            "110000 Tarnelo beta", "200000 Tarnelo beta", "210000 Tarnelo beta",
+            "100000 Tarnelo alfa", "300000 Tarnelo gamma", "410000 Tarnelo gamma"});
+        QTest::newRow("delete a line kept aside") << Edicion::BorrarApartada << 0 << conLineas({
+            "110000 Tarnelo beta", "210000 Tarnelo beta", "100000 Tarnelo alfa",
+            "300000 Tarnelo gamma", "410000 Tarnelo gamma"});
+        QTest::newRow("import a spreadsheet") << Edicion::Importar << 0
+                                              << conLineas({"000000 Tarnelo uno"});
+    }
+    void ediciones()
+    {
+        QFETCH(Edicion, edicion);
+        QFETCH(int, fila);
+        QFETCH(QByteArray, esperado);
+        Editor e;
+        QVERIFY(e.abrir());
+        QCOMPARE(e.bytes(), kClave);
+        VentanaEditor &v = e.ventana;
+        v.elegirFila(fila);
+        RespuestasModales respuestas;
+        respuestas.durante([&] {
+            switch (edicion) {
+            case Edicion::Anadir:
+                respuestas.textos = {QStringLiteral("Tarnelo delta")};
+                v.anadirEspecie();
+                break;
+            case Edicion::Renombrar:
+                respuestas.textos = {QStringLiteral("Tarnelo alba")};
+                v.renombrarEspecie();
+                break;
+            case Edicion::Duplicar:
+                respuestas.textos = {QStringLiteral("Tarnelo beta (copia)")};
+                v.duplicarEspecie();
+                break;
+            case Edicion::Borrar:
+                respuestas.roles = {QMessageBox::AcceptRole};
+                v.borrarEspecie();
+                break;
+            case Edicion::Subir:
+                e.hijo<QAction>("subirEspecie")->trigger();
+                break;
+            case Edicion::Bajar:
+                e.hijo<QAction>("bajarEspecie")->trigger();
+                break;
+            case Edicion::Arrastrar: {
+                QAbstractItemModel *modelo = v.rejilla()->model();
+                std::unique_ptr<QMimeData> datos(modelo->mimeData({modelo->index(fila, 0)}));
+                modelo->dropMimeData(datos.get(), Qt::MoveAction, -1, -1, modelo->index(2, 0));
+                break;
+            }
+            case Edicion::Ordenar:
+                e.hijo<QAction>("ordenarPorNombre")->trigger();
+                break;
+            case Edicion::Celda:
+                v.cambiarRespuestas(fila, 2, 0b11);
+                break;
+            case Edicion::AnadirCombinacion: {
+                auto *panel = e.hijo<PanelCombinaciones>("panelCombinaciones");
+                panel->elegirCombinacion(*Combinacion::deTexto("310000"));
+                e.hijo<QPushButton>("anadirCombinacion")->click();
+                break;
+            }
+            case Edicion::QuitarCombinacion:
+                e.hijo<QListWidget>("listaCombinaciones")->setCurrentRow(1);
+                e.hijo<QPushButton>("quitarCombinacion")->click();
+                break;
+            case Edicion::Completar:
+                e.hijo<QPushButton>("completarProducto")->click();
+                break;
+            case Edicion::CorregirApartada:
+                respuestas.textos = {QStringLiteral("200000 Tarnelo beta")};
+                e.hijo<PanelApartadas>("panelApartadas")->elegir(0);
+                e.hijo<QPushButton>("corregirApartada")->click();
+                break;
+            case Edicion::BorrarApartada:
+                e.hijo<PanelApartadas>("panelApartadas")->elegir(0);
+                e.hijo<QPushButton>("borrarApartada")->click();
+                break;
+            case Edicion::Importar:
+                QVERIFY(e.carpeta.escribir("hoja.csv", csvDeClave(Clave::deBytes(esperado))));
+                v.importarCsv(e.carpeta.fichero("hoja.csv"));
+                break;
+            }
+        });
+        QCOMPARE(e.bytes(), esperado);
+        QCOMPARE(v.rejilla()->model()->rowCount(), e.ventana.documento().clave().numEspecies());
+        QVERIFY(v.isWindowModified());
+        QCOMPARE(e.pila().count(), 1);
+        e.pila().undo();
+        QCOMPARE(e.bytes(), kClave);
+        QVERIFY(!v.isWindowModified());
+        e.pila().redo();
+        QCOMPARE(e.bytes(), esperado);
+        QVERIFY(e.esperarRevision());
+    }
+
+    // The cell editor: a check box per answer, "¿?" not among them, the last
+    // checked one kept; Enter makes the edit.
+    void celda()
+    {
+        Editor e;
+        QVERIFY(e.abrir());
+        QTableView *rejilla = e.ventana.rejilla();
+        const QModelIndex celda = rejilla->model()->index(1, ModeloRejilla::columnaDe(2));
+        rejilla->setCurrentIndex(celda);
+        rejilla->edit(celda);
+        auto *selector = rejilla->findChild<SelectorRespuestas *>();
+        QVERIFY(selector);
+        QCOMPARE(selector->count(), 3); // Enteramente, Sólo en alguna parte, Sin retículo
+        QCOMPARE(selector->marcadas(), 0b001u);
+        selector->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(selector->marcadas(), 0b001u);
+        selector->item(2)->setCheckState(Qt::Checked);
+        selector->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(selector->marcadas(), 0b100u);
+        QTest::keyClick(selector, Qt::Key_Return);
+        QTRY_COMPARE(e.bytes(), conLineas({"110000 Tarnelo beta", "210000 Tarnelo beta",
+                                           "102000 Tarnelo alfa", "300000 Tarnelo gamma",
+                                           "410000 Tarnelo gamma", "12"}));
+        QCOMPARE(celda.data().toString(), QStringLiteral("2 Sin retículo"));
+    }
+
+    // A species that is no full product is marked, and a cell edit on it
+    // writes the full product only once the author agrees.
+    void noProducto_data()
+    {
+        QTest::addColumn<QMessageBox::ButtonRole>("respuesta");
+        QTest::addColumn<QByteArray>("gamma");
+        QTest::newRow("extended") << QMessageBox::YesRole
+                                  << conLineas({"300000 Tarnelo gamma", "300001 Tarnelo gamma",
+                                                "310000 Tarnelo gamma", "310001 Tarnelo gamma",
+                                                "400000 Tarnelo gamma", "400001 Tarnelo gamma",
+                                                "410000 Tarnelo gamma", "410001 Tarnelo gamma"});
+        QTest::newRow("left as it was") << QMessageBox::NoRole
+                                        << conLineas({"300000 Tarnelo gamma", "410000 Tarnelo gamma"});
+    }
+    void noProducto()
+    {
+        QFETCH(QMessageBox::ButtonRole, respuesta);
+        QFETCH(QByteArray, gamma);
+        Editor e;
+        QVERIFY(e.abrir());
+        const QAbstractItemModel *modelo = e.ventana.rejilla()->model();
+        QVERIFY(!modelo->index(2, 0).data(ModeloRejilla::kRolEsProducto).toBool());
+        QVERIFY(modelo->index(2, 0).data().toString().startsWith(u'≠'));
+        QVERIFY(modelo->index(0, 0).data(ModeloRejilla::kRolEsProducto).toBool());
+        e.ventana.elegirFila(2);
+        QCOMPARE(e.hijo<QListWidget>("listaCombinaciones")->count(), 2);
+
+        RespuestasModales respuestas;
+        respuestas.roles = {respuesta};
+        respuestas.durante([&] { e.ventana.cambiarRespuestas(2, 5, 0b11); });
+        QCOMPARE(respuestas.mensajes.size(), 1);
+        QVERIFY(e.bytes().endsWith(gamma + "12\r\n"));
+    }
+
+    void fotos_data()
+    {
+        QTest::addColumn<Via>("via");
+        QTest::addColumn<QByteArray>("origen");
+        QTest::addColumn<QMessageBox::ButtonRole>("respuesta");
+        QTest::addColumn<bool>("guardada");
+        QTest::newRow("a JPEG is copied as it is") << Via::Dialogo << codificada("JPEG") << QMessageBox::NoRole << true;
+        QTest::newRow("a JPEG dropped on the pane") << Via::Arrastre << codificada("JPEG")
+                                                    << QMessageBox::NoRole << true;
+        QTest::newRow("a PNG converted when accepted") << Via::Dialogo << codificada("PNG") << QMessageBox::YesRole << true;
+        QTest::newRow("a PNG left when declined") << Via::Dialogo << codificada("PNG") << QMessageBox::NoRole << false;
+        QTest::newRow("text refused") << Via::Dialogo << QByteArray("no soy una imagen") << QMessageBox::AcceptRole << false;
+        QTest::newRow("a JPEG cut short refused") << Via::Dialogo << codificada("JPEG").left(200) << QMessageBox::AcceptRole << false;
+    }
+    void fotos()
+    {
+        QFETCH(Via, via);
+        QFETCH(QByteArray, origen);
+        QFETCH(QMessageBox::ButtonRole, respuesta);
+        QFETCH(bool, guardada);
+        Editor e;
+        QVERIFY(e.abrir());
+        e.ventana.elegirFila(1);
+        auto *panel = e.hijo<PanelFoto>("panelFoto");
+        QVERIFY(!panel->hayFoto());
+        QTemporaryDir fuera;
+        const QString ruta = fuera.filePath(QStringLiteral("elegida"));
+        QFile fichero(ruta);
+        QVERIFY(fichero.open(QIODevice::WriteOnly) && fichero.write(origen) == origen.size());
+        fichero.close();
+
+        RespuestasModales respuestas;
+        respuestas.roles = {respuesta};
+        respuestas.durante([&] {
+            if (via == Via::Dialogo) {
+                e.ventana.ponerFotoDesde(ruta); // what the file dialog hands on
+                return;
+            }
+            QMimeData datos;
+            datos.setUrls({QUrl::fromLocalFile(ruta)});
+            // Qt delivers a drop to the widget that accepted the drag's entry.
+            const QPoint centro = panel->rect().center();
+            QDragEnterEvent entrar(centro, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &entrar);
+            QVERIFY(entrar.isAccepted());
+            QDropEvent soltar(QPointF(centro), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &soltar);
+        });
+        const QString foto = e.carpeta.fichero(QStringLiteral("imgs/Tarnelo alfa.jpg"));
+        QCOMPARE(QFile::exists(foto), guardada);
+        QCOMPARE(panel->hayFoto(), guardada);
+        if (!guardada) {
+            QCOMPARE(e.pila().count(), 0);
+            return;
+        }
+        QVERIFY(!cargarFoto(foto).isNull());
+        if (origen.startsWith("\xFF\xD8")) {
+            QFile copia(foto);
+            QVERIFY(copia.open(QIODevice::ReadOnly));
+            QCOMPARE(copia.readAll(), origen);
+        }
+        e.pila().undo();
+        QVERIFY(!QFile::exists(foto));
+        QVERIFY(!panel->hayFoto());
+        e.pila().redo();
+        QVERIFY(panel->hayFoto());
+    }
+
+    // Renaming a species renames its photograph; deleting one deletes it only
+    // when asked to. Undo puts everything back.
+    void fotoDeEspecie_data()
+    {
+        QTest::addColumn<bool>("borrar");
+        QTest::addColumn<QMessageBox::ButtonRole>("respuesta");
+        QTest::addColumn<QStringList>("despues");
+        QTest::newRow("renamed") << false << QMessageBox::NoRole << QStringList{"Tarnelo alba.jpg"};
+        QTest::newRow("deleted with the species") << true << QMessageBox::DestructiveRole << QStringList{};
+        QTest::newRow("kept without the species") << true << QMessageBox::AcceptRole
+                                                  << QStringList{"Tarnelo alfa.jpg"};
+    }
+    void fotoDeEspecie()
+    {
+        QFETCH(bool, borrar);
+        QFETCH(QMessageBox::ButtonRole, respuesta);
+        QFETCH(QStringList, despues);
+        Editor e;
+        QVERIFY(QDir(e.carpeta.ruta()).mkdir(QStringLiteral("imgs")));
+        const QByteArray jpeg = codificada("JPEG");
+        QVERIFY(e.carpeta.escribir(QStringLiteral("imgs/Tarnelo alfa.jpg"), jpeg));
+        QVERIFY(e.abrir());
+        e.ventana.elegirFila(1);
+        QVERIFY(e.hijo<PanelFoto>("panelFoto")->hayFoto());
+
+        RespuestasModales respuestas;
+        respuestas.textos = {QStringLiteral("Tarnelo alba")};
+        respuestas.roles = {respuesta};
+        respuestas.durante([&] {
+            if (borrar)
+                e.ventana.borrarEspecie();
+            else
+                e.ventana.renombrarEspecie();
+        });
+        QCOMPARE(e.fotos(), despues);
+        e.pila().undo();
+        QCOMPARE(e.fotos(), QStringList{"Tarnelo alfa.jpg"});
+        QFile foto(e.carpeta.fichero(QStringLiteral("imgs/Tarnelo alfa.jpg")));
+        QVERIFY(foto.open(QIODevice::ReadOnly));
+        QCOMPARE(foto.readAll(), jpeg);
+    }
+
+    // The trial lists what the program would list for the unsaved key.
+    void probar_data()
+    {
+        QTest::addColumn<QList<int>>("respuestas"); // answer index per drop-down
+        QTest::addColumn<QStringList>("lista");
+        const QString sin = kEntradaSinResultados;
+        QTest::newRow("all unanswered") << QList<int>{0, 0, 0, 0, 0, 0}
+                                        << QStringList{"Tarnelo beta", "Tarnelo alba", "Tarnelo gamma"};
+        QTest::newRow("brown cap") << QList<int>{2, 0, 0, 0, 0, 0}
+                                   << QStringList{"Tarnelo beta", "Tarnelo alba"};
+        QTest::newRow("red stem, answered fully") << QList<int>{5, 2, 1, 1, 1, 1} << QStringList{"Tarnelo gamma"};
+        QTest::newRow("nobody") << QList<int>{6, 0, 0, 0, 0, 0} << QStringList{sin};
+    }
+    void probar()
+    {
+        QFETCH(QList<int>, respuestas);
+        QFETCH(QStringList, lista);
+        Editor e;
+        QVERIFY(e.abrir());
+        RespuestasModales modales;
+        modales.textos = {QStringLiteral("Tarnelo alba")};
+        e.ventana.elegirFila(1);
+        modales.durante([&] { e.ventana.renombrarEspecie(); });
+        e.hijo<QDockWidget>("panelProbarDock")->raise();
+        auto *probar = e.hijo<PanelProbar>("panelProbar");
+        for (int i = 0; i < kNumCaracteristicas; ++i)
+            probar->desplegable(i)->setCurrentIndex(respuestas.at(i));
+        QCOMPARE(probar->entradas(), lista);
+    }
+
+    // The checks follow the key in memory, and lead to what they are about.
+    void comprobaciones()
+    {
+        Editor e;
+        QVERIFY(e.abrir());
+        const auto indiceDe = [&e](TipoHallazgo tipo) {
+            const QList<HallazgoEnClave> &hallazgos = e.ventana.documento().revision().hallazgos;
+            for (int i = 0; i < hallazgos.size(); ++i) {
+                if (hallazgos.at(i).hallazgo.tipo == tipo)
+                    return i;
+            }
+            return -1;
+        };
+        auto *lista = e.hijo<QListWidget>("listaHallazgos");
+        QCOMPARE(lista->count(), e.ventana.documento().revision().hallazgos.size());
+        const int corto = indiceDe(TipoHallazgo::RegistroCorto);
+        QVERIFY(corto >= 0);
+        QVERIFY(indiceDe(TipoHallazgo::CaracterNoAdmitidoEnWindows) < 0);
+        lista->setCurrentRow(corto);
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCOMPARE(e.hijo<PanelApartadas>("panelApartadas")->elegida(), 0);
+
+        e.ventana.elegirFila(0);
+        RespuestasModales respuestas;
+        respuestas.textos = {QStringLiteral("Tarnelo beta: la roja")};
+        respuestas.durante([&] { e.ventana.renombrarEspecie(); });
+        e.ventana.borrarApartada(0);
+        QVERIFY(e.esperarRevision());
+        QCOMPARE(indiceDe(TipoHallazgo::RegistroCorto), -1);
+        const int dosPuntos = indiceDe(TipoHallazgo::CaracterNoAdmitidoEnWindows);
+        QVERIFY(dosPuntos >= 0);
+        e.ventana.elegirFila(2);
+        lista->setCurrentRow(dosPuntos);
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCOMPARE(e.ventana.filaElegida(), 0);
+    }
+
+    // A name the checker refuses is asked again; the dialog's Cancel gives up.
+    void nombreRechazado()
+    {
+        Editor e;
+        QVERIFY(e.abrir());
+        RespuestasModales respuestas;
+        respuestas.textos = {QStringLiteral("Tarnelo/alfa"), QStringLiteral("Tarnelo alfa")};
+        respuestas.roles = {QMessageBox::AcceptRole, QMessageBox::AcceptRole};
+        respuestas.durante([&] { e.ventana.anadirEspecie(); });
+        QCOMPARE(respuestas.mensajes.size(), 2); // a "/" and a name taken
+        QCOMPARE(respuestas.dialogos, 3);
+        QCOMPARE(e.pila().count(), 0);
+
+        // Spaces at either end are kept once the author confirms them; the
+        // new species goes after the selected one, the first.
+        RespuestasModales espacios;
+        espacios.textos = {QStringLiteral("Tarnelo delta ")};
+        espacios.roles = {QMessageBox::YesRole};
+        espacios.durante([&] { e.ventana.anadirEspecie(); });
+        QCOMPARE(espacios.mensajes.size(), 1);
+        QCOMPARE(e.ventana.documento().clave().indiceDe(QStringLiteral("Tarnelo delta ")), 1);
+    }
+
+    void cambiosSinGuardar_data()
+    {
+        QTest::addColumn<QMessageBox::ButtonRole>("respuesta");
+        QTest::addColumn<bool>("cerrada");
+        QTest::addColumn<bool>("guardada");
+        QTest::newRow("cancel") << QMessageBox::RejectRole << false << false;
+        QTest::newRow("discard") << QMessageBox::DestructiveRole << true << false;
+        QTest::newRow("save") << QMessageBox::AcceptRole << true << true;
+    }
+    void cambiosSinGuardar()
+    {
+        QFETCH(QMessageBox::ButtonRole, respuesta);
+        QFETCH(bool, cerrada);
+        QFETCH(bool, guardada);
+        Editor e;
+        QVERIFY(e.abrir());
+        e.ventana.cambiarRespuestas(0, 5, 0b11);
+        QVERIFY(e.ventana.windowTitle().contains(QStringLiteral("[*]")));
+        QVERIFY(e.ventana.isWindowModified());
+        const QByteArray editada = e.bytes();
+        RespuestasModales respuestas;
+        respuestas.roles = {respuesta};
+        respuestas.durante([&] { e.ventana.close(); });
+        QCOMPARE(respuestas.mensajes.size(), 1);
+        QCOMPARE(e.ventana.isVisible(), !cerrada);
+        QFile codigos(e.carpeta.fichero(QStringLiteral("codigos.dat")));
+        QVERIFY(codigos.open(QIODevice::ReadOnly));
+        QCOMPARE(codigos.readAll(), guardada ? editada : kClave);
+        QCOMPARE(e.ventana.isWindowModified(), !guardada);
+    }
+
+    // A huge name and binary bytes open; the grid draws the name cut, the key
+    // keeps it whole, and the binary line waits aside.
+    void entradaMala()
+    {
+        Editor e;
+        const QByteArray nombre(1 << 20, 'n');
+        QVERIFY(e.abrir("000000 " + nombre + "\r\n" + QByteArray("\x01\x00\xFF\xFE", 4) + "\r\n"));
+        const QModelIndex celda = e.ventana.rejilla()->model()->index(0, 0);
+        QCOMPARE(celda.data().toString().size(), 301);
+        QCOMPARE(celda.data(Qt::EditRole).toString().size(), nombre.size());
+        QCOMPARE(e.hijo<QTableWidget>("tablaApartadas")->rowCount(), 1);
+        QCOMPARE(e.bytes(), "000000 " + nombre + "\r\n" + QByteArray("\x01\x00\xFF\xFE", 4) + "\r\n");
+    }
+};
+
+TARNELO_TEST_DE_VENTANAS(TestEditor)
+
+#include "tst_editor.moc"
