@@ -17,6 +17,7 @@ private slots:
     void nombres_data();
     void nombres();
     void hallazgosEnSuSitio();
+    void espaciosEnLosExtremosAvisados();
     void cifrasComoElInformeDelRevisor_data();
     void cifrasComoElInformeDelRevisor();
 };
@@ -73,6 +74,16 @@ void TstRevisionClave::hallazgosEnSuSitio()
     QCOMPARE(r.listadoDoble.size(), 3);
     QVERIFY(r.listadoDoble[0].isEmpty());
     QVERIFY(!r.listadoDoble[2].isEmpty());
+}
+
+void TstRevisionClave::espaciosEnLosExtremosAvisados()
+{
+    // A key in memory has no photographs to explain the spaces: the warning
+    // stands on the species, as the checker gives it for a folder.
+    const RevisionClave r = revisarClave(Clave::deBytes("000120 A\n100120 B \n"));
+    QVERIFY(r.mensajesDeEspecie(0).isEmpty());
+    QVERIFY2(r.mensajesDeEspecie(1).join(u'\n').contains(QStringLiteral("termina con espacios")),
+             qPrintable(r.mensajesDeEspecie(1).join(u'\n')));
 }
 
 void TstRevisionClave::cifrasComoElInformeDelRevisor_data()

@@ -27,6 +27,30 @@ QString motivoDeIlegible(const QString &carpeta)
 
 } // namespace
 
+namespace {
+
+// What follows the reading of the code file, wherever it came from: the
+// photographs, the names' end spaces (unless a photograph already explained
+// them), the counts and the report.
+void completar(Comprobacion &comprobacion, RevisorCodigos &codigos, Hallazgos &hallazgos,
+               const EspacioCodigos &espacio, const QString &carpetaFotos)
+{
+    QSet<int> espaciosExplicados;
+    if (!carpetaFotos.isEmpty())
+        espaciosExplicados = RevisorFotos(hallazgos).revisar(carpetaFotos, codigos.lectura().especies);
+    codigos.anotarEspaciosEnNombres(espaciosExplicados);
+
+    comprobacion.hallazgos = hallazgos.ordenados();
+    comprobacion.errores = hallazgos.cuenta(Gravedad::Error);
+    comprobacion.avisos = hallazgos.cuenta(Gravedad::Aviso);
+    for (int t = 0; t < kNumTiposHallazgo; ++t)
+        comprobacion.omitidos[size_t(t)] = hallazgos.omitidos(TipoHallazgo(t));
+    comprobacion.informe = analizarClave(codigos.lectura(), espacio);
+    comprobacion.especies = codigos.lectura().especies;
+}
+
+} // namespace
+
 Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo)
 {
     Comprobacion comprobacion;
@@ -42,17 +66,21 @@ Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo)
         comprobacion.estado = Comprobacion::Estado::Ilegible;
         return comprobacion;
     }
+    completar(comprobacion, codigos, hallazgos, espacio, carpeta);
+    return comprobacion;
+}
 
-    const QSet<int> espaciosExplicados =
-        RevisorFotos(hallazgos).revisar(carpeta, codigos.lectura().especies);
-    codigos.anotarEspaciosEnNombres(espaciosExplicados);
-
-    comprobacion.hallazgos = hallazgos.ordenados();
-    comprobacion.errores = hallazgos.cuenta(Gravedad::Error);
-    comprobacion.avisos = hallazgos.cuenta(Gravedad::Aviso);
-    for (int t = 0; t < kNumTiposHallazgo; ++t)
-        comprobacion.omitidos[size_t(t)] = hallazgos.omitidos(TipoHallazgo(t));
-    comprobacion.informe = analizarClave(codigos.lectura(), espacio);
+Comprobacion comprobarContenido(QByteArrayView contenido, const QString &carpeta,
+                                qint64 limitePorTipo)
+{
+    Comprobacion comprobacion;
+    if (!carpeta.isEmpty())
+        comprobacion.carpeta = QFileInfo(carpeta).absoluteFilePath();
+    const EspacioCodigos espacio;
+    Hallazgos hallazgos(limitePorTipo);
+    RevisorCodigos codigos(espacio, hallazgos);
+    codigos.revisarContenido(contenido);
+    completar(comprobacion, codigos, hallazgos, espacio, carpeta);
     return comprobacion;
 }
 

@@ -2,6 +2,9 @@
 
 #include "analisisclave.h"
 #include "hallazgos.h"
+#include "revisorcodigos.h"
+
+#include <QByteArrayView>
 
 #include <QList>
 #include <QString>
@@ -23,11 +26,17 @@ struct Comprobacion {
     qint64 avisos = 0;
     std::array<qint64, kNumTiposHallazgo> omitidos{};
     InformeClave informe;
+    QList<EspecieLeida> especies; // as read, in order of first appearance
 };
 
 // carpeta holds codigos.dat and imgs/. Of each kind of finding only the first
 // limitePorTipo are kept (0 keeps all); all are counted.
 Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo);
+
+// The same checks over a code file held in memory (a key being edited) and the
+// photographs in carpeta's imgs/; with an empty carpeta no photograph is looked at.
+Comprobacion comprobarContenido(QByteArrayView contenido, const QString &carpeta,
+                                qint64 limitePorTipo);
 
 // 0 without errors (warnings allowed), 1 with at least one, 2 when the data
 // could not be read.

@@ -1,11 +1,9 @@
 #include "revisionclave.h"
 
 #include "analisisclave.h"
+#include "comprobacion.h"
 #include "determinacion.h"
 #include "nombres.h"
-#include "revisorcodigos.h"
-#include "revisorfotos.h"
-
 
 #include <algorithm>
 
@@ -53,33 +51,10 @@ private:
     QList<Tramo> m_tramos;
 };
 
-struct Revision {
-    bool hecha = false;
-    QList<Hallazgo> hallazgos;
-    qint64 errores = 0;
-    qint64 avisos = 0;
-    InformeClave informe;
-    QList<EspecieLeida> especies;
-};
-
 // The checker over the key's bytes, exactly as it checks a folder.
-Revision revisarBytes(const Clave &clave, const QString &carpeta, qint64 limitePorTipo)
+Comprobacion revisarBytes(const Clave &clave, const QString &carpeta, qint64 limitePorTipo)
 {
-    Revision revision;
-    const QByteArray contenido = clave.bytes();
-    const EspacioCodigos espacio;
-    Hallazgos hallazgos(limitePorTipo);
-    RevisorCodigos codigos(espacio, hallazgos);
-    codigos.revisarContenido(contenido);
-    if (!carpeta.isEmpty())
-        RevisorFotos(hallazgos).revisar(carpeta, codigos.lectura().especies);
-    revision.hecha = true;
-    revision.hallazgos = hallazgos.ordenados();
-    revision.errores = hallazgos.cuenta(Gravedad::Error);
-    revision.avisos = hallazgos.cuenta(Gravedad::Aviso);
-    revision.informe = analizarClave(codigos.lectura(), espacio);
-    revision.especies = codigos.lectura().especies;
-    return revision;
+    return comprobarContenido(clave.bytes(), carpeta, limitePorTipo);
 }
 
 CifrasClave cifrasDe(const Clave &clave, const InformeClave &informe)
@@ -120,9 +95,7 @@ RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 li
 {
     RevisionClave resultado;
     resultado.listadoDoble.resize(clave.numEspecies());
-    const Revision revision = revisarBytes(clave, carpeta, limitePorTipo);
-    if (!revision.hecha)
-        return resultado;
+    const Comprobacion revision = revisarBytes(clave, carpeta, limitePorTipo);
 
     const MapaDeLineas mapa(clave);
     for (const Hallazgo &h : revision.hallazgos) {
@@ -146,7 +119,7 @@ RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 li
 
 CifrasClave cifrasDeClave(const Clave &clave)
 {
-    const Revision revision = revisarBytes(clave, {}, 1);
+    const Comprobacion revision = revisarBytes(clave, {}, 1);
     return cifrasDe(clave, revision.informe);
 }
 
