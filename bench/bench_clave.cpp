@@ -8,6 +8,7 @@
 
 #include "archivoclave.h"
 #include "determinacion.h"
+#include "clavesintetica.h"
 #include "medida.h"
 
 #include <QCoreApplication>
@@ -24,29 +25,9 @@ namespace {
 // Windows-1252 names, CR LF.
 void escribirClave(const QString &ruta, qint64 registros)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(ruta));
-    QRandomGenerator azar(4321);
-    const int maximos[6] = {6, 6, 2, 1, 2, 1};
-    QByteArray bloque;
-    qint64 escritos = 0;
-    for (qint64 especie = 0; escritos < registros; ++especie) {
-        const QByteArray nombre = "Tarnelo rub\xE9olus var. " + QByteArray::number(especie);
-        char codigos[6];
-        for (int j = 0; j < 6; ++j)
-            codigos[j] = char('0' + azar.bounded(maximos[j] + 1));
-        const int combinaciones = 1 + azar.bounded(8);
-        for (int c = 0; c < combinaciones && escritos < registros; ++c, ++escritos) {
-            codigos[1 + azar.bounded(5)] = char('0' + azar.bounded(2));
-            bloque.append(codigos, 6).append(' ').append(nombre).append("\r\n");
-        }
-        if (bloque.size() > (1 << 20)) {
-            f.write(bloque);
-            bloque.clear();
-        }
-    }
-    f.write(bloque);
+    ClaveSintetica clave;
+    clave.registros = registros;
+    escribirClaveSintetica(ruta, clave);
 }
 
 // A damaged file: binary bytes, a record whose name is 50 MB, more bytes.

@@ -9,13 +9,13 @@
 //                                            (for bench/bench_web.py)
 
 #include "determinacion.h"
+#include "clavesintetica.h"
 #include "medida.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -33,39 +33,21 @@ const char *const kEpitetos[] = {
     "albidus", "griseus", "fulvus", "rubellus", "luteolus", "carneus",
 };
 
-// A key as a data author writes it: each species a run of adjacent records,
-// one per combination of its characteristics, Windows-1252 names, CR LF.
+// The keys are written with runs of adjacent records per species and epithets
+// with accents, in Windows-1252.
 void escribirFichero(const QString &ruta, qint64 registros)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(ruta));
-    QRandomGenerator azar(1234);
-    const int maximos[6] = {6, 6, 2, 1, 2, 1};
-    QByteArray bloque;
-    qint64 escritos = 0;
-    for (qint64 especie = 0; escritos < registros; ++especie) {
-        const QByteArray nombre = "Tarnelo "
+    ClaveSintetica clave;
+    clave.registros = registros;
+    clave.semilla = 1234;
+    clave.nombre = [](qint64 especie) {
+        return "Tarnelo "
             + QByteArray(kEpitetos[especie % std::size(kEpitetos)]).replace("é", "\xE9")
             + (especie >= qint64(std::size(kEpitetos))
                    ? " var. " + QByteArray::number(especie / qint64(std::size(kEpitetos)))
                    : QByteArray());
-        char codigos[6];
-        for (int j = 0; j < 6; ++j)
-            codigos[j] = char('0' + azar.bounded(maximos[j] + 1));
-        const int combinaciones = 1 + azar.bounded(8);
-        for (int c = 0; c < combinaciones && escritos < registros; ++c, ++escritos) {
-            // Vary the characteristics that vary within a species; the cap
-            // colour stays, as it mostly does in a real key.
-            codigos[1 + azar.bounded(5)] = char('0' + azar.bounded(2));
-            bloque.append(codigos, 6).append(' ').append(nombre).append("\r\n");
-        }
-        if (bloque.size() > (1 << 20)) {
-            f.write(bloque);
-            bloque.clear();
-        }
-    }
-    f.write(bloque);
+    };
+    escribirClaveSintetica(ruta, clave);
 }
 
 // What `wc -l` does.

@@ -7,6 +7,7 @@
 //   bench_editor [RECORDS MOST-PER-SPECIES]...
 //       default: 10000 8 1000000 1000, then a 50 MB name
 
+#include "clavesintetica.h"
 #include "modelorejilla.h"
 #include "panelprobar.h"
 #include "ventanaeditor.h"
@@ -32,22 +33,10 @@ namespace {
 // records in species of a few records each keeps it busy for many minutes.
 QByteArray clave(qint64 registros, int porEspecie)
 {
-    QRandomGenerator azar(4321);
-    const int maximos[6] = {6, 6, 2, 1, 2, 1};
-    QByteArray bytes;
-    qint64 escritos = 0;
-    for (qint64 especie = 0; escritos < registros; ++especie) {
-        const QByteArray nombre = "Tarnelo rub\xE9olus var. " + QByteArray::number(especie);
-        char codigos[6];
-        for (int j = 0; j < 6; ++j)
-            codigos[j] = char('0' + azar.bounded(maximos[j] + 1));
-        const int combinaciones = 1 + azar.bounded(porEspecie);
-        for (int c = 0; c < combinaciones && escritos < registros; ++c, ++escritos) {
-            codigos[1 + azar.bounded(5)] = char('0' + azar.bounded(2));
-            bytes.append(codigos, 6).append(' ').append(nombre).append("\r\n");
-        }
-    }
-    return bytes;
+    ClaveSintetica datos;
+    datos.registros = registros;
+    datos.porEspecie = porEspecie;
+    return claveSintetica(datos);
 }
 
 // Binary bytes around a record whose name is 50 MB.
