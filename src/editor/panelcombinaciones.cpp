@@ -1,5 +1,6 @@
 #include "panelcombinaciones.h"
 
+#include "formulariopreguntas.h"
 #include "modelorejilla.h"
 
 #include <QComboBox>
@@ -42,22 +43,8 @@ PanelCombinaciones::PanelCombinaciones(QWidget *padre)
     m_completar->setToolTip(QStringLiteral("Da a la especie todas las combinaciones de sus respuestas."));
 
     auto *formulario = new QFormLayout;
-    formulario->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    for (const Caracteristica &c : caracteristicas()) {
-        auto *combo = new QComboBox(this);
-        // Long answers would make the whole side of the window as wide as
-        // they are: the closed drop-down shows what fits, the open list all.
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(16);
-        combo->setObjectName(QStringLiteral("nueva") + c.combo);
-        for (qsizetype i = 1; i < c.respuestas.size(); ++i)
-            combo->addItem(QStringLiteral("%1 %2").arg(Caracteristica::codigoDeIndice(i)).arg(c.respuestas.at(i)));
-        combo->setAccessibleName(c.titulo.trimmed());
-        auto *etiqueta = new QLabel(c.titulo.trimmed(), this);
-        etiqueta->setBuddy(combo);
-        formulario->addRow(etiqueta, combo);
-        m_combos[std::size_t(c.posicion - 1)] = combo;
-    }
+    m_combos = anadirPreguntas(formulario, this, QStringLiteral("nueva"),
+                               ListaDeRespuestas::CodigoYRespuesta);
 
     auto *botones = new QHBoxLayout;
     botones->addWidget(m_anadir);

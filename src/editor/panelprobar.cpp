@@ -1,5 +1,6 @@
 #include "panelprobar.h"
 
+#include "formulariopreguntas.h"
 #include "listaespecies.h"
 
 #include <QComboBox>
@@ -16,23 +17,10 @@ PanelProbar::PanelProbar(Determinar determinar, QWidget *padre)
 {
     setObjectName(QStringLiteral("panelProbar"));
     auto *formulario = new QFormLayout;
-    formulario->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    for (const Caracteristica &c : caracteristicas()) {
-        auto *combo = new QComboBox(this);
-        // Long answers would make the whole side of the window as wide as
-        // they are: the closed drop-down shows what fits, the open list all.
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(16);
-        combo->setObjectName(QStringLiteral("probar") + c.combo);
-        combo->addItems(c.respuestas);
-        combo->setAccessibleName(c.titulo);
-        auto *etiqueta = new QLabel(c.titulo.trimmed(), this);
-        etiqueta->setWordWrap(true);
-        etiqueta->setBuddy(combo);
-        formulario->addRow(etiqueta, combo);
-        m_combos[std::size_t(c.posicion - 1)] = combo;
+    m_combos = anadirPreguntas(formulario, this, QStringLiteral("probar"),
+                               ListaDeRespuestas::ComoLaVentana);
+    for (QComboBox *combo : m_combos)
         connect(combo, &QComboBox::currentIndexChanged, this, &PanelProbar::actualizar);
-    }
     m_resumen->setObjectName(QStringLiteral("probarResumen"));
     m_resumen->setTextFormat(Qt::PlainText);
     m_lista->setObjectName(QStringLiteral("probarLista"));
