@@ -2,7 +2,7 @@
 # Installs what is missing, builds Tarnelo and starts it with its sample data.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$raiz/tools/dependencias.sh"
+bash "$raiz/tools/dependencias.sh" ejecutar
 cmake -S "$raiz" -B "$raiz/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$raiz/build"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
