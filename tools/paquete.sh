@@ -6,7 +6,7 @@
 # installs build-essential and the Build-Depends of debian/control, nothing
 # else, so that a command the build or its tests use without declaring it
 # fails here. The root is made once with debootstrap and kept in
-# /var/cache/tarnelo-paquete/ (TARNELO_RAIZ_LIMPIA=DIR keeps it elsewhere;
+# /var/cache/tarnelo-paquete/ (TARNELO_CACHE_PAQUETE=DIR keeps it in DIR;
 # deleting it makes the next run start from nothing); each build runs on an
 # overlay of it that is thrown away afterwards, so the root stays clean.
 # The source package is made from a copy of the tree in build/paquete/, so
@@ -26,10 +26,11 @@ sudo=""
 distribucion=bookworm
 espejo=http://deb.debian.org/debian
 arquitectura="$(dpkg --print-architecture)"
-cache="${TARNELO_RAIZ_LIMPIA:-/var/cache/tarnelo-paquete}"
+cache="${TARNELO_CACHE_PAQUETE:-/var/cache/tarnelo-paquete}"
 raiz_limpia="$cache/$distribucion-$arquitectura"
 nombre_raiz="tarnelo-$distribucion-$arquitectura-sbuild"
 configuracion="/etc/schroot/chroot.d/$nombre_raiz"
+perfil=tarnelo-sbuild
 
 # The clean root: debootstrap's bookworm with build-essential, as
 # sbuild-createchroot makes it, beside the same suite's updates. Made in a
@@ -54,8 +55,16 @@ directory=$raiz_limpia
 union-type=overlay
 groups=root,sbuild
 root-groups=root,sbuild
-profile=sbuild
+profile=$perfil
 EOF
+  # sbuild's own schroot profile, with the packages apt downloads kept in the
+  # cache, outside the overlay: the next build installs the same build
+  # dependencies without downloading them again.
+  $sudo mkdir -p "/etc/schroot/$perfil" "$cache/apt"
+  $sudo cp /etc/schroot/sbuild/copyfiles /etc/schroot/sbuild/nssdatabases "/etc/schroot/$perfil/"
+  { cat /etc/schroot/sbuild/fstab
+    echo "$cache/apt  /var/cache/apt/archives  none  rw,bind  0  0"
+  } | $sudo tee "/etc/schroot/$perfil/fstab" >/dev/null
 fi
 
 version="$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)"
@@ -85,7 +94,7 @@ fi
 (cd "$trabajo" && $sudo env DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-}" \
   sbuild --chroot="$nombre_raiz" --dist="$distribucion" --arch="$arquitectura" \
     --arch-any --no-arch-all --no-source --apt-update \
-    --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
+    --no-run-lintian --no-run-piuparts --no-run-autopkgtest --verbose \
     -j"$(nproc)" "${perfiles[@]}" "tarnelo_$version.dsc")
 [ -z "$sudo" ] || $sudo chown -R "$(id -u):$(id -g)" "$trabajo"
 
