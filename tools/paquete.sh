@@ -68,6 +68,8 @@ EOF
 fi
 
 version="$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)"
+# The .changes names the changelog's distribution, whichever root built it.
+destino="$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Distribution)"
 nombre="tarnelo_${version}_${arquitectura}"
 
 # A fresh copy of the tree without the builds, the version control or the
@@ -91,8 +93,11 @@ perfiles=()
 if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then
   perfiles=(--profiles=nocheck)
 fi
-(cd "$trabajo" && $sudo env DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-}" \
-  sbuild --chroot="$nombre_raiz" --dist="$distribucion" --arch="$arquitectura" \
+# sbuild's settings of this build alone, whatever the caller's ~/.sbuildrc
+# says: apt keeps what it downloads in the cache the overlay binds.
+echo '$apt_keep_downloaded_packages = 1; 1;' > "$trabajo/sbuildrc"
+(cd "$trabajo" && $sudo env DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-}" SBUILD_CONFIG="$trabajo/sbuildrc" \
+  sbuild --chroot="$nombre_raiz" --dist="$destino" --arch="$arquitectura" \
     --arch-any --no-arch-all --no-source --apt-update \
     --no-run-lintian --no-run-piuparts --no-run-autopkgtest --verbose \
     -j"$(nproc)" "${perfiles[@]}" "tarnelo_$version.dsc")
