@@ -43,9 +43,10 @@ if [ ! -d "$raiz_limpia" ] || [ ! -f "$configuracion" ]; then
     --extra-repository="deb $espejo $distribucion-updates main" \
     --extra-repository="deb http://deb.debian.org/debian-security $distribucion-security main" \
     "$distribucion" "$raiz_limpia.nueva" "$espejo"
-  # sbuild-createchroot names its schroot configuration after itself; ours
-  # replaces it: the root never changes, every build gets an overlay of it.
-  $sudo rm -f "$configuracion"-*
+  # sbuild-createchroot names its schroot configuration after itself, and
+  # links the folder for sbuild's sudo mode; ours replaces both: the root
+  # never changes, every build gets an overlay of it.
+  $sudo rm -f "$configuracion"-* "/etc/sbuild/chroot/$nombre_raiz"
   $sudo mv "$raiz_limpia.nueva" "$raiz_limpia"
   $sudo tee "$configuracion" >/dev/null <<EOF
 [$nombre_raiz]
