@@ -399,6 +399,10 @@ class Pagina(unittest.TestCase):
               .then((claves) => hecho(claves.map((c) => decodeURIComponent(new URL(c.url).pathname))));""")
         self.assertIn('/codigos.dat', guardados)
         self.assertIn(f'/imgs/{os.listdir(os.path.join(SITIO, "imgs"))[0]}', guardados)
+        self.assertIn('/miniaturas/0-56.jpg', guardados)
+        # A phone offers to add it to the home screen.
+        self.assertEqual(self.navegador.execute_cdp_cmd('Page.getInstallabilityErrors', {}),
+                         {'installabilityErrors': []})
 
         self.servidor.parar()
         sin_red = self.navegador.execute_async_script("""
