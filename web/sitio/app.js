@@ -145,6 +145,11 @@ function seguirLaVista() {
     boton.textContent = enVista ? 'Volver a las preguntas' : 'Ver la lista';
   }, { rootMargin: '0px 0px -40% 0px' }).observe($('resultado'));
   boton.addEventListener('click', () => irA(boton.dataset.a));
+  // The room kept for the bar at the end of the page, as tall as the bar is
+  // (a long count, or a large text size, make it grow).
+  const barra = $('barra');
+  new ResizeObserver(() => document.documentElement.style.setProperty(
+    '--barra', barra.offsetHeight + 'px')).observe(barra);
 }
 
 // --- Casi ------------------------------------------------------------------------
