@@ -348,7 +348,7 @@ class Pagina(unittest.TestCase):
             self.assertFalse(self.en_vista('resultado'))
             self.assertEqual(ir.text, 'Ver la lista')
             ir.click()
-            self.esperar("document.getElementById('ir').textContent === 'Volver a las preguntas'")
+            self.esperar("document.getElementById('ir').textContent === 'Ver las preguntas'")
             self.assertTrue(self.en_vista('resultado'))
             ir.click()
             self.esperar("document.getElementById('ir').textContent === 'Ver la lista'")

@@ -142,7 +142,7 @@ function seguirLaVista() {
   new IntersectionObserver((vistas) => {
     const enVista = vistas[vistas.length - 1].isIntersecting;
     boton.dataset.a = enVista ? 'preguntas' : 'lista';
-    boton.textContent = enVista ? 'Volver a las preguntas' : 'Ver la lista';
+    boton.textContent = enVista ? 'Ver las preguntas' : 'Ver la lista';
   }, { rootMargin: '0px 0px -40% 0px' }).observe($('resultado'));
   boton.addEventListener('click', () => irA(boton.dataset.a));
   // The room kept for the bar at the end of the page, as tall as the bar is
@@ -476,6 +476,9 @@ async function iniciar() {
   try {
     const [motor, bytes] = await Promise.all([prepararMotor(), cargarClave()]);
     performance.mark('tarnelo-datos');
+    // The questions are painted before the key is read: two short tasks
+    // rather than one long one, which a slow phone would feel as a freeze.
+    await new Promise((listo) => setTimeout(listo));
     estado.clave = claveDe(motor, bytes);
     performance.mark('tarnelo-clave');
     mostrarLista();
