@@ -33,13 +33,9 @@ class TestCaracteristicas : public QObject
 private slots:
     void tablaEnOrdenDePatron()
     {
-        const QStringList combos{"Combo1", "Combo2", "Combo3", "Combo4", "Combo6", "Combo7"};
-        const QStringList etiquetas{"Label1", "Label2", "Label3", "Label4", "Label6", "Label7"};
         const QList<int> tamanos{8, 8, 4, 3, 4, 3};
         for (const Caracteristica &c : caracteristicas()) {
             const int i = c.posicion - 1;
-            QCOMPARE(c.combo, combos[i]);
-            QCOMPARE(c.etiqueta, etiquetas[i]);
             QCOMPARE(c.respuestas.size(), tamanos[i]);
             QCOMPARE(c.respuestas.first(), QStringLiteral("¿?"));
         }

@@ -6,6 +6,7 @@
 #include "form1.h"
 #include "ventanadeprueba.h"
 #include "listaespecies.h"
+#include "nombrescontroles.h"
 #include "nombreprograma.h"
 #include "permisos.h"
 #include "texto.h"
@@ -150,8 +151,8 @@ private slots:
     {
         VentanaDePrueba v;
         for (const Caracteristica &c : caracteristicas()) {
-            const auto *combo = v.control<QComboBox>(qPrintable(c.combo));
-            const auto *etiqueta = v.control<QLabel>(qPrintable(c.etiqueta));
+            const auto *combo = v.control<QComboBox>(qPrintable(nombrescontroles::combo(c.posicion)));
+            const auto *etiqueta = v.control<QLabel>(qPrintable(nombrescontroles::etiqueta(c.posicion)));
             QVERIFY(combo && etiqueta);
             QStringList respuestas;
             for (int i = 0; i < combo->count(); ++i)
@@ -393,7 +394,7 @@ private slots:
         VentanaDePrueba v;
         QVERIFY(v.abrir());
         for (const Caracteristica &c : caracteristicas())
-            v.control<QComboBox>(qPrintable(c.combo))->setCurrentIndex(respuestas[c.posicion - 1]);
+            v.control<QComboBox>(qPrintable(nombrescontroles::combo(c.posicion)))->setCurrentIndex(respuestas[c.posicion - 1]);
 
         // A second press gives the same: the list is rebuilt, not added to.
         for (int vez = 0; vez < 2; ++vez) {

@@ -10,7 +10,7 @@ paquetes=(
   xvfb xauth x11-utils x11-apps imagemagick xdotool openbox
   clang libclang-rt-14-dev  # the libFuzzer targets of tools/fuzz.sh
   appstream desktop-file-utils  # validate the menu entry and the metainfo file
-  binutils  # readelf: tests/sin_widgets.sh
+  binutils  # readelf: tests/sin_enlazar.sh
   dbus dbus-x11  # the session bus environments of tools/probar-entornos.sh
   # The web version: the engine compiled to WebAssembly (tools/motor-wasm.sh,
   # tools/web.sh), its tests in Node, and the page driven in a headless browser.

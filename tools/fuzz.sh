@@ -23,7 +23,7 @@ cmake --preset "$preset"
 cmake --build --preset "$preset" --target fuzzers
 build="build-$preset"
 # The photograph fuzzer loads through QtGui alone, as the checker does.
-bash "$raiz/tests/sin_widgets.sh" "$build/fuzz/fuzz_foto"
+bash "$raiz/tests/sin_enlazar.sh" Widgets "$build/fuzz/fuzz_foto"
 # The code reader takes a 1 MiB buffer on every run: clearing its shadow with
 # memset rather than fresh pages makes AddressSanitizer runs much faster.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-clear_shadow_mmap_threshold=67108864}"

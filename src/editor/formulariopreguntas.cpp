@@ -1,5 +1,7 @@
 #include "formulariopreguntas.h"
 
+#include "nombrescontroles.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -16,7 +18,7 @@ std::array<QComboBox *, kNumCaracteristicas> anadirPreguntas(QFormLayout *formul
         // they are: the closed drop-down shows what fits, the open list all.
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(16);
-        combo->setObjectName(prefijo + c.combo);
+        combo->setObjectName(prefijo + nombrescontroles::combo(c.posicion));
         switch (lista) {
         case ListaDeRespuestas::ComoLaVentana:
             combo->addItems(c.respuestas);

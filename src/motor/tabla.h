@@ -22,8 +22,6 @@ inline constexpr std::string_view kSinRespuesta = "¿?";
 
 struct Caracteristica {
     int posicion;                          // 1 to 6, its place in the Patron
-    std::string_view combo;                // object name of its drop-down
-    std::string_view etiqueta;             // object name of its caption label
     std::string_view titulo;               // the caption text
     std::vector<std::string_view> respuestas; // in display order, kSinRespuesta first
 

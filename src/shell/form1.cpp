@@ -9,6 +9,7 @@
 #include "listaespecies.h"
 #include "mensaje.h"
 #include "mensajesarranque.h"
+#include "nombrescontroles.h"
 #include "nombreprograma.h"
 #include "pantalla.h"
 #include "tecleocombo.h"
@@ -112,7 +113,7 @@ void Form1::crearControles()
 {
     for (const Caracteristica &c : caracteristicas()) {
         auto *combo = new ComboRespuestas(m_areaCliente);
-        combo->setObjectName(c.combo);
+        combo->setObjectName(nombrescontroles::combo(c.posicion));
         combo->addItems(c.respuestas);
         // The open list is a window of its own, which takes no font from the
         // window; it gets the same, and is as wide as its longest answer,
@@ -123,7 +124,7 @@ void Form1::crearControles()
         descartarTecleo(*combo);
         m_combos[c.posicion - 1] = combo;
 
-        QLabel *etiqueta = nuevaEtiqueta(m_areaCliente, c.etiqueta, c.titulo, Qt::AlignRight);
+        QLabel *etiqueta = nuevaEtiqueta(m_areaCliente, nombrescontroles::etiqueta(c.posicion), c.titulo, Qt::AlignRight);
         // Relates the drop-down to its caption for screen readers.
         etiqueta->setBuddy(combo);
     }

@@ -21,7 +21,7 @@ const std::array<Caracteristica, kNumCaracteristicas> &caracteristicas()
         std::array<Caracteristica, kNumCaracteristicas> t;
         for (std::size_t i = 0; i < t.size(); ++i) {
             const motor::Caracteristica &m = motor::caracteristicas()[i];
-            t[i] = {m.posicion, texto(m.combo), texto(m.etiqueta), texto(m.titulo), {}};
+            t[i] = {m.posicion, texto(m.titulo), {}};
             for (const std::string_view r : m.respuestas)
                 t[i].respuestas.append(texto(r));
         }

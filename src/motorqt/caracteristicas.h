@@ -23,8 +23,6 @@ inline constexpr QChar kCodigoSinRespuesta = char16_t(motor::kCodigoSinRespuesta
 
 struct Caracteristica {
     int posicion;          // 1 to 6, its place in the Patron
-    QString combo;         // object name of its drop-down
-    QString etiqueta;      // object name of its caption label
     QString titulo;        // the caption text
     QStringList respuestas; // in display order, kSinRespuesta first
 
