@@ -13,9 +13,10 @@
 # the sample key, from the desktop build's build/programa/ (built first when
 # it is not there). Its files are copied as they are; the icons, the
 # photographs' thumbnails and the list of the photographs that can be shown
-# are made from them by the project's own picture code (tools/generar_web.cpp). The engine is compiled
-# to WebAssembly with Debian's emscripten in DIR/wasm, a CMake project of its
-# own (web/), so that the desktop build never sees emscripten.
+# are made by the project's own picture code (tools/generar_web.cpp). The
+# engine is compiled to WebAssembly with Debian's emscripten in DIR/wasm, a
+# CMake project of its own (web/), so that the desktop build never sees
+# emscripten.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -32,7 +33,7 @@ while [ $# -gt 0 ]; do
     --servir) servir=1; shift ;;
     --puerto) puerto="$2"; shift 2 ;;
     --generar-web) generar_web="$(realpath "$2")"; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     -*) echo "Opción desconocida: $1" >&2; exit 2 ;;
     *) carpeta="$1"; shift ;;
   esac
