@@ -298,6 +298,15 @@ class Pagina(unittest.TestCase):
             self.esperar("!document.getElementById('foto').open")
             self.assertEqual(self.navegador.current_url, direccion)
         self.assertEqual(self.js('return history.state'), None)
+        # Closed and at once opened again: the page's own step back over the
+        # first does not close the second, and back still closes it.
+        primera.click()
+        self.esperar("document.getElementById('foto').open")
+        self.js("document.getElementById('foto').close(); arguments[0].click()", primera)
+        self.esperar("document.getElementById('foto').open && history.state !== null && history.state.foto")
+        self.navegador.back()
+        self.esperar("!document.getElementById('foto').open")
+        self.assertEqual(self.navegador.current_url, direccion)
 
         # A species without a photograph says so, in the list and in the full
         # view, and its photograph is never asked for.

@@ -55,8 +55,13 @@ const Fotos = (() => {
   // --- The full view -------------------------------------------------------
 
   // The open photograph is a history entry, so that the browser's back button
-  // closes it instead of leaving the site.
-  function abrir(nombre) {
+  // closes it instead of leaving the site. Closed any other way, the page
+  // steps back over that entry itself; vuelta is that step until it lands,
+  // so that a photograph opened meanwhile is neither closed by it nor
+  // pushed under it.
+  let vuelta = null;
+
+  async function abrir(nombre) {
     const dialogo = document.getElementById('foto');
     document.getElementById('foto-nombre').textContent = nombre;
     const img = document.getElementById('foto-imagen');
@@ -68,6 +73,8 @@ const Fotos = (() => {
       img.alt = 'Foto de ' + nombre;
       img.src = url(rutaDe(nombre));
     }
+    if (vuelta)
+      await vuelta;
     if (!dialogo.open) {
       dialogo.showModal();
       history.pushState({ foto: true }, '');
@@ -76,13 +83,18 @@ const Fotos = (() => {
 
   function iniciar() {
     const dialogo = document.getElementById('foto');
-    dialogo.addEventListener('close', () => {
-      if (history.state && history.state.foto)
-        history.back();
-    });
     window.addEventListener('popstate', () => {
-      if (dialogo.open)
+      if (vuelta === null && dialogo.open)
         dialogo.close();
+    });
+    dialogo.addEventListener('close', () => {
+      if (!(history.state && history.state.foto))
+        return;
+      vuelta = new Promise((listo) => window.addEventListener('popstate', () => {
+        vuelta = null;
+        listo();
+      }, { once: true }));
+      history.back();
     });
     // A tap on the dimmed page around the photograph: the dialog itself is hit
     // only there, its content covering the rest.
