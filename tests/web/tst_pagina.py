@@ -106,6 +106,44 @@ class Pagina(unittest.TestCase):
         primera.send_keys(Keys.TAB)
         self.assertEqual(self.js('return document.activeElement.id'), 'c2')
 
+    def test_1b_carga_lenta(self):
+        """The key held back on its way: the page's frame, the questions and
+        "Cargando la clave…" meanwhile, answers taken, and nothing moving in
+        view when the list arrives."""
+        guion = self.navegador.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
+            const fetchReal = window.fetch;
+            let soltar;
+            const retenida = new Promise((listo) => { soltar = listo; });
+            window.soltarClave = soltar;
+            window.fetch = (url, ...resto) => String(url).includes('codigos.dat')
+                ? retenida.then(() => fetchReal(url, ...resto)) : fetchReal(url, ...resto);
+            window.desplazamientos = 0;
+            new PerformanceObserver((l) => l.getEntries().forEach((e) => { window.desplazamientos += e.value; }))
+                .observe({type: 'layout-shift', buffered: true});"""})['identifier']
+        self.ancho(412, 823)
+        try:
+            self.navegador.get(self.servidor.url)
+            self.esperar("document.querySelectorAll('#lista-preguntas select').length === 6")
+            cargando = self.js("""return [document.getElementById('cargando').checkVisibility(),
+                document.getElementById('cargando').textContent,
+                document.getElementById('cuenta-barra').textContent,
+                document.querySelectorAll('#lista li').length]""")
+            self.assertEqual(cargando, [True, 'Cargando la clave…', 'Cargando la clave…', 0])
+            self.responder((2, 0, 0, 0, 0, 0))
+            posiciones = "return ['reiniciar', 'sugerir', 'barra'].map((id) => document.getElementById(id).getBoundingClientRect().top)"
+            antes = self.js(posiciones)
+            self.js('soltarClave()')
+            web.esperar_pagina(self.navegador)
+            self.assertFalse(self.navegador.find_element(By.ID, 'cargando').is_displayed())
+            self.comprobar_lista((2, 0, 0, 0, 0, 0))
+            self.assertEqual(self.js(posiciones), antes)
+            # Lighthouse's bound is 0.1; with the room kept for the questions
+            # next to nothing moves (0.0097 when it was 46 pixels short).
+            self.assertLess(self.js('return window.desplazamientos'), 0.002)
+        finally:
+            self.navegador.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': guion})
+            self.navegador.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
     def test_2_lista_y_cuenta_como_el_escritorio(self):
         self.abrir()
         self.comprobar_lista((0, 0, 0, 0, 0, 0))
