@@ -4,9 +4,6 @@
 'use strict';
 
 const TAMANO_BLOQUE = 200;        // entries added to the list at a time
-const MAXIMO_COMPARADAS = 5;
-const MINIMO_COMPARADAS = 2;
-const AYUDA_COMPARAR = 'Marca de 2 a 5 especies de la lista con «Comparar».';
 
 const $ = (id) => document.getElementById(id);
 
@@ -17,7 +14,6 @@ const estado = {
   selects: [],
   cuenta: 0,         // entries of the current list
   mostradas: 0,      // how many of them are in the page
-  comparadas: new Map(), // species number -> name, in the order chosen
   sugerir: false,    // whether the next question has been asked for
 };
 
@@ -59,8 +55,7 @@ function responder(caracteristica, indice) {
 }
 
 function empezarDeNuevo() {
-  estado.comparadas.clear();
-  actualizarComparar();
+  Comparacion.vaciar();
   // After the form has put every answer back.
   setTimeout(actualizar);
 }
@@ -75,10 +70,7 @@ function especieEnLista(entrada) {
   if (img)
     li.querySelector('.miniatura').replaceChildren(img);
   const casilla = li.querySelector('input');
-  casilla.checked = estado.comparadas.has(entrada.especie);
-  casilla.dataset.especie = entrada.especie;
-  casilla.setAttribute('aria-label', 'Comparar ' + entrada.nombre);
-  casilla.addEventListener('change', () => marcarComparada(entrada, casilla));
+  Comparacion.conectar(entrada, casilla);
   return li;
 }
 
@@ -288,135 +280,6 @@ function mostrarSugerencia() {
   }
 }
 
-// --- Differences ---------------------------------------------------------------
-
-function marcarComparada(entrada, casilla) {
-  if (casilla.checked) {
-    if (estado.comparadas.size >= MAXIMO_COMPARADAS) {
-      casilla.checked = false;
-      $('ayuda-comparar').textContent = 'Como mucho ' + MAXIMO_COMPARADAS + ' especies a la vez.';
-      return;
-    }
-    estado.comparadas.set(entrada.especie, entrada.nombre);
-  } else {
-    estado.comparadas.delete(entrada.especie);
-  }
-  actualizarComparar();
-}
-
-function desmarcar(especie) {
-  estado.comparadas.delete(especie);
-  for (const casilla of document.querySelectorAll('#lista input[type=checkbox]')) {
-    if (Number(casilla.dataset.especie) === especie)
-      casilla.checked = false;
-  }
-  actualizarComparar();
-}
-
-// The marked species stay listed here, each with its own way to unmark it,
-// whether or not the answers still list it; an open table follows them.
-function actualizarComparar() {
-  const n = estado.comparadas.size;
-  $('ver-diferencias').disabled = n < MINIMO_COMPARADAS;
-  $('ver-diferencias').textContent = n > 0 ? 'Ver diferencias (' + n + ')' : 'Ver diferencias';
-  $('ayuda-comparar').textContent = n === 0 ? AYUDA_COMPARAR : 'Marcadas:';
-  const ul = $('marcadas');
-  ul.replaceChildren();
-  for (const [especie, nombre] of estado.comparadas) {
-    const li = document.createElement('li');
-    const quitar = document.createElement('button');
-    quitar.type = 'button';
-    quitar.className = 'desmarcar';
-    quitar.setAttribute('aria-label', 'Desmarcar ' + nombre);
-    quitar.append(nombre, ' ');
-    const aspa = document.createElement('span');
-    aspa.setAttribute('aria-hidden', 'true');
-    aspa.textContent = '✕';
-    quitar.append(aspa);
-    quitar.addEventListener('click', () => desmarcar(especie));
-    li.append(quitar);
-    ul.append(li);
-  }
-  if (!$('diferencias').hidden) {
-    if (n >= MINIMO_COMPARADAS)
-      mostrarDiferencias({ enfocar: false });
-    else
-      ocultarDiferencias();
-  }
-}
-
-function ocultarDiferencias() {
-  $('diferencias').replaceChildren();
-  $('diferencias').hidden = true;
-}
-
-function celdaEspecie(nombre) {
-  const th = document.createElement('th');
-  th.scope = 'col';
-  const boton = document.createElement('button');
-  boton.type = 'button';
-  boton.className = 'ver-foto';
-  const miniatura = document.createElement('span');
-  miniatura.className = 'miniatura';
-  const img = Fotos.miniatura(nombre, 56);
-  if (img) {
-    miniatura.append(img);
-  } else {
-    const sin = document.createElement('span');
-    sin.className = 'sin-foto';
-    sin.textContent = 'sin foto';
-    miniatura.append(sin);
-  }
-  const texto = document.createElement('span');
-  texto.className = 'nombre';
-  texto.textContent = nombre;
-  boton.append(miniatura, texto);
-  boton.addEventListener('click', () => Fotos.abrir(nombre));
-  th.append(boton);
-  return th;
-}
-
-// The table scrolls sideways in its own box, the characteristics' names fixed
-// at its left; the page itself never grows wider than the screen.
-function mostrarDiferencias({ enfocar = true } = {}) {
-  const especies = [...estado.comparadas.keys()];
-  const nombres = [...estado.comparadas.values()];
-  const filas = estado.clave.diferencias(especies);
-  const div = $('diferencias');
-  // Named from outside the box that scrolls, so that the name stays whole in view.
-  const titulo = document.createElement('p');
-  titulo.id = 'titulo-tabla';
-  titulo.className = 'titulo-tabla';
-  titulo.textContent = filas.length === 0
-    ? 'No se diferencian en ninguna característica.'
-    : 'Se diferencian en ' + (filas.length === 1 ? '1 característica' : filas.length + ' características');
-  const caja = document.createElement('div');
-  caja.className = 'desplazable';
-  const tabla = document.createElement('table');
-  tabla.setAttribute('aria-labelledby', titulo.id);
-  const cabecera = tabla.createTHead().insertRow();
-  const esquina = document.createElement('td');
-  cabecera.append(esquina);
-  nombres.forEach((nombre) => cabecera.append(celdaEspecie(nombre)));
-  const cuerpo = tabla.createTBody();
-  for (const fila of filas) {
-    const tr = cuerpo.insertRow();
-    const th = document.createElement('th');
-    th.scope = 'row';
-    th.textContent = estado.tabla[fila.caracteristica].titulo.trim();
-    tr.append(th);
-    for (const textos of fila.respuestas) {
-      const td = tr.insertCell();
-      td.textContent = textos.join(' / ');
-    }
-  }
-  caja.append(tabla);
-  div.replaceChildren(titulo, caja);
-  div.hidden = false;
-  if (enfocar)
-    div.focus();
-}
-
 // --- Start ---------------------------------------------------------------------------
 
 // Answers given while the key is still loading are read once it is there.
@@ -466,7 +329,7 @@ function conectar() {
     if (vistas.some((v) => v.isIntersecting) && estado.mostradas < estado.cuenta)
       mostrarMas();
   }).observe($('mas'));
-  $('ver-diferencias').addEventListener('click', () => mostrarDiferencias());
+  Comparacion.iniciar(estado.clave, estado.tabla);
   $('sugerir').addEventListener('click', pedirSugerencia);
   seguirLaVista();
   Fotos.iniciar();
