@@ -25,6 +25,8 @@ function mostrarError(texto) {
   const p = $('estado');
   p.textContent = texto;
   p.hidden = false;
+  $('cargando').hidden = true;
+  $('cuenta-barra').textContent = 'No se ha podido cargar la clave.';
 }
 
 // --- Questions -------------------------------------------------------------
@@ -338,10 +340,10 @@ function conectar() {
 async function iniciar() {
   try {
     const [motor, bytes] = await Promise.all([prepararMotor(), cargarClave()]);
-    performance.mark('tarnelo-datos');
     // The questions are painted before the key is read: two short tasks
     // rather than one long one, which a slow phone would feel as a freeze.
     await new Promise((listo) => setTimeout(listo));
+    performance.mark('tarnelo-datos');
     estado.clave = claveDe(motor, bytes);
     performance.mark('tarnelo-clave');
     mostrarLista();
