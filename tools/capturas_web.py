@@ -31,9 +31,12 @@ def responder(navegador):
 
 
 def esperar_imagenes(navegador):
+    """Every picture decoded and every animation (the count's flash) over."""
     navegador.execute_async_script("""
         const hecho = arguments[arguments.length - 1];
-        Promise.all([...document.images].map((i) => i.decode().catch(() => {}))).then(hecho);""")
+        Promise.all([...document.images].map((i) => i.decode().catch(() => {}))
+                    .concat(document.getAnimations().map((a) => a.finished.catch(() => {}))))
+               .then(() => hecho());""")
 
 
 def pagina_entera(navegador, ruta, ancho):
