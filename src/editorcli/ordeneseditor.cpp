@@ -139,6 +139,8 @@ int importar(const QString &origen, const QString &carpeta, bool sobrescribir,
         return Inutilizable;
     }
     const ImportacionCsv importacion = claveDeCsv(fichero.readAll());
+    for (const ErrorCsv &a : importacion.avisos)
+        errores << enFormaDeCompilador(origen, a, GravedadCsv::Aviso) << "\n";
     if (!importacion.errores.isEmpty()) {
         for (const ErrorCsv &e : importacion.errores)
             errores << enFormaDeCompilador(origen, e) << "\n";

@@ -4,12 +4,12 @@
 
 QString ficheroFoto(const QString &especie)
 {
-    return especie + kExtensionFoto;
+    return rutaRelativaFoto(especie).mid(kCarpetaFotos.size());
 }
 
 QString rutaRelativaFoto(const QString &especie)
 {
-    return kCarpetaFotos + ficheroFoto(especie);
+    return QString::fromStdString(motor::rutaRelativaFoto(especie.toStdString()));
 }
 
 QString rutaFoto(const QString &carpetaPrograma, const QString &especie)
