@@ -37,8 +37,7 @@ QString AlmacenFotos::ruta(const QString &especie) const
 
 bool AlmacenFotos::existe(const QString &especie) const
 {
-    const QString donde = ruta(especie);
-    return !donde.isEmpty() && QFileInfo(donde).isFile();
+    return hayFoto(m_carpeta, especie);
 }
 
 QImage AlmacenFotos::cargar(const QString &especie) const

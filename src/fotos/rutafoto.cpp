@@ -2,6 +2,8 @@
 
 #include "rutaprograma.h"
 
+#include <QFileInfo>
+
 QString ficheroFoto(const QString &especie)
 {
     return rutaRelativaFoto(especie).mid(kCarpetaFotos.size());
@@ -15,4 +17,10 @@ QString rutaRelativaFoto(const QString &especie)
 QString rutaFoto(const QString &carpetaPrograma, const QString &especie)
 {
     return rutaConSeparador(carpetaPrograma) + rutaRelativaFoto(especie);
+}
+
+bool hayFoto(const QString &carpetaPrograma, const QString &especie)
+{
+    return motor::sirveParaFoto(especie.toStdString()) && !caminoDemasiadoLargo(especie)
+        && QFileInfo(rutaFoto(carpetaPrograma, especie)).isFile();
 }

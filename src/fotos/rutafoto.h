@@ -24,6 +24,10 @@ QString rutaRelativaFoto(const QString &especie);
 // separator).
 QString rutaFoto(const QString &carpetaPrograma, const QString &especie);
 
+// Whether the species has a photograph in the program folder: its name can
+// be a photograph's and imgs/<name>.jpg is a file.
+bool hayFoto(const QString &carpetaPrograma, const QString &especie);
+
 // Whether a photograph can be looked for under a name this long at all.
 inline bool caminoDemasiadoLargo(const QString &especie)
 {
