@@ -319,7 +319,7 @@ async function prepararMotor() {
   estado.motor = motor;
   estado.tabla = motor.tabla();
   crearPreguntas();
-  await Fotos.cargar((nombre) => motor.rutaFoto ? motor.rutaFoto(nombre) : 'imgs/' + nombre + '.jpg');
+  await Fotos.cargar((nombre) => motor.rutaFoto(nombre));
   return motor;
 }
 
