@@ -2,6 +2,8 @@
 
 #include "lectorcodigos.h"
 
+#include <algorithm>
+
 namespace {
 
 // The characters that no file name may hold on any system the key is used on
@@ -35,6 +37,9 @@ QString puntoDeCodigo(QChar c)
 
 QString citar(const QString &nombre)
 {
+    // A report may cite hundreds of thousands of names: most need no change.
+    if (std::none_of(nombre.cbegin(), nombre.cend(), [](QChar c) { return esControl(c, false); }))
+        return u'«' + nombre + u'»';
     QString texto = QStringLiteral("«");
     for (const QChar c : nombre) {
         if (esControl(c, false))

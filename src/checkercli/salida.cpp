@@ -79,11 +79,15 @@ QStringList textosDeCombinaciones(const QList<int> &combinaciones, qsizetype max
     return textos;
 }
 
-QString nombres(const InformeClave &informe, const QList<int> &especies)
+// The species named, and "y 240 especies más" for those left unnamed.
+QString nombres(const InformeClave &informe, const QList<int> &especies, qint64 sinNombrar = 0)
 {
     QStringList citados;
     for (const int e : especies)
         citados.append(citar(informe.especies[e].nombre));
+    if (sinNombrar > 0)
+        citados.append(plural(sinNombrar, QStringLiteral("especie más"),
+                              QStringLiteral("especies más")));
     return enumerar(citados);
 }
 
@@ -136,7 +140,9 @@ void escribirSeparabilidad(QTextStream &salida, const InformeClave &informe)
             salida << "cada una la tiene alguna otra especie, ninguna todas.\n";
         else
             salida << "todas sus combinaciones son también de "
-                   << nombres(informe, ficha.contenidaEn) << ".\n";
+                   << nombres(informe, ficha.contenidaEn,
+                              ficha.numContenidaEn - ficha.contenidaEn.size())
+                   << ".\n";
     }
     if (!alguna)
         salida << "  ninguna.\n";
@@ -210,7 +216,7 @@ QJsonObject especieEnJson(const FichaEspecie &ficha, const InformeClave &informe
     QJsonArray contenida;
     for (const int e : ficha.contenidaEn)
         contenida.append(informe.especies[e].nombre);
-    return {
+    QJsonObject especie{
         {"nombre", ficha.nombre},
         {"linea", ficha.linea},
         {"registros", ficha.registros},
@@ -220,6 +226,9 @@ QJsonObject especieEnJson(const FichaEspecie &ficha, const InformeClave &informe
         {"nuncaSola", ficha.nuncaSola},
         {"contenidaEn", contenida},
     };
+    if (const qint64 sinNombrar = ficha.numContenidaEn - ficha.contenidaEn.size())
+        especie.insert("contenidaEnOmitidas", sinNombrar);
+    return especie;
 }
 
 QJsonObject informeEnJson(const InformeClave &informe)
