@@ -132,12 +132,14 @@ int medir(const QString &modo, const QString &carpeta)
         const Comprobacion c = comprobarCarpeta(carpeta, 100);
         resultado = c.errores + c.avisos;
     } else if (modo == "tarnelo-check") {
-        QString texto;
-        QTextStream salida(&texto);
+        // Written as to a terminal, in UTF-8, and dropped.
+        QFile nulo(QStringLiteral("/dev/null"));
+        if (!nulo.open(QIODevice::WriteOnly))
+            qFatal("cannot open /dev/null");
+        QTextStream salida(&nulo);
         QTextStream errores(stderr);
-        ejecutarTarneloCheck({QStringLiteral("tarnelo-check"), carpeta}, salida, errores, QString());
-        salida.flush();
-        resultado = texto.size();
+        resultado = ejecutarTarneloCheck({QStringLiteral("tarnelo-check"), carpeta}, salida,
+                                         errores, QString());
     } else if (modo == "codigos") {
         const EspacioCodigos espacio;
         Hallazgos hallazgos(100);

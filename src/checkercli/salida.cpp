@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -60,7 +61,7 @@ QList<int> varian(const FichaEspecie &ficha)
 {
     QList<int> posiciones;
     for (int i = 0; i < kNumCaracteristicas; ++i) {
-        if (codigosDe(ficha.codigosUsados[i]).size() > 1)
+        if (std::popcount(ficha.codigosUsados[i]) > 1)
             posiciones.append(i);
     }
     return posiciones;
