@@ -95,6 +95,7 @@ QStringList citasDe(const InformeClave &informe)
 QString nombres(const QStringList &citas, const QList<int> &especies, qint64 sinNombrar = 0)
 {
     QStringList citados;
+    citados.reserve(especies.size() + 1);
     for (const int e : especies)
         citados.append(citas[e]);
     if (sinNombrar > 0)
