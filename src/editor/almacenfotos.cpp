@@ -13,10 +13,6 @@
 
 namespace {
 
-// Windows' longest path, in UTF-16 code units; Linux stops at 4096 bytes.
-// Longer names are never made into a path (as the photograph loader does).
-constexpr qsizetype kRutaMasLarga = 32767;
-
 // Good enough for a field guide's photograph, and what most cameras use.
 constexpr int kCalidadJpeg = 90;
 
@@ -34,15 +30,14 @@ QByteArray comoJpeg(const QImage &imagen)
 
 QString AlmacenFotos::ruta(const QString &especie) const
 {
-    if (especie.size() > kRutaMasLarga)
+    if (caminoDemasiadoLargo(especie))
         return {};
     return rutaFoto(m_carpeta, especie);
 }
 
 bool AlmacenFotos::existe(const QString &especie) const
 {
-    const QString donde = ruta(especie);
-    return !donde.isEmpty() && QFileInfo(donde).isFile();
+    return hayFoto(m_carpeta, especie);
 }
 
 QImage AlmacenFotos::cargar(const QString &especie) const
