@@ -9,6 +9,7 @@
 #   probar     build and run the whole suite (tools/probar.sh, the sanitized build)
 #   entornos   the suite from every environment (tools/probar-entornos.sh)
 #   web        build the web version (tools/web.sh, tools/motor-wasm.sh)
+#   lighthouse audit the web page (tools/lighthouse.py)
 #   fuzz       build and run the fuzzers (tools/fuzz.sh)
 #   captura    take the screenshots (tools/captura.sh)
 #   paquete    build the Debian package in a clean root (tools/paquete.sh)
@@ -76,6 +77,8 @@ grupo() {
       # Debian's emscripten runs its tools with Debian's node modules.
       echo emscripten nodejs node-acorn python3
       echo imagemagick ;;  # convert: the page's icons
+    lighthouse)
+      echo npm nodejs chromium ;;  # tools/lighthouse.py, with Debian's Node
     fuzz)
       grupo compilar
       echo clang libclang-rt-14-dev ;;  # libFuzzer and the sanitizers' runtimes
@@ -88,7 +91,7 @@ grupo() {
       # sbuild, and the package is checked outside it.
       echo sbuild schroot debootstrap lintian ;;
     *)
-      echo "Grupo desconocido: $1 (ejecutar, probar, entornos, web, fuzz, captura, paquete)" >&2
+      echo "Grupo desconocido: $1 (ejecutar, probar, entornos, web, lighthouse, fuzz, captura, paquete)" >&2
       return 1 ;;
   esac
 }
@@ -99,7 +102,7 @@ if [ "${1:-}" = --lista ]; then
   shift
 fi
 if [ $# -eq 0 ]; then
-  sed -n '2,15p' "$0" >&2
+  sed -n '2,16p' "$0" >&2
   exit 2
 fi
 paquetes=()
