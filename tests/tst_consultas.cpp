@@ -4,6 +4,7 @@
 #include "clavecompacta.h"
 #include "coincidencias.h"
 #include "consultas.h"
+#include "preguntas.h"
 #include "tabla.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +72,80 @@ void filasDeFicheros()
     const QDir aceptacion(TARNELO_SOURCE_DIR "/tests/datos/aceptacion");
     for (const QString &nombre : aceptacion.entryList({"*.dat"}, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(nombre)) << leer(aceptacion.filePath(nombre));
+}
+
+// Keys of many small species whose records are scattered among the others'
+// and often repeat a combination, with bytes that are no codes here and there.
+QByteArray claveAlAzar(unsigned semilla)
+{
+    std::mt19937 azar(semilla);
+    const auto entre = [&](int n) { return int(azar() % unsigned(n)); };
+    QByteArray clave;
+    int especie = 0;
+    QByteArray anterior = "000000";
+    for (int r = 0; r < 400; ++r) {
+        if (entre(3) > 0)
+            especie = entre(60);
+        QByteArray codigos = anterior;
+        if (entre(2) == 0) {
+            for (int i = 0; i < motor::kNumCaracteristicas; ++i) {
+                const int n = int(motor::caracteristicas()[std::size_t(i)].respuestas.size()) - 1;
+                codigos[i] = char('0' + entre(n));
+            }
+            if (entre(20) == 0)
+                codigos[entre(motor::kNumCaracteristicas)] = "*9x"[entre(3)];
+        }
+        anterior = codigos;
+        clave += codigos + " sp" + QByteArray::number(especie) + '\n';
+    }
+    return clave;
+}
+
+// The next question worked out plainly: each listed species' combinations
+// gathered in sets and weighed by ejemplaresDe, and each answer's count taken
+// from the list it gives.
+motor::Sugerencia sugerenciaDeReferencia(const ClaveCompacta &clave, const Indices &indices)
+{
+    const motor::EspacioCodigos &espacio = motor::espacioDeCodigos();
+    const std::string patron = motor::patronDeIndices(indices);
+    std::vector<int> local(clave.numEspecies(), -1);
+    std::vector<std::set<int>> porEspecie;
+    for (std::size_t r = 0; r < clave.numRegistros(); ++r) {
+        if (!motor::coincide(patron, clave.codigos(r)))
+            continue;
+        motor::Codigos c{};
+        bool valida = true;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            c[i] = espacio.codigo(int(i), clave.codigos(r)[i]);
+            valida = valida && c[i] >= 0;
+        }
+        if (!valida)
+            continue;
+        int &s = local[clave.especie(r)];
+        if (s < 0) {
+            s = int(porEspecie.size());
+            porEspecie.emplace_back();
+        }
+        porEspecie[std::size_t(s)].insert(espacio.combinacion(c));
+    }
+    std::vector<std::vector<int>> combinaciones;
+    for (const std::set<int> &c : porEspecie)
+        combinaciones.emplace_back(c.begin(), c.end());
+    unsigned respondidas = 0;
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        respondidas |= indices[i] != 0 ? 1u << i : 0;
+
+    motor::Sugerencia s;
+    s.caracteristica = motor::mejorPregunta(motor::ejemplaresDe(combinaciones, espacio), respondidas);
+    if (s.caracteristica >= 0) {
+        const auto i = std::size_t(s.caracteristica);
+        for (int codigo = 0; codigo < espacio.numCodigos(s.caracteristica); ++codigo) {
+            Indices con = indices;
+            con[i] = std::size_t(codigo) + 1;
+            s.entradasPorCodigo.push_back(clave.determinar(motor::patronDeIndices(con)).size());
+        }
+    }
+    return s;
 }
 
 } // namespace
@@ -156,6 +232,27 @@ private slots:
             QVERIFY(algunaMenos > 0);
         });
         QVERIFY(sugeridas > 400); // 495 answer sets of the sample key leave a question to ask
+    }
+
+    // The very question and counts of the plain way, for every answer set.
+    void sugerenciaComoLaReferencia_data()
+    {
+        filasDeFicheros();
+        for (const unsigned semilla : {1u, 2u, 3u})
+            QTest::newRow(qPrintable(QStringLiteral("scattered species, seed %1").arg(semilla)))
+                << claveAlAzar(semilla);
+    }
+    void sugerenciaComoLaReferencia()
+    {
+        QFETCH(QByteArray, codigos);
+        const ClaveCompacta clave(vista(codigos));
+        paraCadaRespuesta([&](const Indices &indices) {
+            const auto s = motor::siguientePregunta(clave, motor::patronDeIndices(indices),
+                                                    motor::espacioDeCodigos());
+            const auto esperada = sugerenciaDeReferencia(clave, indices);
+            QCOMPARE(s.caracteristica, esperada.caracteristica);
+            QCOMPARE(s.entradasPorCodigo, esperada.entradasPorCodigo);
+        });
     }
 
     void sugerencia_data()

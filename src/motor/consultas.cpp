@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdint>
 
 namespace motor {
 
@@ -38,16 +39,99 @@ unsigned respondidas(std::string_view patron)
     return bits;
 }
 
-// The combination of six valid codes a record holds, or -1.
-int combinacionDe(std::string_view codigos, const EspacioCodigos &espacio)
+constexpr std::uint32_t kNinguna = ~std::uint32_t(0);
+// Codes are single digits.
+constexpr std::size_t kMaxCodigos = 10;
+
+// The six codes of a record, packed, when every byte is a code of its
+// characteristic.
+bool combinacionDe(std::string_view codigos, const EspacioCodigos &espacio, std::uint32_t &empaquetada)
 {
     Codigos c{};
     for (std::size_t i = 0; i < c.size(); ++i) {
         c[i] = espacio.codigo(int(i), codigos[i]);
         if (c[i] < 0)
-            return -1;
+            return false;
     }
-    return espacio.combinacion(c);
+    empaquetada = empaquetar(c);
+    return true;
+}
+
+// What each answer to each question leaves, counted as the list counts it
+// once chosen: every agreeing record with that code there, whatever its other
+// bytes, and a species again when records of another came between.
+class EntradasPorRespuesta
+{
+public:
+    explicit EntradasPorRespuesta(const EspacioCodigos &espacio)
+        : m_espacio(espacio)
+    {
+        for (auto &u : m_ultima)
+            u.fill(kNinguna);
+    }
+
+    void anadir(std::string_view codigos, ClaveCompacta::Especie especie)
+    {
+        for (std::size_t i = 0; i < m_ultima.size(); ++i) {
+            const int codigo = m_espacio.codigo(int(i), codigos[i]);
+            if (codigo < 0)
+                continue;
+            std::uint32_t &ultima = m_ultima[i][std::size_t(codigo)];
+            if (ultima != especie) {
+                ++m_entradas[i][std::size_t(codigo)];
+                ultima = especie;
+            }
+        }
+    }
+
+    std::vector<std::size_t> de(int i) const
+    {
+        const auto &e = m_entradas[std::size_t(i)];
+        return {e.begin(), e.begin() + m_espacio.numCodigos(i)};
+    }
+
+private:
+    const EspacioCodigos &m_espacio;
+    std::array<std::array<std::uint32_t, kMaxCodigos>, kNumCaracteristicas> m_ultima{};
+    std::array<std::array<std::size_t, kMaxCodigos>, kNumCaracteristicas> m_entradas{};
+};
+
+// Sets each species' specimens side by side, species in the order of their
+// numbers and each one's in the order they came (a counting sort: one more
+// copy, no comparisons).
+void agrupar(std::vector<EjemplarCompacto> &ejemplares, std::size_t numEspecies)
+{
+    std::vector<std::size_t> inicio(numEspecies + 1, 0);
+    for (const EjemplarCompacto &e : ejemplares)
+        ++inicio[e.especie + 1];
+    for (std::size_t s = 1; s <= numEspecies; ++s)
+        inicio[s] += inicio[s - 1];
+    std::vector<EjemplarCompacto> agrupados(ejemplares.size());
+    for (const EjemplarCompacto &e : ejemplares)
+        agrupados[inicio[e.especie]++] = e;
+    ejemplares = std::move(agrupados);
+}
+
+// Each species' combinations once, in ascending order, as the measure counts
+// them.
+void cadaCombinacionUnaVez(std::vector<EjemplarCompacto> &ejemplares)
+{
+    const auto menor = [](const EjemplarCompacto &a, const EjemplarCompacto &b) {
+        return a.codigos < b.codigos;
+    };
+    const auto igual = [](const EjemplarCompacto &a, const EjemplarCompacto &b) {
+        return a.codigos == b.codigos;
+    };
+    auto destino = ejemplares.begin();
+    for (auto i = ejemplares.begin(); i != ejemplares.end();) {
+        auto j = i;
+        while (j != ejemplares.end() && j->especie == i->especie)
+            ++j;
+        std::sort(i, j, menor);
+        destino = std::copy(i, std::unique(i, j, igual), destino);
+        i = j;
+    }
+    ejemplares.erase(destino, ejemplares.end());
 }
 
 } // namespace
@@ -74,54 +158,47 @@ std::vector<Casi> casi(const ClaveCompacta &clave, std::string_view patron)
 Sugerencia siguientePregunta(const ClaveCompacta &clave, std::string_view patron,
                              const EspacioCodigos &espacio)
 {
-    // The agreeing combinations of each listed species, numbered among them.
-    std::vector<int> local(clave.numEspecies(), -1);
-    std::vector<std::vector<int>> combinaciones;
+    // One pass over the records: what each answer would leave, and the
+    // agreeing combinations of each listed species, the species numbered
+    // among them in the order of their first agreeing record. Flat arrays by
+    // species number, eight bytes per combination: a key may hold hundreds of
+    // thousands of species, and a browser never gives memory back.
+    std::vector<std::uint32_t> local(clave.numEspecies(), kNinguna);
+    std::vector<std::uint32_t> ultimaCombinacion; // per listed species
+    std::vector<EjemplarCompacto> ejemplares;
+    ejemplares.reserve(clave.numRegistros());
+    EntradasPorRespuesta entradas(espacio);
+    bool agrupados = true;
     for (std::size_t r = 0; r < clave.numRegistros(); ++r) {
-        if (!coincide(patron, clave.codigos(r)))
+        const std::string_view codigos = clave.codigos(r);
+        if (!coincide(patron, codigos))
             continue;
-        const int combinacion = combinacionDe(clave.codigos(r), espacio);
-        if (combinacion < 0)
+        entradas.anadir(codigos, clave.especie(r));
+        std::uint32_t combinacion = 0;
+        if (!combinacionDe(codigos, espacio, combinacion))
             continue;
-        int &s = local[clave.especie(r)];
-        if (s < 0) {
-            s = int(combinaciones.size());
-            combinaciones.emplace_back();
+        std::uint32_t &s = local[clave.especie(r)];
+        if (s == kNinguna) {
+            s = std::uint32_t(ultimaCombinacion.size());
+            ultimaCombinacion.push_back(kNinguna);
         }
-        combinaciones[std::size_t(s)].push_back(combinacion);
+        // A species' records mostly follow one another, often alike.
+        if (ultimaCombinacion[s] == combinacion)
+            continue;
+        ultimaCombinacion[s] = combinacion;
+        agrupados = agrupados && (ejemplares.empty() || ejemplares.back().especie <= s);
+        ejemplares.push_back({s, combinacion});
     }
-    for (std::vector<int> &c : combinaciones) {
-        std::sort(c.begin(), c.end());
-        c.erase(std::unique(c.begin(), c.end()), c.end());
-    }
+    local = {};
+    if (!agrupados)
+        agrupar(ejemplares, ultimaCombinacion.size());
+    ultimaCombinacion = {};
+    cadaCombinacionUnaVez(ejemplares);
 
     Sugerencia sugerencia;
-    const std::vector<Ejemplar> ejemplares = ejemplaresDe(combinaciones, espacio);
     sugerencia.caracteristica = mejorPregunta(ejemplares, respondidas(patron));
-    if (sugerencia.caracteristica < 0)
-        return sugerencia;
-
-    // What each answer leaves is counted as the list counts it once chosen:
-    // every agreeing record, whatever its other bytes, and a species again
-    // when records of another came between.
-    const auto i = std::size_t(sugerencia.caracteristica);
-    const std::size_t numCodigos = std::size_t(espacio.numCodigos(int(i)));
-    sugerencia.entradasPorCodigo.assign(numCodigos, 0);
-    std::vector<ClaveCompacta::Especie> ultima(numCodigos);
-    std::vector<bool> hayUltima(numCodigos, false);
-    for (std::size_t r = 0; r < clave.numRegistros(); ++r) {
-        if (!coincide(patron, clave.codigos(r)))
-            continue;
-        const int codigo = espacio.codigo(int(i), clave.codigos(r)[i]);
-        if (codigo < 0)
-            continue;
-        const auto c = std::size_t(codigo);
-        if (hayUltima[c] && ultima[c] == clave.especie(r))
-            continue;
-        ++sugerencia.entradasPorCodigo[c];
-        ultima[c] = clave.especie(r);
-        hayUltima[c] = true;
-    }
+    if (sugerencia.caracteristica >= 0)
+        sugerencia.entradasPorCodigo = entradas.de(sugerencia.caracteristica);
     return sugerencia;
 }
 

@@ -19,36 +19,64 @@ using Ejemplares = std::vector<Ejemplar>;
 // it so. A species' weight is then the sum of one run, and the species are
 // counted by counting runs, with no table. Sums are taken in the specimens'
 // order, so that a figure does not depend on how the work is split.
-struct Tramo {
-    const Ejemplar *inicio;
-    const Ejemplar *fin;
-
-    bool vacio() const { return inicio == fin; }
+//
+// The specimens come in two forms, read through one of these: whole Ejemplar
+// values, or EjemplarCompacto ones whose weight is their species'. The same
+// sums over either give the very same figures.
+struct LecturaEjemplares {
+    using Elemento = Ejemplar;
+    static int especie(const Ejemplar &e) { return e.especie; }
+    static int codigo(const Ejemplar &e, int i) { return e.codigos[std::size_t(i)]; }
+    double probabilidad(const Ejemplar &e) const { return e.probabilidad; }
 };
 
-template <typename Funcion>
-void porEspecie(Tramo t, Funcion &&funcion)
+struct LecturaCompacta {
+    using Elemento = EjemplarCompacto;
+    static std::uint32_t especie(const EjemplarCompacto &e) { return e.especie; }
+    static int codigo(const EjemplarCompacto &e, int i) { return codigoEmpaquetado(e.codigos, i); }
+    double probabilidad(const EjemplarCompacto &e) const { return porEspecie[e.especie]; }
+
+    std::vector<double> porEspecie;
+};
+
+template <typename Lectura>
+struct Tramo {
+    using Elemento = typename Lectura::Elemento;
+    const Elemento *inicio;
+    const Elemento *fin;
+    const Lectura &lectura;
+
+    bool vacio() const { return inicio == fin; }
+    double probabilidad(const Elemento &e) const { return lectura.probabilidad(e); }
+    static auto especie(const Elemento &e) { return Lectura::especie(e); }
+    static std::size_t codigo(const Elemento &e, int i) { return std::size_t(Lectura::codigo(e, i)); }
+};
+
+template <typename T, typename Funcion>
+void porEspecie(T t, Funcion &&funcion)
 {
-    for (const Ejemplar *i = t.inicio; i != t.fin;) {
+    for (auto i = t.inicio; i != t.fin;) {
         double p = 0;
-        const Ejemplar *j = i;
-        for (; j != t.fin && j->especie == i->especie; ++j)
-            p += j->probabilidad;
+        auto j = i;
+        for (; j != t.fin && t.especie(*j) == t.especie(*i); ++j)
+            p += t.probabilidad(*j);
         funcion(p);
         i = j;
     }
 }
 
-double peso(Tramo t)
+template <typename T>
+double peso(T t)
 {
     double total = 0;
-    for (const Ejemplar *e = t.inicio; e != t.fin; ++e)
-        total += e->probabilidad;
+    for (auto e = t.inicio; e != t.fin; ++e)
+        total += t.probabilidad(*e);
     return total;
 }
 
 // The entropy, in bits, of the species of a specimen known to be one of these.
-double entropia(Tramo t)
+template <typename T>
+double entropia(T t)
 {
     const double total = peso(t);
     double h = 0;
@@ -59,7 +87,8 @@ double entropia(Tramo t)
     return h;
 }
 
-std::size_t numEspecies(Tramo t)
+template <typename T>
+std::size_t numEspecies(T t)
 {
     std::size_t especies = 0;
     porEspecie(t, [&](double) { ++especies; });
@@ -76,20 +105,20 @@ struct Reparto {
     std::array<double, kMaxCodigos> entropia{};
     std::array<std::size_t, kMaxCodigos> especies{};
 
-    Reparto(Tramo t, int i)
+    template <typename T>
+    Reparto(T t, int i)
     {
-        const auto codigo = [i](const Ejemplar &e) { return std::size_t(e.codigos[std::size_t(i)]); };
-        for (const Ejemplar *e = t.inicio; e != t.fin; ++e) {
-            ++ejemplares[codigo(*e)];
-            peso[codigo(*e)] += e->probabilidad;
+        for (auto e = t.inicio; e != t.fin; ++e) {
+            ++ejemplares[t.codigo(*e, i)];
+            peso[t.codigo(*e, i)] += t.probabilidad(*e);
         }
-        for (const Ejemplar *e = t.inicio; e != t.fin;) {
+        for (auto e = t.inicio; e != t.fin;) {
             std::array<double, kMaxCodigos> deLaEspecie{};
             std::array<bool, kMaxCodigos> tiene{};
-            const Ejemplar *j = e;
-            for (; j != t.fin && j->especie == e->especie; ++j) {
-                deLaEspecie[codigo(*j)] += j->probabilidad;
-                tiene[codigo(*j)] = true;
+            auto j = e;
+            for (; j != t.fin && t.especie(*j) == t.especie(*e); ++j) {
+                deLaEspecie[t.codigo(*j, i)] += t.probabilidad(*j);
+                tiene[t.codigo(*j, i)] = true;
             }
             for (std::size_t c = 0; c < kMaxCodigos; ++c) {
                 if (!tiene[c])
@@ -123,14 +152,16 @@ struct Reparto {
     }
 };
 
-double ganancia(Tramo t, int i)
+template <typename T>
+double ganancia(T t, int i)
 {
     if (t.vacio())
         return 0;
     return Reparto(t, i).ganancia(peso(t), entropia(t));
 }
 
-int mejorEntre(Tramo t, std::size_t especies, unsigned preguntadas)
+template <typename T>
+int mejorEntre(T t, std::size_t especies, unsigned preguntadas)
 {
     const double total = peso(t);
     const double ahora = entropia(t);
@@ -151,6 +182,8 @@ int mejorEntre(Tramo t, std::size_t especies, unsigned preguntadas)
     return mejor;
 }
 
+const LecturaEjemplares kLecturaEjemplares{};
+
 // Walks the questions' tree over one array of specimens, each answer's
 // specimens set side by side in place (in order, so still grouped by
 // species), answers in increasing order.
@@ -170,14 +203,14 @@ public:
     }
 
 private:
-    Tramo tramo(std::size_t inicio, std::size_t fin) const
+    Tramo<LecturaEjemplares> tramo(std::size_t inicio, std::size_t fin) const
     {
-        return {m_ejemplares.data() + inicio, m_ejemplares.data() + fin};
+        return {m_ejemplares.data() + inicio, m_ejemplares.data() + fin, kLecturaEjemplares};
     }
 
     void recorrer(std::size_t inicio, std::size_t fin, unsigned preguntadas, int hechas)
     {
-        const Tramo t = tramo(inicio, fin);
+        const auto t = tramo(inicio, fin);
         const std::size_t especies = numEspecies(t);
         const int siguiente = especies > 1 ? mejorEntre(t, especies, preguntadas) : -1;
         if (siguiente < 0) {
@@ -232,9 +265,9 @@ auto agrupados(const Ejemplares &ejemplares, Funcion &&funcion)
     return funcion(copia);
 }
 
-Tramo todo(const Ejemplares &ejemplares)
+Tramo<LecturaEjemplares> todo(const Ejemplares &ejemplares)
 {
-    return {ejemplares.data(), ejemplares.data() + ejemplares.size()};
+    return {ejemplares.data(), ejemplares.data() + ejemplares.size(), kLecturaEjemplares};
 }
 
 } // namespace
@@ -266,6 +299,26 @@ int mejorPregunta(const std::vector<Ejemplar> &ejemplares, unsigned preguntadas)
         const std::size_t especies = numEspecies(todo(e));
         return especies > 1 ? mejorEntre(todo(e), especies, preguntadas) : -1;
     });
+}
+
+int mejorPregunta(const std::vector<EjemplarCompacto> &ejemplares, unsigned preguntadas)
+{
+    // Each species weighs the same, shared evenly among its specimens, as
+    // ejemplaresDe weighs them: the same division gives the same figure.
+    LecturaCompacta lectura;
+    std::size_t especies = 0;
+    std::vector<std::size_t> porEspecie;
+    for (const EjemplarCompacto &e : ejemplares) {
+        if (e.especie >= porEspecie.size())
+            porEspecie.resize(e.especie + 1, 0);
+        especies += porEspecie[e.especie]++ == 0 ? 1 : 0;
+    }
+    lectura.porEspecie.resize(porEspecie.size());
+    for (std::size_t e = 0; e < porEspecie.size(); ++e)
+        lectura.porEspecie[e] = porEspecie[e] == 0 ? 0 : 1.0 / double(especies * porEspecie[e]);
+    const Tramo<LecturaCompacta> t{ejemplares.data(), ejemplares.data() + ejemplares.size(), lectura};
+    const std::size_t runs = numEspecies(t);
+    return runs > 1 ? mejorEntre(t, runs, preguntadas) : -1;
 }
 
 CifrasDePreguntas preguntasHastaUnaEspecie(const std::vector<Ejemplar> &ejemplares)

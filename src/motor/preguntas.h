@@ -2,6 +2,7 @@
 
 #include "combinaciones.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace motor {
@@ -36,6 +37,32 @@ double gananciaDeInformacion(const std::vector<Ejemplar> &ejemplares, int i);
 // bit in preguntadas is clear; -1 when fewer than two species are left or no
 // such question can rule out a species.
 int mejorPregunta(const std::vector<Ejemplar> &ejemplares, unsigned preguntadas = 0);
+
+// A specimen in eight bytes, for keys of hundreds of thousands of species: its
+// species' number and its six codes, four bits each, index 0 highest (so that
+// they sort as the combinations' numbers do).
+struct EjemplarCompacto {
+    std::uint32_t especie;
+    std::uint32_t codigos;
+};
+
+inline std::uint32_t empaquetar(const Codigos &codigos)
+{
+    std::uint32_t n = 0;
+    for (const int c : codigos)
+        n = n << 4 | std::uint32_t(c);
+    return n;
+}
+
+inline int codigoEmpaquetado(std::uint32_t codigos, int i)
+{
+    return int(codigos >> (4 * (kNumCaracteristicas - 1 - i)) & 0xF);
+}
+
+// mejorPregunta over specimens given so, each species' specimens side by side
+// and, as ejemplaresDe weighs them, every species weighing the same, shared
+// evenly among its specimens: the same choice, from the same sums.
+int mejorPregunta(const std::vector<EjemplarCompacto> &ejemplares, unsigned preguntadas);
 
 struct CifrasDePreguntas {
     double esperadas = 0;        // mean number of questions asked
