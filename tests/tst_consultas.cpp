@@ -339,6 +339,44 @@ private slots:
         QTEST(codigosPorEspecie, "codigosPorEspecie");
     }
 
+    // A file read as it arrives gives the key its whole bytes give, wherever
+    // the pieces end: inside a CR LF, a byte-order mark or a name.
+    void lecturaPorPartes_data()
+    {
+        QTest::addColumn<QByteArray>("codigos");
+        QTest::addColumn<int>("tamano");
+        QByteArray mezcla("\xEF\xBB\xBF" "100000 rub\xE9olus\r\n200000 albus\r100001 rub\xC3\xA9olus\n"
+                          "\xEF\xBB\xBF" "00000 x\r\n\r\n1000007\n\r300000 albus");
+        for (const int tamano : {1, 2, 3, 5, 7, 64})
+            QTest::newRow(qPrintable(QStringLiteral("line ends and marks, pieces of %1").arg(tamano)))
+                << mezcla << tamano;
+        const QDir aceptacion(TARNELO_SOURCE_DIR "/tests/datos/aceptacion");
+        for (const QString &nombre : aceptacion.entryList({"*.dat"}, QDir::Files, QDir::Name)) {
+            for (const int tamano : {1, 7, 4096})
+                QTest::newRow(qPrintable(QStringLiteral("%1, pieces of %2").arg(nombre).arg(tamano)))
+                    << leer(aceptacion.filePath(nombre)) << tamano;
+        }
+    }
+    void lecturaPorPartes()
+    {
+        QFETCH(QByteArray, codigos);
+        QFETCH(int, tamano);
+        const ClaveCompacta entera(vista(codigos));
+        // Told a size far from the file's, as a server may.
+        ClaveCompacta::Lectura lectura(std::size_t(codigos.size()) / 3);
+        for (qsizetype i = 0; i < codigos.size(); i += tamano)
+            lectura.anadir(vista(codigos.mid(i, tamano)));
+        const ClaveCompacta clave = lectura.terminar();
+        QCOMPARE(clave.numRegistros(), entera.numRegistros());
+        QCOMPARE(clave.numEspecies(), entera.numEspecies());
+        for (std::size_t r = 0; r < clave.numRegistros(); ++r) {
+            QCOMPARE(clave.codigos(r), entera.codigos(r));
+            QCOMPARE(clave.especie(r), entera.especie(r));
+        }
+        for (ClaveCompacta::Especie e = 0; e < clave.numEspecies(); ++e)
+            QCOMPARE(clave.nombre(e), entera.nombre(e));
+    }
+
     // A species is a name as a text: spellings in either encoding are one.
     void especiesPorTexto()
     {

@@ -18,6 +18,8 @@ namespace {
 class IndiceDeNombres
 {
 public:
+    using Especie = ClaveCompacta::Especie;
+
     explicit IndiceDeNombres(const ClaveCompacta &clave)
         : m_clave(clave)
         , m_ranuras(1024, kLibre)
@@ -88,47 +90,110 @@ std::size_t registrosPrevistos(std::string_view contenido)
 
 ClaveCompacta::ClaveCompacta(std::string_view contenido)
 {
-    // Reserved at once: growing by copies would leave the old blocks behind in
-    // a browser's memory, which never shrinks.
-    const std::size_t registros = registrosPrevistos(contenido);
-    m_codigos.reserve(registros * kNumCaracteristicas);
-    m_especies.reserve(registros);
-    IndiceDeNombres indice(*this);
+    Lectura lectura;
+    lectura.reservar(registrosPrevistos(contenido));
+    lectura.anadir(contenido);
+    *this = lectura.terminar();
+}
+
+class ClaveCompacta::Lectura::Nombres : public IndiceDeNombres
+{
+public:
+    using IndiceDeNombres::IndiceDeNombres;
+};
+
+ClaveCompacta::Lectura::Lectura(std::size_t bytesPrevistos)
+    : m_bytesPrevistos(bytesPrevistos)
+    , m_nombres(std::make_unique<Nombres>(m_clave))
+{
+}
+
+ClaveCompacta::Lectura::~Lectura() = default;
+
+// Reserved at once: growing by copies would leave the old blocks behind in a
+// browser's memory, which never shrinks.
+void ClaveCompacta::Lectura::reservar(std::size_t registros)
+{
+    m_clave.m_codigos.reserve(registros * kNumCaracteristicas);
+    m_clave.m_especies.reserve(registros);
+    m_reservado = true;
+}
+
+void ClaveCompacta::Lectura::anadir(std::string_view trozo)
+{
+    if (!m_reservado && m_bytesPrevistos > 0 && !trozo.empty()) {
+        // The first piece tells how long the lines run; a tenth more, for
+        // what the rest may hold.
+        const double porByte = double(registrosPrevistos(trozo)) / double(trozo.size());
+        reservar(std::size_t(porByte * double(m_bytesPrevistos) * 1.1) + 16);
+    }
+    const std::size_t primerFin = trozo.find_first_of("\r\n");
+    if (primerFin == std::string_view::npos) {
+        m_pendiente += trozo;
+        return;
+    }
+    // The line the last piece left open, now complete; then this piece's
+    // whole lines where they lie; then what is left, from its last line end.
+    m_pendiente.append(trozo.substr(0, primerFin + 1));
+    leerLineas(m_pendiente);
+    const std::size_t ultimoFin = trozo.find_last_of("\r\n");
+    if (ultimoFin > primerFin)
+        leerLineas(trozo.substr(primerFin, ultimoFin + 1 - primerFin));
+    m_pendiente.assign(trozo.substr(ultimoFin));
+}
+
+ClaveCompacta ClaveCompacta::Lectura::terminar()
+{
+    leerLineas(m_pendiente);
+    m_pendiente = {};
+    m_clave.m_nombres.shrink_to_fit();
+    m_clave.m_finNombre.shrink_to_fit();
+    ClaveCompacta clave = std::move(m_clave);
+    m_clave = ClaveCompacta();
+    m_nombres = std::make_unique<Nombres>(m_clave);
+    m_hayAnterior = false;
+    return clave;
+}
+
+// Bytes that end with a line end, or the file's last line. A line end that
+// starts them only gives an empty line, which is no record: the end of a
+// line read before, or the LF of a CR LF that came in two pieces.
+void ClaveCompacta::Lectura::leerLineas(std::string_view lineas)
+{
     LectorLineas lector;
-    lector.abrirMemoria(contenido);
-    // A species' records mostly follow one another: a name with the same bytes
-    // as the record before it is neither decoded nor looked up again.
-    std::string nombreAnterior;
-    Especie especieAnterior = 0;
-    bool hayAnterior = false;
+    lector.abrirMemoria(lineas);
     while (!lector.alFinal()) {
         const std::string_view registro = lector.siguienteLinea();
-        if (registro.size() < kLongitudMinimaRegistro)
-            continue;
-        const std::string_view nombre = nombreDeRegistro(registro);
-        if (!hayAnterior || nombre != nombreAnterior) {
-            // Stored as a new species, and taken back if it is an earlier one.
-            const auto nueva = Especie(m_finNombre.size());
-            if (esAscii(nombre))
-                m_nombres += nombre; // what decoding gives, without a copy
-            else
-                m_nombres += especieDeNombre(nombre);
-            m_finNombre.push_back(std::uint32_t(m_nombres.size()));
-            especieAnterior = indice.buscarOAnadir(nueva);
-            if (especieAnterior != nueva) {
-                m_finNombre.pop_back();
-                m_nombres.resize(m_finNombre.empty() ? 0 : m_finNombre.back());
-            }
-            nombreAnterior.assign(nombre);
-            hayAnterior = true;
-        }
-        // Byte by byte: a call to copy six bytes costs more than the copy.
-        for (std::size_t i = 0; i < std::size_t(kNumCaracteristicas); ++i)
-            m_codigos.push_back(registro[i]);
-        m_especies.push_back(especieAnterior);
+        if (registro.size() >= kLongitudMinimaRegistro)
+            anadirRegistro(registro);
     }
-    m_nombres.shrink_to_fit();
-    m_finNombre.shrink_to_fit();
+}
+
+void ClaveCompacta::Lectura::anadirRegistro(std::string_view registro)
+{
+    const std::string_view nombre = nombreDeRegistro(registro);
+    if (!m_hayAnterior || nombre != m_nombreAnterior) {
+        // Stored as a new species, and taken back if it is an earlier one.
+        auto &nombres = m_clave.m_nombres;
+        auto &finNombre = m_clave.m_finNombre;
+        const auto nueva = Especie(finNombre.size());
+        if (esAscii(nombre))
+            nombres += nombre; // what decoding gives, without a copy
+        else
+            nombres += especieDeNombre(nombre);
+        finNombre.push_back(std::uint32_t(nombres.size()));
+        m_especieAnterior = m_nombres->buscarOAnadir(nueva);
+        if (m_especieAnterior != nueva) {
+            finNombre.pop_back();
+            nombres.resize(finNombre.empty() ? 0 : finNombre.back());
+        }
+        m_nombreAnterior.assign(nombre);
+        m_hayAnterior = true;
+    }
+    // Byte by byte: a call to copy six bytes costs more than the copy.
+    for (std::size_t i = 0; i < std::size_t(kNumCaracteristicas); ++i)
+        m_clave.m_codigos.push_back(registro[i]);
+    m_clave.m_especies.push_back(m_especieAnterior);
 }
 
 std::string_view ClaveCompacta::nombre(Especie e) const

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ namespace motor {
 class ClaveCompacta
 {
 public:
+    class Lectura;
+
     using Especie = std::uint32_t;
 
     ClaveCompacta() = default;
@@ -50,10 +53,51 @@ public:
     std::size_t bytesEnMemoria() const;
 
 private:
+    friend class Lectura;
+
     std::string m_codigos;            // six bytes per record
     std::vector<Especie> m_especies;  // per record
     std::string m_nombres;            // every name once, back to back
     std::vector<std::uint32_t> m_finNombre; // where each name ends in m_nombres
+};
+
+// Reads a code file as it arrives, piece by piece (a download): each piece's
+// lines are read at once, and only a last line that is not complete yet is
+// held until the next piece. The key is the one the whole bytes give.
+class ClaveCompacta::Lectura
+{
+public:
+    // bytesPrevistos: the file's size when known (0 otherwise), so that the
+    // records' room is taken once.
+    explicit Lectura(std::size_t bytesPrevistos = 0);
+    ~Lectura();
+    Lectura(const Lectura &) = delete;
+    Lectura &operator=(const Lectura &) = delete;
+
+    void anadir(std::string_view trozo);
+    // The key, once every piece is in; the reading is over.
+    ClaveCompacta terminar();
+
+private:
+    friend class ClaveCompacta;
+    class Nombres;
+
+    void reservar(std::size_t registros);
+    void leerLineas(std::string_view lineas);
+    void anadirRegistro(std::string_view registro);
+
+    std::size_t m_bytesPrevistos;
+    bool m_reservado = false;
+    ClaveCompacta m_clave;
+    std::unique_ptr<Nombres> m_nombres;
+    // From the last line end read (kept, so that a line that starts the next
+    // piece is never taken for the file's start), to the end of what came.
+    std::string m_pendiente;
+    // A species' records mostly follow one another: a name with the same
+    // bytes as the record before it is neither decoded nor looked up again.
+    std::string m_nombreAnterior;
+    Especie m_especieAnterior = 0;
+    bool m_hayAnterior = false;
 };
 
 } // namespace motor
