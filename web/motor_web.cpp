@@ -73,6 +73,10 @@ public:
         : m_clave(std::string_view(reinterpret_cast<const char *>(datos), longitud))
     {
     }
+    explicit Clave(motor::ClaveCompacta clave)
+        : m_clave(std::move(clave))
+    {
+    }
 
     std::size_t numRegistros() const { return m_clave.numRegistros(); }
     std::size_t bytesEnMemoria() const { return m_clave.bytesEnMemoria(); }
@@ -171,6 +175,27 @@ private:
     std::vector<motor::ClaveCompacta::Especie> m_lista;
 };
 
+// The code file read as the page downloads it: each piece copied by the page
+// into the module's memory and read at once.
+class LecturaClave
+{
+public:
+    explicit LecturaClave(std::size_t bytesPrevistos)
+        : m_lectura(bytesPrevistos)
+    {
+    }
+
+    void anadir(std::uintptr_t datos, std::size_t longitud)
+    {
+        m_lectura.anadir(std::string_view(reinterpret_cast<const char *>(datos), longitud));
+    }
+
+    Clave terminar() { return Clave(m_lectura.terminar()); }
+
+private:
+    motor::ClaveCompacta::Lectura m_lectura;
+};
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tarnelo)
@@ -188,4 +213,8 @@ EMSCRIPTEN_BINDINGS(tarnelo)
         .function("casi", &Clave::casi)
         .function("siguientePregunta", &Clave::siguientePregunta)
         .function("diferencias", &Clave::diferencias);
+    emscripten::class_<LecturaClave>("LecturaClave")
+        .constructor<std::size_t>()
+        .function("anadir", &LecturaClave::anadir)
+        .function("terminar", &LecturaClave::terminar);
 }

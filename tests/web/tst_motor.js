@@ -32,11 +32,20 @@ function resultadoDeLaWeb(motor, clave, indices) {
   return [clave.entradas(0, cuenta).map((e) => e.nombre), motor.resumen(cuenta)];
 }
 
+// As the page reads it: piece by piece as it downloads, here in pieces of an
+// odd size, so that pieces end inside lines and line ends.
 function claveDe(motor, bytes) {
-  const datos = motor._malloc(Math.max(bytes.length, 1));
-  motor.HEAPU8.set(bytes, datos);
-  const clave = new motor.Clave(datos, bytes.length);
+  const lectura = new motor.LecturaClave(bytes.length);
+  const tamano = 777;
+  const datos = motor._malloc(tamano);
+  for (let i = 0; i < bytes.length; i += tamano) {
+    const trozo = bytes.subarray(i, i + tamano);
+    motor.HEAPU8.set(trozo, datos);
+    lectura.anadir(datos, trozo.length);
+  }
   motor._free(datos);
+  const clave = lectura.terminar();
+  lectura.delete();
   return clave;
 }
 

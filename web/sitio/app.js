@@ -293,22 +293,43 @@ function actualizar() {
   mostrarCasi();
 }
 
-async function cargarClave() {
+// The key's download, once the server answers; its bytes come later.
+async function abrirClave() {
   const respuesta = await fetch('codigos.dat');
   if (!respuesta.ok)
     throw new Error('No se puede leer codigos.dat (' + respuesta.status + ').');
-  return new Uint8Array(await respuesta.arrayBuffer());
+  return respuesta;
 }
 
-// The engine reads the code file from its own memory: one copy of the bytes
-// there, freed as soon as the key holds its records.
-function claveDe(motor, bytes) {
-  const datos = motor._malloc(Math.max(bytes.length, 1));
+// The engine reads the key as it downloads: each piece the network hands over
+// is copied into the engine's memory and read at once, so that reading ends
+// with the download and the whole file is never held anywhere.
+async function leerClave(motor, respuesta) {
+  const lectura = new motor.LecturaClave(Number(respuesta.headers.get('Content-Length')) || 0);
+  let datos = 0;
+  let capacidad = 0;
+  const anadir = (trozo) => {
+    if (trozo.length > capacidad) {
+      motor._free(datos);
+      capacidad = trozo.length;
+      datos = motor._malloc(capacidad);
+    }
+    // HEAPU8 is looked up each time: it is replaced when the memory grows.
+    motor.HEAPU8.set(trozo, datos);
+    lectura.anadir(datos, trozo.length);
+  };
   try {
-    motor.HEAPU8.set(bytes, datos);
-    return new motor.Clave(datos, bytes.length);
+    if (respuesta.body) {
+      const lector = respuesta.body.getReader();
+      for (let r = await lector.read(); !r.done; r = await lector.read())
+        anadir(r.value);
+    } else {
+      anadir(new Uint8Array(await respuesta.arrayBuffer()));
+    }
+    return lectura.terminar();
   } finally {
     motor._free(datos);
+    lectura.delete();
   }
 }
 
@@ -339,12 +360,12 @@ function conectar() {
 
 async function iniciar() {
   try {
-    const [motor, bytes] = await Promise.all([prepararMotor(), cargarClave()]);
-    // The questions are painted before the key is read: two short tasks
-    // rather than one long one, which a slow phone would feel as a freeze.
+    const [motor, respuesta] = await Promise.all([prepararMotor(), abrirClave()]);
+    // The questions are painted before the key is read, which then goes on
+    // in short tasks, a piece at a time: a slow phone never feels a freeze.
     await new Promise((listo) => setTimeout(listo));
     performance.mark('tarnelo-datos');
-    estado.clave = claveDe(motor, bytes);
+    estado.clave = await leerClave(motor, respuesta);
     performance.mark('tarnelo-clave');
     mostrarLista();
     $('cargando').hidden = true;
