@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace motor {
 
@@ -28,6 +30,7 @@ struct LecturaEjemplares {
     static int especie(const Ejemplar &e) { return e.especie; }
     static int codigo(const Ejemplar &e, int i) { return e.codigos[std::size_t(i)]; }
     double probabilidad(const Ejemplar &e) const { return e.probabilidad; }
+    static double qLog2q(double q) { return q * std::log2(q); }
 };
 
 struct LecturaCompacta {
@@ -36,7 +39,30 @@ struct LecturaCompacta {
     static int codigo(const EjemplarCompacto &e, int i) { return codigoEmpaquetado(e.codigos, i); }
     double probabilidad(const EjemplarCompacto &e) const { return porEspecie[e.especie]; }
 
+    // Species weigh by how many combinations they have, a handful of
+    // different weights among hundreds of thousands of species: the same
+    // share comes again and again, and its logarithm is worked out once.
+    double qLog2q(double q) const
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &q, sizeof bits);
+        Termino &t = terminos[std::size_t((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kBitsTerminos))];
+        if (t.q != bits) {
+            t.q = bits;
+            t.valor = q * std::log2(q);
+        }
+        return t.valor;
+    }
+
     std::vector<double> porEspecie;
+
+private:
+    static constexpr int kBitsTerminos = 12;
+    struct Termino {
+        std::uint64_t q = ~std::uint64_t(0); // no share has these bits
+        double valor = 0;
+    };
+    mutable std::vector<Termino> terminos = std::vector<Termino>(std::size_t(1) << kBitsTerminos);
 };
 
 template <typename Lectura>
@@ -48,6 +74,7 @@ struct Tramo {
 
     bool vacio() const { return inicio == fin; }
     double probabilidad(const Elemento &e) const { return lectura.probabilidad(e); }
+    double qLog2q(double q) const { return lectura.qLog2q(q); }
     static auto especie(const Elemento &e) { return Lectura::especie(e); }
     static std::size_t codigo(const Elemento &e, int i) { return std::size_t(Lectura::codigo(e, i)); }
 };
@@ -81,8 +108,7 @@ double entropia(T t)
     const double total = peso(t);
     double h = 0;
     porEspecie(t, [&](double p) {
-        const double q = p / total;
-        h -= q * std::log2(q);
+        h -= t.qLog2q(p / total);
     });
     return h;
 }
@@ -123,8 +149,7 @@ struct Reparto {
             for (std::size_t c = 0; c < kMaxCodigos; ++c) {
                 if (!tiene[c])
                     continue;
-                const double q = deLaEspecie[c] / peso[c];
-                entropia[c] -= q * std::log2(q);
+                entropia[c] -= t.qLog2q(deLaEspecie[c] / peso[c]);
                 ++especies[c];
             }
             e = j;
