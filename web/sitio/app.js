@@ -293,9 +293,13 @@ function actualizar() {
   mostrarCasi();
 }
 
-// The key's download, once the server answers; its bytes come later.
+// The key's download, once the server answers; its bytes come later. Once
+// the service worker keeps the site, the key is read from its cache here,
+// which spares every piece a hop through the worker.
 async function abrirClave() {
-  const respuesta = await fetch('codigos.dat');
+  const guardada = navigator.serviceWorker && navigator.serviceWorker.controller && window.caches
+    ? await caches.match('codigos.dat', { ignoreSearch: true }) : undefined;
+  const respuesta = guardada || await fetch('codigos.dat');
   if (!respuesta.ok)
     throw new Error('No se puede leer codigos.dat (' + respuesta.status + ').');
   return respuesta;
@@ -340,7 +344,6 @@ async function prepararMotor() {
   estado.motor = motor;
   estado.tabla = motor.tabla();
   crearPreguntas();
-  await Fotos.cargar((nombre) => motor.rutaFoto(nombre));
   return motor;
 }
 
@@ -361,11 +364,16 @@ function conectar() {
 async function iniciar() {
   try {
     const [motor, respuesta] = await Promise.all([prepararMotor(), abrirClave()]);
+    // The photographs' list comes while the key is read: the list's
+    // thumbnails need it, the reading does not.
+    const fotos = Fotos.cargar((nombre) => motor.rutaFoto(nombre));
+    fotos.catch(() => {}); // handled below, once the key is read
     // The questions are painted before the key is read, which then goes on
     // in short tasks, a piece at a time: a slow phone never feels a freeze.
     await new Promise((listo) => setTimeout(listo));
     performance.mark('tarnelo-datos');
     estado.clave = await leerClave(motor, respuesta);
+    await fotos;
     performance.mark('tarnelo-clave');
     mostrarLista();
     $('cargando').hidden = true;
