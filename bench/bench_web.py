@@ -12,15 +12,17 @@ profile: the first visit (from the local server) and a second one (from what
 the service worker kept). It prints, from the page's own marks:
 
   - the whole load to the first list shown, from the start of navigation:
-    page, engine and key fetched and compiled, key read into memory, list
-    determined and its first entries in the page;
-  - of which, reading the key into the engine's memory and the list;
+    page and engine fetched and compiled, key read into memory piece by piece
+    as it downloads, list determined and its first entries in the page;
+  - of which, the key's reading (from the engine being ready to the last
+    piece read: on a first visit mostly the download) and the list;
   - the native determination of the same file with every answer at "¿?" (a
     fresh process, best of 3), and the ratio;
   - the engine's memory (WebAssembly, never returned to the system) and the
     JavaScript heap after a collection, beside the file's size;
-  - last, asking for the next question over the whole key, and the engine's
-    memory after it.
+  - last, asking for the next question over the whole key (the first time:
+    the browser has not yet optimised that code), the engine's memory after
+    it, and that time beside the native determination's.
 
 First, for the sample key's own site (build-web/sitio), Lighthouse's scores
 and metrics for a phone (tools/lighthouse.py; the goal for performance is 95
@@ -118,7 +120,8 @@ def medir(registros, carpeta):
           f"({segunda['clave'] - segunda['datos']:6.1f} + {segunda['lista'] - segunda['clave']:5.1f}) | "
           f"{segunda['bytesClave'] / 1e6:6.1f} {segunda['wasm'] / 1e6:6.1f} {js / 1e6:5.1f} "
           f"{(segunda['wasm'] + js) / 1e6 / mb:5.2f}x | "
-          f"{sugerencia[0]:7.1f} ms {sugerencia[1] / 1e6:6.1f}", flush=True)
+          f"{sugerencia[0]:7.1f} ms {sugerencia[0] / (segundos * 1e3):5.1f}x {sugerencia[1] / 1e6:6.1f}",
+          flush=True)
 
 
 def main():
@@ -129,9 +132,9 @@ def main():
     muestra()
     print('                  |  native "******"    | browser, 1st visit: load to first list        '
           '| 2nd visit (service worker)                  | memory MB: key, wasm, JS heap, ÷ file '
-          '| next question: time, wasm MB')
+          '| next question: time, ratio, wasm MB')
     print('  records      MB |     time    peak    |     time  ratio   (read key + list)            '
-          '|     time  ratio   (read key + list)          |')
+          '|     time  ratio   (read key + list)          |                                       |')
     for n in tamanos:
         carpeta = tempfile.mkdtemp(prefix='tarnelo-bench-web-')
         try:
