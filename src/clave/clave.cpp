@@ -358,15 +358,12 @@ QByteArray Clave::bytes() const
     };
     if (m_datos.bomUtf8)
         poner("\xEF\xBB\xBF");
-    qsizetype a = 0;
-    const auto apartadasHasta = [&](int posicion) {
-        for (; a < m_apartadas.size() && m_apartadas[a].posicion <= posicion; ++a) {
-            poner(m_apartadas[a].bytes);
+    recorrerLineas([&](TramoDeClave tramo, int i) {
+        if (tramo == TramoDeClave::Apartada) {
+            poner(m_apartadas[i].bytes);
             terminarLinea();
+            return;
         }
-    };
-    for (int i = 0; i < m_especies.size(); ++i) {
-        apartadasHasta(i);
         const Especie &e = m_especies[i];
         for (const Combinacion &c : e.combinaciones) {
             for (const quint8 codigo : c.codigos)
@@ -375,8 +372,7 @@ QByteArray Clave::bytes() const
             poner(nombres[i]);
             terminarLinea();
         }
-    }
-    apartadasHasta(int(m_especies.size()));
+    });
     Q_ASSERT(p == salida.constData() + salida.size());
     return salida;
 }
