@@ -6,6 +6,7 @@ set -euo pipefail
 paquetes=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-translations-l10n  # Qt's own texts in Spanish in the editor and the checker
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   xvfb xauth x11-utils x11-apps imagemagick xdotool openbox
   clang libclang-rt-14-dev  # the libFuzzer targets of tools/fuzz.sh

@@ -135,6 +135,7 @@ Especie Especie::nueva(const QString &nombre)
     Especie e;
     e.nombre = nombre;
     e.combinaciones.append(Combinacion{});
+    e.sinResponder = (1u << kNumCaracteristicas) - 1;
     return e;
 }
 
@@ -292,6 +293,7 @@ void Clave::ponerRespuestas(int especie, int caracteristica, ConjuntoRespuestas 
     if (r[size_t(caracteristica)] == 0)
         return;
     m_especies[especie].combinaciones = producto(r);
+    m_especies[especie].sinResponder &= ~(1u << caracteristica);
 }
 
 void Clave::completarProducto(int especie)

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
+#include <QSet>
 
 namespace {
 
@@ -32,6 +32,14 @@ QByteArray comoJpeg(const QImage &imagen)
 
 } // namespace
 
+void AlmacenFotos::abrir(const QString &carpeta)
+{
+    m_carpeta = carpeta;
+    m_cambios.clear();
+    m_originales.clear();
+    m_guardados.clear();
+}
+
 QString AlmacenFotos::ruta(const QString &especie) const
 {
     if (especie.size() > kRutaMasLarga)
@@ -39,71 +47,100 @@ QString AlmacenFotos::ruta(const QString &especie) const
     return rutaFoto(m_carpeta, especie);
 }
 
+EstadoFoto AlmacenFotos::enDisco(const QString &especie) const
+{
+    const QString donde = ruta(especie);
+    if (donde.isEmpty() || !QFileInfo(donde).isFile())
+        return std::nullopt;
+    QFile fichero(donde);
+    if (!fichero.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return fichero.readAll();
+}
+
+// As the folder held it when opened.
+EstadoFoto AlmacenFotos::original(const QString &especie) const
+{
+    const auto original = m_originales.constFind(especie);
+    return original != m_originales.cend() ? *original : enDisco(especie);
+}
+
+EstadoFoto AlmacenFotos::leer(const QString &especie) const
+{
+    const auto cambio = m_cambios.constFind(especie);
+    return cambio != m_cambios.cend() ? *cambio : original(especie);
+}
+
+// As imgs/ holds it since the last save.
+EstadoFoto AlmacenFotos::guardada(const QString &especie) const
+{
+    const auto guardado = m_guardados.constFind(especie);
+    return guardado != m_guardados.cend() ? *guardado : original(especie);
+}
+
 bool AlmacenFotos::existe(const QString &especie) const
 {
+    const auto cambio = m_cambios.constFind(especie);
+    if (cambio != m_cambios.cend())
+        return cambio->has_value();
+    const auto original = m_originales.constFind(especie);
+    if (original != m_originales.cend())
+        return original->has_value();
     const QString donde = ruta(especie);
     return !donde.isEmpty() && QFileInfo(donde).isFile();
 }
 
 QImage AlmacenFotos::cargar(const QString &especie) const
 {
-    return cargarFotoDeEspecie(m_carpeta, especie);
+    if (!m_cambios.contains(especie) && !m_originales.contains(especie))
+        return cargarFotoDeEspecie(m_carpeta, especie);
+    const EstadoFoto foto = leer(especie);
+    return foto ? cargarFotoDeBytes(*foto) : QImage();
 }
 
-std::optional<QByteArray> AlmacenFotos::leer(const QString &especie) const
+void AlmacenFotos::poner(CambiosFotos &cambios, const QString &especie, EstadoFoto foto)
 {
-    if (!existe(especie))
-        return std::nullopt;
-    QFile fichero(ruta(especie));
-    if (!QFileInfo(fichero).isFile() || !fichero.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return fichero.readAll();
+    // What the folder held is remembered before the first edit of a name,
+    // while no save has touched it yet.
+    if (!m_originales.contains(especie))
+        m_originales.insert(especie, enDisco(especie));
+    cambios.insert(especie, std::move(foto));
 }
 
-bool AlmacenFotos::escribir(const QString &especie, const QByteArray &bytes)
+QList<FicheroAdjunto> AlmacenFotos::cambiosAGuardar(const QString &carpeta,
+                                                    const QStringList &todas) const
 {
-    const QString destino = ruta(especie);
-    if (destino.isEmpty()) {
-        m_error = QStringLiteral("El nombre de la especie es demasiado largo para un fichero.");
-        return false;
+    QList<FicheroAdjunto> ficheros;
+    QSet<QString> nombres(todas.cbegin(), todas.cend());
+    for (auto n = m_cambios.cbegin(); n != m_cambios.cend(); ++n)
+        nombres.insert(n.key());
+    for (auto n = m_guardados.cbegin(); n != m_guardados.cend(); ++n)
+        nombres.insert(n.key());
+    const bool otraCarpeta = carpeta != m_carpeta;
+    if (otraCarpeta) {
+        for (auto n = m_originales.cbegin(); n != m_originales.cend(); ++n)
+            nombres.insert(n.key());
     }
-    if (!QDir().mkpath(QFileInfo(destino).absolutePath())) {
-        m_error = QStringLiteral("No se puede crear la carpeta de fotografías.");
-        return false;
+    for (const QString &nombre : std::as_const(nombres)) {
+        if (nombre.size() > kRutaMasLarga)
+            continue;
+        EstadoFoto foto = leer(nombre);
+        if (otraCarpeta ? foto.has_value() : foto != guardada(nombre))
+            ficheros.append({rutaFoto(carpeta, nombre), std::move(foto)});
     }
-    QSaveFile fichero(destino);
-    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(bytes) != bytes.size()
-        || !fichero.commit()) {
-        m_error = fichero.errorString();
-        return false;
-    }
-    return true;
+    return ficheros;
 }
 
-bool AlmacenFotos::borrar(const QString &especie)
+void AlmacenFotos::guardadas(const QString &carpeta)
 {
-    if (!existe(especie))
-        return true;
-    QFile fichero(ruta(especie));
-    if (!fichero.exists() || fichero.remove())
-        return true;
-    m_error = fichero.errorString();
-    return false;
-}
-
-bool AlmacenFotos::renombrar(const QString &viejo, const QString &nuevo)
-{
-    if (!existe(viejo) || viejo == nuevo)
-        return true;
-    if (ruta(nuevo).isEmpty() || QFileInfo::exists(ruta(nuevo))) {
-        m_error = QStringLiteral("Ya hay una fotografía con el nombre nuevo.");
-        return false;
+    m_carpeta = carpeta;
+    for (auto n = m_cambios.cbegin(); n != m_cambios.cend(); ++n)
+        m_guardados.insert(n.key(), *n);
+    // A name edited, saved, then brought back by undo to its first state.
+    for (auto n = m_guardados.begin(); n != m_guardados.end(); ++n) {
+        if (!m_cambios.contains(n.key()))
+            *n = m_originales.value(n.key());
     }
-    QFile fichero(ruta(viejo));
-    if (fichero.rename(ruta(nuevo)))
-        return true;
-    m_error = fichero.errorString();
-    return false;
 }
 
 FotoPropuesta examinarFoto(const QString &rutaOrigen)

@@ -1,6 +1,8 @@
 #include "ventanaeditor.h"
 
+#include "caracteristicas.h"
 #include "csvclave.h"
+#include "mensaje.h"
 #include "delegadorespuestas.h"
 #include "modelorejilla.h"
 #include "panelapartadas.h"
@@ -14,6 +16,8 @@
 #include "texto.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
@@ -88,6 +92,8 @@ VentanaEditor::VentanaEditor(QWidget *padre)
     // Tab leaves the grid for the next control, as everywhere else in the
     // window; the arrow keys move between cells.
     m_rejilla->setTabKeyNavigation(false);
+    // An answer's code typed in a cell sets that single answer.
+    m_rejilla->installEventFilter(this);
     // Every row one line high, and columns of a set width: measuring the
     // contents of a key of thousands of species would freeze the window.
     m_rejilla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -123,12 +129,16 @@ void VentanaEditor::crearAcciones()
     QAction *guardar = archivo->addAction(QStringLiteral("&Guardar"), this, [this] { this->guardar(); });
     guardar->setObjectName(QStringLiteral("guardar"));
     guardar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction *guardarComo = archivo->addAction(QStringLiteral("Guardar &como…"), this,
+                                              &VentanaEditor::guardarComo);
+    guardarComo->setObjectName(QStringLiteral("guardarComo"));
+    guardarComo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QAction *exportar = archivo->addAction(QStringLiteral("&Exportar…"), this, &VentanaEditor::exportar);
     QAction *importar = archivo->addAction(QStringLiteral("&Importar…"), this, &VentanaEditor::importar);
     archivo->addSeparator();
     QAction *salir = archivo->addAction(QStringLiteral("&Salir"), this, &QWidget::close);
     salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    m_accionesConClave = {guardar, exportar, importar};
+    m_accionesConClave = {guardar, guardarComo, exportar, importar};
 
     QMenu *editar = menuBar()->addMenu(QStringLiteral("&Editar"));
     QAction *deshacer = m_documento.pila().createUndoAction(this, QStringLiteral("&Deshacer"));
@@ -233,9 +243,6 @@ void VentanaEditor::conectarDocumento()
     connect(&m_documento, &Documento::filaElegida, this, &VentanaEditor::elegirFila);
     connect(&m_documento, &Documento::fotoCambiada, this, &VentanaEditor::mostrarFoto);
     connect(&m_documento, &Documento::revisada, this, &VentanaEditor::alRevisar);
-    connect(&m_documento, &Documento::errorDeFotos, this, [this](const QString &mensaje) {
-        avisar(QStringLiteral("Fotografías"), mensaje);
-    });
     connect(m_rejilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &VentanaEditor::alCambiarSeleccion);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &VentanaEditor::alCambiarSeleccion);
@@ -260,7 +267,7 @@ void VentanaEditor::conectarDocumento()
     connect(m_comprobaciones, &PanelComprobaciones::lugarPedido, this, &VentanaEditor::irALugar);
 }
 
-bool VentanaEditor::abrirCarpeta(const QString &carpeta)
+bool VentanaEditor::abrirCarpeta(const QString &carpeta, bool nueva)
 {
     const QFileInfo info(carpeta);
     if (!info.isDir()) {
@@ -304,6 +311,8 @@ bool VentanaEditor::abrirCarpeta(const QString &carpeta)
     progreso.reset();
     const Documento::Lectura lectura = vigilante.result();
     const ArchivoClave::Resultado resultado = lectura.resultado;
+    if (resultado == ArchivoClave::Resultado::SinFichero && !nueva)
+        return ofrecerClaveNueva(info.absoluteFilePath());
     if (resultado == ArchivoClave::Resultado::Hecho || resultado == ArchivoClave::Resultado::SinFichero)
         m_documento.adoptar(lectura);
     switch (resultado) {
@@ -320,23 +329,146 @@ bool VentanaEditor::abrirCarpeta(const QString &carpeta)
     }
 }
 
+// A folder with no codigos.dat is never shown as an empty key: opened by
+// mistake, it would look as if the key had been wiped.
+bool VentanaEditor::ofrecerClaveNueva(const QString &carpeta)
+{
+    const int respuesta = preguntarMensaje(
+        this, QMessageBox::Question, QStringLiteral("Abrir carpeta"),
+        QStringLiteral("En «%1» no hay ninguna clave (no tiene codigos.dat).")
+            .arg(nombreVisible(carpeta)),
+        {{QStringLiteral("&Empezar una clave nueva aquí"), QMessageBox::AcceptRole},
+         {QStringLiteral("Elegir &otra carpeta…"), QMessageBox::ActionRole},
+         {QStringLiteral("&Cancelar"), QMessageBox::RejectRole}},
+        1);
+    if (respuesta == 0)
+        return abrirCarpeta(carpeta, true);
+    if (respuesta == 1) {
+        const QString otra = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Abrir la carpeta de una clave"), carpeta);
+        if (!otra.isEmpty())
+            return abrirCarpeta(otra);
+    }
+    return false;
+}
+
 bool VentanaEditor::guardar()
 {
-    ArchivoClave *archivo = m_documento.archivo();
-    if (!archivo)
+    if (!m_documento.archivo() || !todoRespondido())
         return false;
-    if (archivo->cambioEnDisco() != ArchivoClave::CambioEnDisco::Ninguno
-        && !confirmar(QStringLiteral("Guardar"),
-                      QStringLiteral("codigos.dat ha cambiado en el disco desde que se abrió. "
-                                     "¿Sustituirlo por la clave del editor?")))
-        return false;
-    if (m_documento.guardar() != ArchivoClave::Resultado::Hecho) {
+    bool copiaDelDisco = false;
+    if (m_documento.archivo()->cambioEnDisco() != ArchivoClave::CambioEnDisco::Ninguno) {
+        switch (preguntarMensaje(
+            this, QMessageBox::Warning, QStringLiteral("Guardar"),
+            QStringLiteral("codigos.dat ha cambiado en el disco desde que se abrió: otro programa "
+                           "o persona lo ha modificado."),
+            {{QStringLiteral("&Recargar"), QMessageBox::DestructiveRole},
+             {QStringLiteral("&Guardar de todos modos"), QMessageBox::AcceptRole},
+             {QStringLiteral("&Cancelar"), QMessageBox::RejectRole}},
+            2)) {
+        case 0:
+            recargar();
+            return false;
+        case 1:
+            copiaDelDisco = true;
+            break;
+        default:
+            return false;
+        }
+    }
+    return trasGuardar(m_documento.guardar(copiaDelDisco));
+}
+
+bool VentanaEditor::trasGuardar(ArchivoClave::Resultado resultado)
+{
+    if (resultado != ArchivoClave::Resultado::Hecho) {
         avisar(QStringLiteral("Guardar"),
-               QStringLiteral("No se ha guardado la clave: %1").arg(archivo->error()));
+               QStringLiteral("No se ha guardado nada: %1").arg(m_documento.error()));
         return false;
+    }
+    const QStringList conservados = m_documento.conservados();
+    if (!conservados.isEmpty()) {
+        QStringList nombres;
+        for (const QString &ruta : conservados)
+            nombres << nombreVisible(ruta);
+        avisar(QStringLiteral("Guardar"),
+               QStringLiteral("La clave se ha guardado, pero la papelera no ha aceptado las "
+                              "fotografías sustituidas o quitadas; se conservan en la carpeta "
+                              "de fotografías como:\n%1")
+                   .arg(nombres.join(u'\n')));
     }
     statusBar()->showMessage(QStringLiteral("Clave guardada."), 3000);
     return true;
+}
+
+// A species with an unanswered characteristic would be saved with answers
+// its author never gave.
+bool VentanaEditor::todoRespondido()
+{
+    const QList<int> especies = m_documento.especiesSinResponder();
+    if (especies.isEmpty())
+        return true;
+    const Clave &clave = m_documento.clave();
+    QStringList lineas;
+    constexpr int kMostradas = 10;
+    for (const int e : especies.mid(0, kMostradas)) {
+        QStringList sin;
+        for (int c = 0; c < kNumCaracteristicas; ++c) {
+            if (clave.especie(e).sinRespuesta(c))
+                sin << caracteristicas()[std::size_t(c)].titulo.simplified();
+        }
+        lineas << QStringLiteral("«%1»: %2").arg(texto::paraMostrar(clave.especie(e).nombre).left(80),
+                                                sin.join(QStringLiteral(", ")));
+    }
+    if (especies.size() > kMostradas)
+        lineas << QStringLiteral("… y %1.").arg(texto::cantidad(especies.size() - kMostradas,
+                                                               QStringLiteral("especie más"),
+                                                               QStringLiteral("especies más")));
+    avisar(QStringLiteral("Guardar"),
+           QStringLiteral("No se ha guardado nada: hay características sin responder.\n\n")
+               + lineas.join(u'\n'));
+    const Especie &primera = clave.especie(especies.first());
+    int columna = 0;
+    while (columna < kNumCaracteristicas && !primera.sinRespuesta(columna))
+        ++columna;
+    const QModelIndex indice = m_modelo->index(especies.first(), ModeloRejilla::columnaDe(columna));
+    m_rejilla->setCurrentIndex(indice);
+    m_rejilla->scrollTo(indice);
+    m_rejilla->setFocus();
+    return false;
+}
+
+void VentanaEditor::guardarComo()
+{
+    if (!m_documento.hayCarpeta() || !todoRespondido())
+        return;
+    const QString carpeta = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Guardar como: elija la carpeta de la clave"), m_documento.carpeta());
+    if (carpeta.isEmpty())
+        return;
+    guardarComoEn(carpeta);
+}
+
+bool VentanaEditor::guardarComoEn(const QString &carpeta)
+{
+    if (QFileInfo::exists(QDir(carpeta).filePath(QStringLiteral("codigos.dat")))
+        && !confirmar(QStringLiteral("Guardar como"),
+                      QStringLiteral("«%1» ya tiene una clave. ¿Sustituirla por esta?")
+                          .arg(nombreVisible(carpeta))))
+        return false;
+    if (!trasGuardar(m_documento.guardarComo(QFileInfo(carpeta).absoluteFilePath())))
+        return false;
+    recordarCarpeta(m_documento.carpeta());
+    return true;
+}
+
+void VentanaEditor::recargar()
+{
+    if (!confirmar(QStringLiteral("Recargar"),
+                   QStringLiteral("¿Descartar los cambios sin guardar y leer codigos.dat como "
+                                  "está ahora en el disco?")))
+        return;
+    abrirCarpeta(m_documento.carpeta());
 }
 
 void VentanaEditor::nuevaClave()
@@ -353,7 +485,7 @@ void VentanaEditor::nuevaClave()
                               "«Abrir carpeta…» o elija otra."));
         return;
     }
-    abrirCarpeta(carpeta);
+    abrirCarpeta(carpeta, true);
 }
 
 void VentanaEditor::abrirCarpetaElegida()
@@ -438,21 +570,52 @@ bool VentanaEditor::puedeDescartar()
 {
     if (!m_documento.modificado())
         return true;
-    QMessageBox caja(QMessageBox::Warning, QStringLiteral("Cambios sin guardar"),
-                     QStringLiteral("La clave tiene cambios sin guardar. ¿Guardarlos?"),
-                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    caja.button(QMessageBox::Save)->setText(QStringLiteral("&Guardar"));
-    caja.button(QMessageBox::Discard)->setText(QStringLiteral("&No guardar"));
-    caja.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancelar"));
-    caja.setDefaultButton(QMessageBox::Save);
-    switch (caja.exec()) {
-    case QMessageBox::Save:
+    switch (preguntarMensaje(this, QMessageBox::Warning, QStringLiteral("Cambios sin guardar"),
+                             QStringLiteral("La clave tiene cambios sin guardar. ¿Guardarlos?"),
+                             {{QStringLiteral("&Guardar"), QMessageBox::AcceptRole},
+                              {QStringLiteral("&No guardar"), QMessageBox::DestructiveRole},
+                              {QStringLiteral("&Cancelar"), QMessageBox::RejectRole}},
+                             0)) {
+    case 0:
         return guardar();
-    case QMessageBox::Discard:
+    case 1:
         return true;
     default:
         return false;
     }
+}
+
+bool VentanaEditor::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_rejilla && evento->type() == QEvent::KeyPress)
+        return teclaEnCelda(*static_cast<QKeyEvent *>(evento));
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+// A digit sets the answer with that code as the cell's only one; Space opens
+// the list of answers, where Space ticks and unticks each for a species with
+// several.
+bool VentanaEditor::teclaEnCelda(const QKeyEvent &tecla)
+{
+    const QModelIndex actual = m_rejilla->currentIndex();
+    if (!actual.isValid() || actual.column() == ModeloRejilla::kColumnaNombre
+        || (tecla.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)))
+        return false;
+    if (tecla.key() == Qt::Key_Space) {
+        m_rejilla->edit(actual);
+        return true;
+    }
+    const QString texto = tecla.text();
+    if (texto.size() != 1 || !texto.at(0).isDigit())
+        return false;
+    const int caracteristica = ModeloRejilla::caracteristicaDe(actual.column());
+    const int codigo = texto.at(0).digitValue();
+    if (codigo >= numRespuestas(caracteristica)) {
+        QApplication::beep();
+        return true;
+    }
+    cambiarRespuestas(actual.row(), caracteristica, 1u << codigo);
+    return true;
 }
 
 void VentanaEditor::showEvent(QShowEvent *evento)
@@ -594,18 +757,17 @@ void VentanaEditor::irALugar(const LugarEnClave &lugar)
 
 void VentanaEditor::avisar(const QString &titulo, const QString &texto)
 {
-    QMessageBox caja(QMessageBox::Warning, titulo, texto, QMessageBox::Ok, this);
-    caja.button(QMessageBox::Ok)->setText(QStringLiteral("&Aceptar"));
-    caja.exec();
+    preguntarMensaje(this, QMessageBox::Warning, titulo, texto,
+                     {{QStringLiteral("&Aceptar"), QMessageBox::AcceptRole}}, 0);
 }
 
 bool VentanaEditor::confirmar(const QString &titulo, const QString &texto)
 {
-    QMessageBox caja(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No, this);
-    caja.button(QMessageBox::Yes)->setText(QStringLiteral("&Sí"));
-    caja.button(QMessageBox::No)->setText(QStringLiteral("&No"));
-    caja.setDefaultButton(QMessageBox::No);
-    return caja.exec() == QMessageBox::Yes;
+    return preguntarMensaje(this, QMessageBox::Question, titulo, texto,
+                            {{QStringLiteral("&Sí"), QMessageBox::YesRole},
+                             {QStringLiteral("&No"), QMessageBox::NoRole}},
+                            1)
+        == 0;
 }
 
 void VentanaEditor::empujar(QUndoCommand *orden)
