@@ -31,9 +31,9 @@ void Documento::adoptar(const Lectura &lectura)
     m_clave = lectura.clave;
     m_fotos.abrir(m_archivo->carpeta());
     m_pila.clear();
+    programarRevision();
     emit claveCambiada(Cambio::todo());
     emit abierto();
-    programarRevision();
 }
 
 ArchivoClave::Resultado Documento::abrir(const QString &carpeta, const Progreso &progreso)
@@ -98,12 +98,12 @@ void Documento::ponerEstado(const EstadoDocumento &estado, Cambio cambio, int fi
     const bool otrasFotos = estado.fotos != m_fotos.cambios();
     m_clave = estado.clave;
     m_fotos.ponerCambios(estado.fotos);
+    programarRevision();
     emit claveCambiada(cambio);
     if (filaElegida >= 0)
         emit this->filaElegida(filaElegida);
     if (otrasFotos)
         emit fotoCambiada();
-    programarRevision();
 }
 
 // The checker runs on a copy of the key in another thread: on a key of a

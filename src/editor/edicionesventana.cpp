@@ -317,7 +317,9 @@ void VentanaEditor::importarCsv(const QString &ruta)
         for (const ErrorCsv &error : importacion.errores.mid(0, kErroresMostrados))
             lineas << enFormaDeCompilador(nombre, error);
         if (importacion.errores.size() > kErroresMostrados)
-            lineas << QStringLiteral("… y %1 errores más.").arg(importacion.errores.size() - kErroresMostrados);
+            lineas << QStringLiteral("… y %1.").arg(texto::cantidad(
+                importacion.errores.size() - kErroresMostrados, QStringLiteral("error más"),
+                QStringLiteral("errores más")));
         avisar(QStringLiteral("Importar"),
                QStringLiteral("No se ha importado nada: la hoja tiene errores.\n\n") + lineas.join(u'\n'));
         return;

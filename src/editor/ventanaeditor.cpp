@@ -505,8 +505,14 @@ void VentanaEditor::exportar()
     QString filtro;
     const QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar la clave"),
                                                       m_documento.carpeta(), csv + QStringLiteral(";;") + sdd, &filtro);
-    if (!ruta.isEmpty())
-        exportarA(ruta, filtro == sdd);
+    if (ruta.isEmpty())
+        return;
+    // A name typed without its extension gets the format's own.
+    const bool esSdd = filtro == sdd;
+    exportarA(QFileInfo(ruta).suffix().isEmpty()
+                  ? ruta + (esSdd ? QStringLiteral(".xml") : QStringLiteral(".csv"))
+                  : ruta,
+              esSdd);
 }
 
 bool VentanaEditor::exportarA(const QString &ruta, bool sdd)
@@ -684,10 +690,14 @@ void VentanaEditor::alCambiarClave()
     actualizarProbar();
     m_apartadas->mostrar(m_documento.clave(), m_documento.revision());
     const Clave &clave = m_documento.clave();
-    if (m_documento.revisando())
-        m_cifras->setText(QStringLiteral("%1 especies, %2 registros; comprobando…")
-                              .arg(clave.numEspecies())
-                              .arg(clave.numRegistros()));
+    if (m_documento.revisando()) {
+        m_comprobaciones->setComprobando(true);
+        m_cifras->setText(QStringLiteral("%1 · %2 · comprobando…")
+                              .arg(texto::cantidad(clave.numEspecies(), QStringLiteral("especie"),
+                                                   QStringLiteral("especies")),
+                                   texto::cantidad(clave.numRegistros(), QStringLiteral("registro"),
+                                                   QStringLiteral("registros"))));
+    }
 }
 
 void VentanaEditor::alCambiarSeleccion()
@@ -706,16 +716,18 @@ void VentanaEditor::alCambiarSeleccion()
 void VentanaEditor::alRevisar()
 {
     const RevisionClave &revision = m_documento.revision();
-    m_comprobaciones->mostrar(revision);
+    m_comprobaciones->mostrar(revision, m_documento.clave());
     m_apartadas->mostrar(m_documento.clave(), revision);
     const CifrasClave &c = revision.cifras;
-    m_cifras->setText(QStringLiteral("%1 especies · %2 registros · %3 pares sin separar · "
-                                     "%4 preguntas de media, %5 en el peor caso")
-                          .arg(c.especies)
-                          .arg(c.registros)
-                          .arg(c.paresSinSeparar)
-                          .arg(QLocale(QLocale::Spanish).toString(c.preguntasEsperadas, 'f', 2))
-                          .arg(c.preguntasPeor));
+    m_cifras->setText(
+        QStringLiteral("%1 · %2 · %3 · %4 de media, %5 en el peor caso")
+            .arg(texto::cantidad(c.especies, QStringLiteral("especie"), QStringLiteral("especies")),
+                 texto::cantidad(c.registros, QStringLiteral("registro"), QStringLiteral("registros")),
+                 texto::cantidad(c.paresSinSeparar, QStringLiteral("par sin separar"),
+                                 QStringLiteral("pares sin separar")),
+                 QStringLiteral("%1 preguntas")
+                     .arg(QLocale(QLocale::Spanish).toString(c.preguntasEsperadas, 'f', 2)),
+                 texto::cantidad(c.preguntasPeor, QStringLiteral("pregunta"), QStringLiteral("preguntas"))));
     alCambiarSeleccion();
 }
 
