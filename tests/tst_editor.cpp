@@ -618,6 +618,91 @@ private slots:
         QCOMPARE(tirados, guardada ? enPapelera : QByteArrayList{});
     }
 
+    // Saving over a file someone else changed: reload it, keep it as the
+    // copy, or leave everything as it is.
+    void cambiadoEnDisco_data()
+    {
+        QTest::addColumn<QList<QMessageBox::ButtonRole>>("roles");
+        QTest::addColumn<bool>("guardada");
+        QTest::addColumn<bool>("recargada");
+        QTest::newRow("reloaded") << QList{QMessageBox::DestructiveRole, QMessageBox::YesRole} << false << true;
+        QTest::newRow("reload declined") << QList{QMessageBox::DestructiveRole, QMessageBox::NoRole} << false << false;
+        QTest::newRow("saved anyway") << QList{QMessageBox::AcceptRole} << true << false;
+        QTest::newRow("cancelled") << QList{QMessageBox::RejectRole} << false << false;
+    }
+    void cambiadoEnDisco()
+    {
+        QFETCH(QList<QMessageBox::ButtonRole>, roles);
+        QFETCH(bool, guardada);
+        QFETCH(bool, recargada);
+        Editor e;
+        QVERIFY(e.abrir());
+        e.ventana.cambiarRespuestas(0, 5, 0b11);
+        const QByteArray editada = e.bytes();
+        const QByteArray deOtro = "000000 Tarnelo ajeno\r\n";
+        QVERIFY(e.carpeta.escribirCodigos(deOtro));
+        RespuestasModales respuestas;
+        respuestas.roles = roles;
+        respuestas.durante([&] { QCOMPARE(e.ventana.guardar(), guardada); });
+        QCOMPARE(respuestas.mensajes.size(), roles.size());
+        const QString codigos = e.carpeta.fichero(QStringLiteral("codigos.dat"));
+        QCOMPARE(contenidoDe(codigos), guardada ? editada : deOtro);
+        QCOMPARE(QFile::exists(codigos + QStringLiteral(".bak")), guardada);
+        if (guardada)
+            QCOMPARE(contenidoDe(codigos + QStringLiteral(".bak")), deOtro);
+        QCOMPARE(e.bytes(), recargada ? deOtro : editada);
+        QCOMPARE(e.ventana.isWindowModified(), !guardada && !recargada);
+    }
+
+    // Guardar como writes the key and its photographs, edited or not, to
+    // another folder, which becomes the key's; the first is left as it was.
+    void guardarComo_data()
+    {
+        QTest::addColumn<bool>("conClave");
+        QTest::addColumn<QMessageBox::ButtonRole>("respuesta");
+        QTest::addColumn<bool>("guardada");
+        QTest::newRow("an empty folder") << false << QMessageBox::NoRole << true;
+        QTest::newRow("a key replaced when confirmed") << true << QMessageBox::YesRole << true;
+        QTest::newRow("a key kept") << true << QMessageBox::NoRole << false;
+    }
+    void guardarComo()
+    {
+        QFETCH(bool, conClave);
+        QFETCH(QMessageBox::ButtonRole, respuesta);
+        QFETCH(bool, guardada);
+        Editor e;
+        QVERIFY(QDir(e.carpeta.ruta()).mkdir(QStringLiteral("imgs")));
+        const QByteArray alfa = codificada("JPEG");
+        QVERIFY(e.carpeta.escribir(QStringLiteral("imgs/Tarnelo alfa.jpg"), alfa));
+        QVERIFY(e.abrir());
+        const Ficheros antes = ficherosDe(e.carpeta.ruta());
+        RespuestasModales renombrar;
+        renombrar.textos = {QStringLiteral("Tarnelo alba")};
+        e.ventana.elegirFila(1);
+        renombrar.durante([&] { e.ventana.renombrarEspecie(); });
+        CarpetaPrograma otra;
+        if (conClave)
+            QVERIFY(otra.escribirCodigos("000000 Otra\r\n"));
+        const Ficheros otraAntes = ficherosDe(otra.ruta());
+
+        RespuestasModales respuestas;
+        respuestas.roles = {respuesta};
+        respuestas.durante([&] { QCOMPARE(e.ventana.guardarComoEn(otra.ruta()), guardada); });
+        QCOMPARE(ficherosDe(e.carpeta.ruta()), antes);
+        if (!guardada) {
+            QCOMPARE(ficherosDe(otra.ruta()), otraAntes);
+            QVERIFY(e.ventana.isWindowModified());
+            return;
+        }
+        Ficheros esperados{{QStringLiteral("codigos.dat"), e.bytes()},
+                           {QStringLiteral("imgs/Tarnelo alba.jpg"), alfa}};
+        if (conClave)
+            esperados.insert(QStringLiteral("codigos.dat.bak"), "000000 Otra\r\n");
+        QCOMPARE(ficherosDe(otra.ruta()), esperados);
+        QCOMPARE(e.ventana.documento().carpeta(), QDir(otra.ruta()).absolutePath());
+        QVERIFY(!e.ventana.isWindowModified());
+    }
+
     // A new species starts unanswered; saving refuses it, and a code typed in
     // each cell answers it.
     void sinResponder()

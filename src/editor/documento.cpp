@@ -1,5 +1,6 @@
 #include "documento.h"
 
+#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 Documento::Documento(QObject *padre) : QObject(padre)
@@ -69,8 +70,10 @@ ArchivoClave::Resultado Documento::guardarComo(const QString &carpetaNueva)
     QStringList nombres;
     for (const Especie &especie : m_clave.especies())
         nombres.append(especie.nombre);
+    // A key already there, replaced once the author confirmed, stays as the copy.
     const ArchivoClave::Resultado resultado =
-        archivo->guardar(m_clave, m_fotos.cambiosAGuardar(carpetaNueva, nombres));
+        archivo->guardar(m_clave, m_fotos.cambiosAGuardar(carpetaNueva, nombres),
+                         QFileInfo::exists(archivo->rutaCodigos()));
     if (resultado != ArchivoClave::Resultado::Hecho) {
         m_error = archivo->error();
         return resultado;

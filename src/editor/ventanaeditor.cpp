@@ -456,7 +456,7 @@ bool VentanaEditor::guardarComoEn(const QString &carpeta)
                       QStringLiteral("«%1» ya tiene una clave. ¿Sustituirla por esta?")
                           .arg(nombreVisible(carpeta))))
         return false;
-    if (!trasGuardar(m_documento.guardarComo(QFileInfo(carpeta).absoluteFilePath())))
+    if (!trasGuardar(m_documento.guardarComo(QDir(carpeta).absolutePath())))
         return false;
     recordarCarpeta(m_documento.carpeta());
     return true;
