@@ -57,6 +57,7 @@ void PanelComprobaciones::mostrar(const RevisionClave &revision, const Clave &cl
         // A message quotes its species' name, which a broken file can make
         // megabytes long: no more of it than a window shows.
         auto *item = new QListWidgetItem(texto::paraMostrar(enFormaDeCompilador(h.hallazgo)), m_lista);
+        item->setToolTip(item->text());
         item->setIcon(h.hallazgo.gravedad() == Gravedad::Error ? error : aviso);
         m_lugares.append(h.lugar);
     }

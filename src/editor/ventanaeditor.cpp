@@ -45,6 +45,9 @@ namespace {
 
 constexpr int kMaxRecientes = 8;
 const QString kClaveRecientes = QStringLiteral("carpetasRecientes");
+const QString kClaveGeometria = QStringLiteral("ventana/geometria");
+const QString kClaveDisposicion = QStringLiteral("ventana/paneles");
+const QString kClaveAnchoNombre = QStringLiteral("ventana/anchoNombre");
 
 QSettings ajustes()
 {
@@ -102,6 +105,10 @@ VentanaEditor::VentanaEditor(QWidget *padre)
     m_rejilla->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
     m_rejilla->horizontalHeader()->setMinimumHeight(m_rejilla->fontMetrics().lineSpacing() * 4 + 6);
     m_rejilla->horizontalHeader()->resizeSection(ModeloRejilla::kColumnaNombre, 210);
+    // The answers share the width the names leave, whatever the window's size.
+    m_rejilla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_rejilla->horizontalHeader()->setSectionResizeMode(ModeloRejilla::kColumnaNombre,
+                                                        QHeaderView::Interactive);
     setCentralWidget(m_rejilla);
 
     m_cifras->setObjectName(QStringLiteral("cifras"));
@@ -112,6 +119,27 @@ VentanaEditor::VentanaEditor(QWidget *padre)
     conectarDocumento();
     actualizarTitulo();
     actualizarAcciones();
+    restaurarDisposicion();
+}
+
+// The window as the author left it: size, docks, the names' column.
+void VentanaEditor::restaurarDisposicion()
+{
+    const QSettings s = ajustes();
+    const bool geometria = restoreGeometry(s.value(kClaveGeometria).toByteArray());
+    m_tamanosPuestos = restoreState(s.value(kClaveDisposicion).toByteArray()) && geometria;
+    const int anchoNombre = s.value(kClaveAnchoNombre).toInt();
+    if (anchoNombre > 0)
+        m_rejilla->horizontalHeader()->resizeSection(ModeloRejilla::kColumnaNombre, anchoNombre);
+}
+
+void VentanaEditor::guardarDisposicion()
+{
+    QSettings s = ajustes();
+    s.setValue(kClaveGeometria, saveGeometry());
+    s.setValue(kClaveDisposicion, saveState());
+    s.setValue(kClaveAnchoNombre,
+               m_rejilla->horizontalHeader()->sectionSize(ModeloRejilla::kColumnaNombre));
 }
 
 VentanaEditor::~VentanaEditor() = default;
@@ -635,16 +663,18 @@ void VentanaEditor::showEvent(QShowEvent *evento)
     QTimer::singleShot(0, this, [this] {
         const QList<QDockWidget *> paneles = findChildren<QDockWidget *>();
         resizeDocks({paneles.first()}, {width() / 4}, Qt::Horizontal);
-        resizeDocks({paneles.last()}, {height() / 5}, Qt::Vertical);
+        resizeDocks({paneles.last()}, {height() / 4}, Qt::Vertical);
     });
 }
 
 void VentanaEditor::closeEvent(QCloseEvent *evento)
 {
-    if (puedeDescartar())
-        evento->accept();
-    else
+    if (!puedeDescartar()) {
         evento->ignore();
+        return;
+    }
+    guardarDisposicion();
+    evento->accept();
 }
 
 void VentanaEditor::actualizarTitulo()

@@ -73,6 +73,8 @@ protected:
 
 private:
     void crearAcciones();
+    void restaurarDisposicion();
+    void guardarDisposicion();
     void crearPaneles();
     QDockWidget *nuevoPanel(const QString &titulo, const QString &nombre, QWidget *contenido,
                             Qt::DockWidgetArea zona);
