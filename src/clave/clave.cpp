@@ -206,6 +206,13 @@ bool cabeEnUnaLinea(QStringView texto)
 
 } // namespace
 
+Clave Clave::deEspecies(QList<Especie> especies)
+{
+    Clave clave;
+    clave.m_especies = std::move(especies);
+    return clave;
+}
+
 bool Clave::insertarEspecie(int indice, Especie especie)
 {
     if (indiceDe(especie.nombre) >= 0 || !cabeEnUnaLinea(especie.nombre))

@@ -191,6 +191,10 @@ public:
     QByteArray bytes() const;
     // Reads a key from the bytes of a codigos.dat, with the program's reader.
     static Clave deBytes(QByteArrayView bytes);
+    // A key of these species, in this order, whose names the caller has
+    // checked are unique and on one line: built at once, where inserting
+    // them one by one would compare every name with every other.
+    static Clave deEspecies(QList<Especie> especies);
 
 private:
     friend class ConstructorClave;

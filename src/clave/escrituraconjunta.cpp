@@ -100,8 +100,9 @@ bool EscrituraConjunta::preparar(Paso &paso)
     if (!paso.bytes && !paso.existia)
         return true;
     const QString carpeta = QFileInfo(paso.destino).absolutePath();
+    // One folder level at most (imgs/, or a new key's own folder).
     if (!QFileInfo::exists(carpeta)) {
-        if (!QDir().mkpath(carpeta)) {
+        if (!QDir().mkdir(carpeta)) {
             m_error = QStringLiteral("No se pudo crear la carpeta %1.").arg(visible(carpeta));
             return false;
         }
