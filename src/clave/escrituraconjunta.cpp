@@ -223,15 +223,16 @@ void EscrituraConjunta::deshacer()
 
 void EscrituraConjunta::retirarAnteriores()
 {
-    // Qt looks for the user's trash in the data folder, and without that
-    // folder puts the trash in the current one.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    // Qt looks for the user's trash in the data folder and, without that
+    // folder, would make one in the current folder: better kept here.
+    const QString datos = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const bool hayPapelera = !datos.isEmpty() && QDir().mkpath(datos);
     for (Paso &paso : m_pasos) {
         if (paso.anterior.isEmpty())
             continue;
         if (!paso.aPapelera) {
             QFile::remove(paso.anterior);
-        } else if (!QFile::moveToTrash(paso.anterior)) {
+        } else if (!hayPapelera || !QFile::moveToTrash(paso.anterior)) {
             const QString conservado = nombreConservado(paso.destino);
             if (QFile::rename(paso.anterior, conservado))
                 m_conservados.append(conservado);
