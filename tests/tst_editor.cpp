@@ -471,6 +471,15 @@ private slots:
         QCOMPARE(e.fotos(), QStringList{"Tarnelo alfa.jpg"});
         if (!borrar)
             QVERIFY(e.hijo<PanelFoto>("panelFoto")->hayFoto());
+        // The checks see the photographs as they will be saved: a renamed one
+        // is neither missing nor left without its species.
+        QVERIFY(e.esperarRevision());
+        int sinEspecie = 0;
+        for (const HallazgoEnClave &h : e.ventana.documento().revision().hallazgos) {
+            sinEspecie += h.hallazgo.tipo == TipoHallazgo::FotoSinEspecie;
+            QVERIFY2(!h.hallazgo.mensaje.contains(QStringLiteral("Tarnelo alba")), qPrintable(h.hallazgo.mensaje));
+        }
+        QCOMPARE(sinEspecie, borrar && respuesta == QMessageBox::AcceptRole ? 1 : 0);
         QVERIFY(e.ventana.guardar());
         QCOMPARE(e.fotos(), despues);
         e.pila().undo();

@@ -131,6 +131,21 @@ QList<FicheroAdjunto> AlmacenFotos::cambiosAGuardar(const QString &carpeta,
     return ficheros;
 }
 
+FotosEnMemoria AlmacenFotos::sinGuardar() const
+{
+    FotosEnMemoria fotos;
+    const auto anotar = [&](const QString &nombre) {
+        EstadoFoto foto = leer(nombre);
+        if (foto != guardada(nombre))
+            fotos.insert(nombre, std::move(foto));
+    };
+    for (auto n = m_cambios.cbegin(); n != m_cambios.cend(); ++n)
+        anotar(n.key());
+    for (auto n = m_guardados.cbegin(); n != m_guardados.cend(); ++n)
+        anotar(n.key());
+    return fotos;
+}
+
 void AlmacenFotos::guardadas(const QString &carpeta)
 {
     m_carpeta = carpeta;

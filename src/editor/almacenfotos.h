@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archivoclave.h"
+#include "revisorfotos.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,7 +15,7 @@
 using EstadoFoto = std::optional<QByteArray>;
 // The photographs an edit touched, by species name; every other name's
 // photograph is the file in imgs/. A plain value, kept by undo commands.
-using CambiosFotos = QHash<QString, EstadoFoto>;
+using CambiosFotos = FotosEnMemoria;
 
 // The photographs of a key's folder as the document holds them: the files of
 // imgs/ with the unsaved edits over them. Nothing is written here: saving
@@ -50,6 +51,8 @@ public:
     // last save's. Also every photograph of `especies` when the key goes to
     // another folder (todas).
     QList<FicheroAdjunto> cambiosAGuardar(const QString &carpeta, const QStringList &todas = {}) const;
+    // The photographs whose state differs from imgs/'s, as they stand.
+    FotosEnMemoria sinGuardar() const;
     // The edits are on disk now, in `carpeta`.
     void guardadas(const QString &carpeta);
 

@@ -121,7 +121,9 @@ void Documento::programarRevision()
     m_revisando = true;
     m_revisionPendiente = false;
     m_vigilante.setFuture(QtConcurrent::run(
-        [clave = m_clave, carpeta = carpeta()] { return revisarClave(clave, carpeta); }));
+        [clave = m_clave, carpeta = carpeta(), fotos = m_fotos.sinGuardar()] {
+            return revisarClave(clave, carpeta, kHallazgosPorTipo, fotos);
+        }));
 }
 
 void Documento::alTerminarRevision()
