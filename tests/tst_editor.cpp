@@ -29,6 +29,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -722,6 +723,12 @@ private slots:
         RespuestasModales respuestas;
         respuestas.textos = {QStringLiteral("Tarnelo delta")};
         respuestas.durante([&] { e.ventana.anadirEspecie(); });
+        // The checks say they are of the key before the edit until they are renewed.
+        auto *resumen = e.hijo<QLabel>("resumenComprobaciones");
+        QVERIFY(e.ventana.documento().revisando());
+        QVERIFY2(resumen->text().startsWith(QStringLiteral("&Comprobando…")), qPrintable(resumen->text()));
+        QVERIFY(e.esperarRevision());
+        QVERIFY2(resumen->text().startsWith(QStringLiteral("&Comprobaciones: ")), qPrintable(resumen->text()));
         const QModelIndex celda = e.ventana.rejilla()->model()->index(3, 1);
         QCOMPARE(celda.data().toString(), QStringLiteral("(sin responder)"));
         e.ventana.elegirFila(0);
@@ -742,6 +749,27 @@ private slots:
         }
         QVERIFY(e.ventana.guardar());
         QVERIFY(contenidoDe(e.carpeta.fichero(QStringLiteral("codigos.dat"))).contains("210120 Tarnelo delta\r\n"));
+    }
+
+    // The window opens as it was closed.
+    void disposicionRecordada()
+    {
+        QSize tamano;
+        QByteArray paneles;
+        {
+            VentanaEditor ventana;
+            ventana.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+            ventana.resize(1000, 760);
+            ventana.findChild<QDockWidget *>(QStringLiteral("panelApartadasDock"))->hide();
+            tamano = ventana.size();
+            paneles = ventana.saveState();
+            QVERIFY(ventana.close());
+        }
+        VentanaEditor otra;
+        QCOMPARE(otra.size(), tamano);
+        QCOMPARE(otra.saveState(), paneles);
+        QVERIFY(otra.findChild<QDockWidget *>(QStringLiteral("panelApartadasDock"))->isHidden());
     }
 
     // A folder without codigos.dat is not shown as an empty key.

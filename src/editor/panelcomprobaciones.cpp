@@ -16,6 +16,7 @@ PanelComprobaciones::PanelComprobaciones(QWidget *padre)
     m_lista->setObjectName(QStringLiteral("listaHallazgos"));
     m_lista->setAccessibleName(QStringLiteral("Comprobaciones"));
     m_lista->setUniformItemSizes(true);
+    m_resumen->setObjectName(QStringLiteral("resumenComprobaciones"));
     m_resumen->setTextFormat(Qt::PlainText);
     m_resumen->setBuddy(m_lista);
     auto *capas = new QVBoxLayout(this);
