@@ -37,6 +37,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -749,6 +750,31 @@ private slots:
         }
         QVERIFY(e.ventana.guardar());
         QVERIFY(contenidoDe(e.carpeta.fichero(QStringLiteral("codigos.dat"))).contains("210120 Tarnelo delta\r\n"));
+    }
+
+    // A species' name is shown as written in a message box, never as markup.
+    void nombreEnTextoPlano()
+    {
+        Editor e;
+        QVERIFY(e.abrir(conLineas({"000000 <u>Tarnelo</u>"})));
+        e.ventana.elegirFila(0);
+        QMessageBox *vista = nullptr;
+        Qt::TextFormat formato = Qt::RichText;
+        QTimer sondeo;
+        sondeo.setInterval(5);
+        connect(&sondeo, &QTimer::timeout, [&] {
+            if (auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                vista = caja;
+                formato = caja->textFormat();
+                QVERIFY(caja->text().contains(QStringLiteral("«<u>Tarnelo</u>»")));
+                caja->reject();
+            }
+        });
+        sondeo.start();
+        e.ventana.borrarEspecie();
+        QVERIFY(vista);
+        QCOMPARE(formato, Qt::PlainText);
+        QCOMPARE(e.pila().count(), 0);
     }
 
     // The window opens as it was closed.
