@@ -144,13 +144,13 @@ private slots:
             ++sugeridas;
             const auto i = std::size_t(s.caracteristica);
             QCOMPARE(indices[i], std::size_t(0));
-            QCOMPARE(s.especiesPorCodigo.size(), motor::caracteristicas()[i].respuestas.size() - 1);
+            QCOMPARE(s.entradasPorCodigo.size(), motor::caracteristicas()[i].respuestas.size() - 1);
             std::size_t algunaMenos = 0;
-            for (std::size_t codigo = 0; codigo < s.especiesPorCodigo.size(); ++codigo) {
+            for (std::size_t codigo = 0; codigo < s.entradasPorCodigo.size(); ++codigo) {
                 Indices con = indices;
                 con[i] = codigo + 1;
                 const std::size_t quedan = clave.determinar(motor::patronDeIndices(con)).size();
-                QCOMPARE(s.especiesPorCodigo[codigo], quedan);
+                QCOMPARE(s.entradasPorCodigo[codigo], quedan);
                 algunaMenos += quedan < ahora ? 1 : 0;
             }
             QVERIFY(algunaMenos > 0);
@@ -163,7 +163,7 @@ private slots:
         QTest::addColumn<QByteArray>("codigos");
         QTest::addColumn<QByteArray>("patron");
         QTest::addColumn<int>("caracteristica");
-        QTest::addColumn<std::vector<std::size_t>>("especiesPorCodigo");
+        QTest::addColumn<std::vector<std::size_t>>("entradasPorCodigo");
 
         QTest::newRow("only the stem's colour tells them apart")
             << QByteArray("000000 A\n010000 B\n020000 C\n") << QByteArray("******") << 1
@@ -183,9 +183,10 @@ private slots:
         QTest::newRow("species with the same combinations cannot be split")
             << QByteArray("000000 A\n000000 B\n") << QByteArray("******") << -1
             << std::vector<std::size_t>{};
-        QTest::newRow("records with a byte that is no code take no part")
+        QTest::newRow("records with a byte that is no code take no part in the choice, "
+                      "but each answer counts them as the list will")
             << QByteArray("000000 A\n0*0000 B\n090000 C\n000001 D\n") << QByteArray("******") << 5
-            << std::vector<std::size_t>{1, 1};
+            << std::vector<std::size_t>{3, 1};
     }
     void sugerencia()
     {
@@ -194,7 +195,7 @@ private slots:
         const ClaveCompacta clave(vista(codigos));
         const auto s = motor::siguientePregunta(clave, vista(patron), motor::espacioDeCodigos());
         QTEST(s.caracteristica, "caracteristica");
-        QTEST(s.especiesPorCodigo, "especiesPorCodigo");
+        QTEST(s.entradasPorCodigo, "entradasPorCodigo");
     }
 
     void diferencias_data()

@@ -59,7 +59,7 @@ void TstIntercambioClave::csvIdaYVuelta_data()
     QTest::newRow("no producto, en su orden") << QByteArray("110120 A\r\n000120 A\r\n");
     QTest::newRow("nombres difíciles")
         << QByteArray("000120  espacio delante\r\n000120 coma, y \"comillas\";\r\n000120 ca\xF1" "a\r\n"
-                      "000120 \xC5\x9D\r\n000120 tab\there\r\n");
+                      "000120 \xC5\x9D\r\n000120 espacio\xC2\xA0" "duro\r\n");
 }
 
 void TstIntercambioClave::csvIdaYVuelta()

@@ -1,3 +1,4 @@
+#include "casoslector.h"
 #include "fixtures.h"
 #include "lineas.h"
 #include "lectorcodigos.h"
@@ -18,6 +19,9 @@ private slots:
         qInfo("line scan: %s", escaneoDeLineas());
 #ifdef TARNELO_ESCANEO_ESPERADO
         QCOMPARE(escaneoDeLineas(), TARNELO_ESCANEO_ESPERADO);
+#elif defined(__SSE2__)
+        // A processor with SSE2 runs the fast scan: a build that lost it fails.
+        QCOMPARE(escaneoDeLineas(), "SSE2");
 #endif
     }
 
@@ -25,38 +29,39 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QList<QByteArray>>("lineas");
-
-        using L = QList<QByteArray>;
-        QTest::newRow("an empty file has no lines") << QByteArray() << L{};
-        QTest::newRow("CR LF ends lines") << QByteArray("a\r\nb\r\n") << L{"a", "b"};
-        QTest::newRow("a lone CR ends a line") << QByteArray("a\rb\r") << L{"a", "b"};
-        QTest::newRow("a lone LF ends a line") << QByteArray("a\nb\n") << L{"a", "b"};
-        QTest::newRow("mixed line ends each end one line")
-            << QByteArray("a\r\nb\rc\nd") << L{"a", "b", "c", "d"};
-        QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rb") << L{"a", "", "b"};
-        QTest::newRow("a last line without a line end is read")
-            << QByteArray("a\r\nb") << L{"a", "b"};
-        QTest::newRow("a blank line inside is an empty line")
-            << QByteArray("a\r\n\r\nb\r\n") << L{"a", "", "b"};
-        QTest::newRow("a blank line at the end is one empty line")
-            << QByteArray("a\r\n\r\n") << L{"a", ""};
-        QTest::newRow("only line ends") << QByteArray("\r\n\n\r") << L{"", "", ""};
-        QTest::newRow("a byte-order mark is not part of the first line")
-            << QByteArray("\xEF\xBB\xBF" "a\r\n") << L{"a"};
-        QTest::newRow("a byte-order mark later is kept")
-            << QByteArray("a\r\n\xEF\xBB\xBF" "b") << L{"a", "\xEF\xBB\xBF" "b"};
-        QTest::newRow("spaces and NUL bytes are kept")
-            << QByteArray("a b \0c\r\n", 8) << L{QByteArray("a b \0c", 6)};
+        QTest::addColumn<QList<unsigned>>("fines");
+        QTest::addColumn<bool>("mezclados");
+        for (const casoslector::Lineas &c : casoslector::lineas()) {
+            QList<QByteArray> lineas;
+            for (const std::string &l : c.lineas)
+                lineas.append(QByteArray::fromStdString(l));
+            QTest::newRow(c.nombre) << QByteArray::fromStdString(c.bytes) << lineas
+                                    << QList<unsigned>(c.fines.begin(), c.fines.end()) << c.mezclados;
+        }
     }
     void lineas()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QList<QByteArray>, lineas);
+        QFETCH(QList<unsigned>, fines);
+        QFETCH(bool, mezclados);
         CarpetaPrograma carpeta;
         QVERIFY(carpeta.escribirCodigos(bytes));
         LectorCodigos lector;
         QVERIFY(lector.abrir(carpeta.fichero("codigos.dat")));
-        QCOMPARE(leerTodasLasLineas(lector), lineas);
+        QList<QByteArray> leidas;
+        QList<unsigned> leidos;
+        for (;;) {
+            const bool alFinal = lector.alFinal();
+            if (!leidas.isEmpty())
+                leidos.append(lector.finDeLinea());
+            if (alFinal)
+                break;
+            leidas.append(lector.siguienteLinea().toByteArray());
+        }
+        QCOMPARE(leidas, lineas);
+        QCOMPARE(leidos, fines);
+        QCOMPARE(lector.finesDeLineaMezclados(), mezclados);
     }
 
     // The scan looks at 8 or 16 bytes at a time: a line end is found at every
@@ -211,19 +216,14 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<bool>("windows1252");
-
-        QTest::newRow("ASCII") << QByteArray("Tarnelo luridus ") << "Tarnelo luridus " << false;
-        QTest::newRow("Windows-1252 accents")
-            << QByteArray("Tarnelo rub\xE9olus") << QStringLiteral("Tarnelo rubéolus") << true;
-        QTest::newRow("Windows-1252 only letters in 0x80-0x9F")
-            << QByteArray("\x80 \x8A \x9F") << QStringLiteral("€ Š Ÿ") << true;
-        QTest::newRow("UTF-8 accents") << QByteArray("Tarnelo rub\xC3\xA9olus")
-                                       << QStringLiteral("Tarnelo rubéolus") << false;
-        QTest::newRow("undefined Windows-1252 bytes keep their Latin-1 meaning")
-            << QByteArray("a\x81\x8D\x8F\x90\x9D") << QStringLiteral("a\u0081\u008D\u008F\u0090\u009D")
-            << true;
-        QTest::newRow("a broken UTF-8 sequence is read as Windows-1252")
-            << QByteArray("\xC3(") << QStringLiteral("Ã(") << true;
+        // A byte-order mark that starts a name is part of its text.
+        const auto texto = [](const std::string &utf8) {
+            QStringDecoder utf8ConMarca(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+            return QString(utf8ConMarca(QByteArray::fromStdString(utf8)));
+        };
+        for (const casoslector::Nombre &c : casoslector::nombres())
+            QTest::newRow(c.nombre) << QByteArray::fromStdString(c.bytes) << texto(c.texto)
+                                    << c.windows1252;
     }
     void nombres()
     {

@@ -2,6 +2,7 @@
 // runs the cases. Reading from a file and from memory must give the same
 // lines, ends and names, so every reading case runs on both.
 
+#include "casoslector.h"
 #include "motor.h"
 
 #include <QTest>
@@ -133,6 +134,9 @@ private slots:
         qInfo("line scan: %s", motor::escaneoDeLineas());
 #ifdef TARNELO_ESCANEO_ESPERADO
         QCOMPARE(motor::escaneoDeLineas(), TARNELO_ESCANEO_ESPERADO);
+#elif defined(__SSE2__)
+        // A processor with SSE2 runs the fast scan: a build that lost it fails.
+        QCOMPARE(motor::escaneoDeLineas(), "SSE2");
 #endif
     }
 
@@ -148,33 +152,8 @@ private slots:
         QTest::addColumn<Fines>("fines");
         QTest::addColumn<bool>("mezclados");
 
-        filaPorFuente("an empty file has no lines", std::string(), Lineas{}, Fines{}, false);
-        filaPorFuente("CR LF ends lines", std::string("a\r\nb\r\n"), Lineas{"a", "b"},
-                      Fines{crlf, crlf}, false);
-        filaPorFuente("a lone CR ends a line", std::string("a\rb\r"), Lineas{"a", "b"},
-                      Fines{cr, cr}, false);
-        filaPorFuente("a lone LF ends a line", std::string("a\nb\n"), Lineas{"a", "b"},
-                      Fines{lf, lf}, false);
-        filaPorFuente("each kind, and a last line without one", std::string("a\r\nb\rc\nd"),
-                      Lineas{"a", "b", "c", "d"}, Fines{crlf, cr, lf, 0}, true);
-        filaPorFuente("LF CR is two line ends", std::string("a\n\rb"), Lineas{"a", "", "b"},
-                      Fines{lf, cr, 0}, true);
-        filaPorFuente("a blank line inside is an empty line", std::string("a\r\n\r\nb\r\n"),
-                      Lineas{"a", "", "b"}, Fines{crlf, crlf, crlf}, false);
-        filaPorFuente("only line ends", std::string("\r\n\n\r"), Lineas{"", "", ""},
-                      Fines{crlf, lf, cr}, true);
-        filaPorFuente("a CR that is the last byte", std::string("a\r\nb\r"), Lineas{"a", "b"},
-                      Fines{crlf, cr}, true);
-        filaPorFuente("a byte-order mark is not part of the first line",
-                      std::string("\xEF\xBB\xBF" "a\r\n"), Lineas{"a"}, Fines{crlf}, false);
-        filaPorFuente("a byte-order mark alone is no line", std::string("\xEF\xBB\xBF"),
-                      Lineas{}, Fines{}, false);
-        filaPorFuente("half a byte-order mark is a line", std::string("\xEF\xBB"),
-                      Lineas{"\xEF\xBB"}, Fines{0}, false);
-        filaPorFuente("a byte-order mark later is kept", std::string("a\r\n\xEF\xBB\xBF" "b"),
-                      Lineas{"a", "\xEF\xBB\xBF" "b"}, Fines{crlf, 0}, false);
-        filaPorFuente("spaces and NUL bytes are kept", bytes("a b \0c\r\n", 8),
-                      Lineas{bytes("a b \0c", 6)}, Fines{crlf}, false);
+        for (const casoslector::Lineas &c : casoslector::lineas())
+            filaPorFuente(c.nombre, c.bytes, Lineas(c.lineas), Fines(c.fines), c.mezclados);
 
         // Lines and line ends that straddle the reader's 1 MiB buffer: a line
         // longer than the buffer is returned whole.
@@ -294,34 +273,8 @@ private slots:
         QTest::addColumn<std::string>("texto");
         QTest::addColumn<bool>("windows1252");
 
-        QTest::newRow("ASCII") << std::string("Tarnelo luridus ") << std::string("Tarnelo luridus ")
-                               << false;
-        QTest::newRow("Windows-1252 accents") << std::string("Tarnelo rub\xE9olus")
-                                              << std::string("Tarnelo rubéolus") << true;
-        QTest::newRow("Windows-1252 letters in 0x80-0x9F")
-            << std::string("\x80 \x8A \x9F") << std::string("€ Š Ÿ") << true;
-        QTest::newRow("undefined Windows-1252 bytes keep their Latin-1 meaning")
-            << std::string("a\x81\x8D\x8F\x90\x9D")
-            << std::string("a\u0081\u008D\u008F\u0090\u009D") << true;
-        QTest::newRow("UTF-8 accents") << std::string("Tarnelo rub\xC3\xA9olus")
-                                       << std::string("Tarnelo rubéolus") << false;
-        QTest::newRow("UTF-8 of four bytes") << std::string("\xF0\x9F\x8D\x84 boletus")
-                                             << std::string("\xF0\x9F\x8D\x84 boletus") << false;
-        QTest::newRow("a UTF-8 noncharacter is UTF-8") << std::string("\xEF\xBF\xBF")
-                                                       << std::string("\xEF\xBF\xBF") << false;
-        QTest::newRow("a byte-order mark at the start is a character")
-            << std::string("\xEF\xBB\xBF" "b") << std::string("\xEF\xBB\xBF" "b") << false;
-        QTest::newRow("a broken sequence") << std::string("\xC3(") << std::string("Ã(") << true;
-        QTest::newRow("a sequence cut short at the end")
-            << std::string("ab\xE2\x82") << std::string("abâ‚") << true;
-        QTest::newRow("an overlong form") << std::string("\xC0\xAF") << std::string("À¯") << true;
-        QTest::newRow("an overlong three-byte form")
-            << std::string("\xE0\x80\xAF") << std::string("à€¯") << true;
-        QTest::newRow("an encoded surrogate") << std::string("\xED\xA0\x80")
-                                              << std::string("í\u00A0€") << true;
-        QTest::newRow("past U+10FFFF") << std::string("\xF4\x90\x80\x80")
-                                       << std::string("ô\u0090€€") << true;
-        QTest::newRow("NUL bytes are kept") << bytes("a\0b", 3) << bytes("a\0b", 3) << false;
+        for (const casoslector::Nombre &c : casoslector::nombres())
+            QTest::newRow(c.nombre) << c.bytes << c.texto << c.windows1252;
     }
     void nombres()
     {

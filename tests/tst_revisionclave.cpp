@@ -1,10 +1,14 @@
 // The checker on a key being edited: the name rules, findings tied to the
-// species and lines they are about, and the status bar's figures.
+// species and lines they are about, the status bar's figures, and the export
+// that the editor's window and command line share.
 
 #include "comprobacion.h"
+#include "exportacion.h"
 #include "fixtures.h"
 #include "revisionclave.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ComprobacionNombre::Validez)
@@ -20,6 +24,7 @@ private slots:
     void espaciosEnLosExtremosAvisados();
     void cifrasComoElInformeDelRevisor_data();
     void cifrasComoElInformeDelRevisor();
+    void exportarConFotosYApartadas();
 };
 
 void TstRevisionClave::nombres_data()
@@ -116,6 +121,30 @@ void TstRevisionClave::cifrasComoElInformeDelRevisor()
     if (pares >= 0)
         QCOMPARE(cifras.paresSinSeparar, pares);
     QCOMPARE(revisarClave(clave).cifras.paresSinSeparar, cifras.paresSinSeparar);
+}
+
+// A photograph counts only where the program would show it: a name that is no
+// photograph's has none, even when a file lies where it spells. Every line
+// kept aside is reported.
+void TstRevisionClave::exportarConFotosYApartadas()
+{
+    CarpetaPrograma carpeta;
+    QVERIFY(QDir(carpeta.ruta()).mkpath(QStringLiteral("imgs/Tarnelo x")));
+    QVERIFY(carpeta.escribir(QStringLiteral("imgs/Tarnelo a.jpg"), "foto"));
+    QVERIFY(carpeta.escribir(QStringLiteral("imgs/Tarnelo x/b.jpg"), "foto"));
+    const Clave clave = Clave::deBytes("000000 Tarnelo a\r\n010000 Tarnelo x/b\r\n12\r\n");
+    const QString destino = carpeta.fichero(QStringLiteral("clave.xml"));
+
+    const Exportacion exportacion =
+        exportarClave(clave, carpeta.ruta(), FormatoExportacion::Sdd, destino);
+    QVERIFY(exportacion.escrita);
+    QCOMPARE(exportacion.apartadasSinExportar.size(), 1);
+    QVERIFY(exportacion.apartadasSinExportar.first().startsWith("codigos.dat:3: error: "));
+    QFile sdd(destino);
+    QVERIFY(sdd.open(QIODevice::ReadOnly));
+    const QByteArray xml = sdd.readAll();
+    QCOMPARE(xml.count("<Source "), 1);
+    QVERIFY(xml.contains("href=\"imgs/Tarnelo%20a.jpg\""));
 }
 
 QTEST_GUILESS_MAIN(TstRevisionClave)

@@ -5,6 +5,7 @@
 #include "clavecompacta.h"
 #include "consultas.h"
 #include "decodificacion.h"
+#include "especies.h"
 #include "tabla.h"
 
 #include <emscripten/bind.h>
@@ -41,6 +42,13 @@ val tabla()
 std::string resumen(std::size_t cuenta)
 {
     return motor::resumenDeCuenta(cuenta);
+}
+
+// Where the photograph of the species named so (UTF-8) lies, relative to the
+// page: imgs/<name>.jpg.
+std::string rutaFoto(const std::string &nombre)
+{
+    return motor::rutaRelativaFoto(nombre);
 }
 
 std::string entradaSinResultados()
@@ -110,10 +118,10 @@ public:
         if (s.caracteristica < 0)
             return val::null();
         val respuestas = val::array();
-        for (std::size_t codigo = 0; codigo < s.especiesPorCodigo.size(); ++codigo) {
+        for (std::size_t codigo = 0; codigo < s.entradasPorCodigo.size(); ++codigo) {
             val r = val::object();
             r.set("respuesta", codigo + 1);
-            r.set("especies", s.especiesPorCodigo[codigo]);
+            r.set("especies", s.entradasPorCodigo[codigo]);
             respuestas.call<void>("push", r);
         }
         val resultado = val::object();
@@ -170,6 +178,7 @@ EMSCRIPTEN_BINDINGS(tarnelo)
     emscripten::function("tabla", &tabla);
     emscripten::function("resumen", &resumen);
     emscripten::function("entradaSinResultados", &entradaSinResultados);
+    emscripten::function("rutaFoto", &rutaFoto);
     emscripten::class_<Clave>("Clave")
         .constructor<std::uintptr_t, std::size_t>()
         .function("numRegistros", &Clave::numRegistros)

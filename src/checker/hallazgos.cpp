@@ -29,6 +29,8 @@ QString claveDe(TipoHallazgo tipo)
     case TipoHallazgo::CaracterNoAdmitidoEnWindows:
         return QStringLiteral("caracter-no-admitido-en-windows");
     case TipoHallazgo::NombresParecidos: return QStringLiteral("nombres-parecidos");
+    case TipoHallazgo::NombreEnDosCodificaciones:
+        return QStringLiteral("nombre-en-dos-codificaciones");
     }
     return {};
 }

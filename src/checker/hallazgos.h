@@ -33,8 +33,9 @@ enum class TipoHallazgo {
     EspaciosEnNombre,
     CaracterNoAdmitidoEnWindows,
     NombresParecidos,
+    NombreEnDosCodificaciones,
 };
-inline constexpr int kNumTiposHallazgo = int(TipoHallazgo::NombresParecidos) + 1;
+inline constexpr int kNumTiposHallazgo = int(TipoHallazgo::NombreEnDosCodificaciones) + 1;
 
 Gravedad gravedadDe(TipoHallazgo tipo);
 // A short stable name for scripts: "registro-corto", "sin-foto"…

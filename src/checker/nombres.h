@@ -7,17 +7,18 @@
 #include <QString>
 
 // A species name is shown to the hunter and is also the base name of its
-// photograph, imgs/<name>.jpg: these are the rules it must meet for both.
+// photograph, imgs/<name>.jpg: the engine's rules for both (motor/especies.h)
+// in the checker's findings and Qt's texts.
 
 struct ProblemaDeNombre {
     TipoHallazgo tipo;
     QString mensaje;
 };
 
-// The faults of one name, given as the file's bytes and as decoded text;
-// spaces at its ends are left to avisoDeEspacios(), since what to say about
-// them depends on the photographs.
-QList<ProblemaDeNombre> problemasDelNombre(QByteArrayView bytes, const QString &nombre);
+// The faults of one name, given as the file's bytes; spaces at its ends are
+// left to avisoDeEspacios(), since what to say about them depends on the
+// photographs.
+QList<ProblemaDeNombre> problemasDelNombre(QByteArrayView bytes);
 
 // The name without the spaces at its ends; the name itself when it has none.
 QString sinEspaciosEnLosExtremos(const QString &nombre);

@@ -4,7 +4,10 @@
 #include "lectorcodigos.h"
 #include "nombres.h"
 
+#include "especies.h"
+
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -150,9 +153,10 @@ void RevisorCodigos::revisarLinea(QByteArrayView linea, qint64 numero)
 
 int RevisorCodigos::especieDe(QByteArrayView nombre, qint64 numero)
 {
-    const bool mismaQueAntes = m_especieAnterior >= 0
+    const bool mismosBytes = m_especieAnterior >= 0
         && nombre == QByteArrayView(m_lectura.especies[m_especieAnterior].bytes);
-    const int indice = mismaQueAntes ? m_especieAnterior : buscarOAnadir(nombre, numero);
+    const int indice = mismosBytes ? m_especieAnterior : buscarOAnadir(nombre, numero);
+    const bool mismaQueAntes = indice == m_especieAnterior;
     EspecieLeida &especie = m_lectura.especies[indice];
     if (!mismaQueAntes && ++especie.numGrupos <= kGruposGuardados)
         especie.grupos.append({numero, numero});
@@ -164,11 +168,16 @@ int RevisorCodigos::especieDe(QByteArrayView nombre, qint64 numero)
 
 int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
 {
-    const size_t hash = qHash(nombre);
+    // A species is its name as a text, however the bytes spell it.
+    const std::string_view bytes(nombre.data(), std::size_t(nombre.size()));
+    const std::string texto = motor::especieDeNombre(bytes);
+    const size_t hash = qHash(QByteArrayView(texto.data(), qsizetype(texto.size())));
     for (auto it = m_especiesPorHash.constFind(hash);
          it != m_especiesPorHash.cend() && it.key() == hash; ++it) {
-        if (nombre == QByteArrayView(m_lectura.especies[*it].bytes))
-            return *it;
+        if (texto != m_textos[*it])
+            continue;
+        anotarSiOtraCodificacion(*it, nombre, numero);
+        return *it;
     }
 
     const int indice = int(m_lectura.especies.size());
@@ -178,11 +187,32 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
     nueva.nombre = decodificarNombre(nombre);
     nueva.primeraLinea = numero;
     nueva.combinaciones = QBitArray(m_espacio.numCombinaciones());
-    for (const ProblemaDeNombre &p : problemasDelNombre(nombre, nueva.nombre))
+    for (const ProblemaDeNombre &p : problemasDelNombre(nombre))
         m_hallazgos.anotar(p.tipo, kFicheroCodigos, numero, [&] { return p.mensaje; });
     m_lectura.especies.append(nueva);
+    m_textos.push_back(texto);
     m_lineaDeRegistro.append(QHash<quint64, qint64>());
     return indice;
+}
+
+void RevisorCodigos::anotarSiOtraCodificacion(int indice, QByteArrayView nombre, qint64 numero)
+{
+    EspecieLeida &especie = m_lectura.especies[indice];
+    if (especie.enDosCodificaciones || nombre == QByteArrayView(especie.bytes))
+        return;
+    especie.enDosCodificaciones = true;
+    // Two spellings of one text: one of them is Windows-1252, the other UTF-8.
+    const auto codificacion = [](QByteArrayView bytes) {
+        return seLeeComoWindows1252(bytes) ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
+    };
+    m_hallazgos.anotar(TipoHallazgo::NombreEnDosCodificaciones, kFicheroCodigos, numero, [&] {
+        return QStringLiteral("el nombre %1 está escrito aquí en %2 y en la línea %3 en %4: el "
+                              "programa lo lee como un solo nombre; escríbalo igual en todos sus "
+                              "registros")
+            .arg(citar(especie.nombre), codificacion(nombre))
+            .arg(especie.primeraLinea)
+            .arg(codificacion(especie.bytes));
+    });
 }
 
 void RevisorCodigos::revisarCodigos(QByteArrayView registro, qint64 numero, int indice)

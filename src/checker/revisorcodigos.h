@@ -12,12 +12,14 @@
 #include <QSet>
 #include <QString>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 // One species of the code file, as the checker gathers it: small whatever the
 // size of the file.
 struct EspecieLeida {
-    QByteArray bytes;          // the name as the file holds it
+    QByteArray bytes;          // the name as its first record holds it
     QString nombre;            // decoded as the program decodes it
     qint64 primeraLinea = 0;
     qint64 registros = 0;
@@ -27,6 +29,7 @@ struct EspecieLeida {
     qint64 numGrupos = 0;
     QList<std::pair<qint64, qint64>> grupos;
     int patronRepetido = -1;   // see ListadosRepetidos; -1 when listed once under every Patron
+    bool enDosCodificaciones = false; // some record spells the name in the other encoding
 };
 
 struct LecturaCodigos {
@@ -65,6 +68,7 @@ private:
     void anotarSiRepetido(QByteArrayView registro, qint64 numero, int indice);
     int especieDe(QByteArrayView nombre, qint64 numero);
     int buscarOAnadir(QByteArrayView nombre, qint64 numero);
+    void anotarSiOtraCodificacion(int indice, QByteArrayView nombre, qint64 numero);
     void anotarFinDeLinea(unsigned fin, qint64 numero);
     void anotarFinesMezclados();
     void anotarRegistrosSeparados();
@@ -75,9 +79,9 @@ private:
     LecturaCodigos m_lectura;
     ListadosRepetidos m_listados;
 
-    // Species by the hash of their name's bytes, so that finding one needs
-    // no copy of the name.
+    // Species by the hash of their name's text, and that text (UTF-8).
     QMultiHash<size_t, int> m_especiesPorHash;
+    std::vector<std::string> m_textos;
     int m_especieAnterior = -1;
     // Per species: the line of each distinct record, by its six code bytes.
     QList<QHash<quint64, qint64>> m_lineaDeRegistro;

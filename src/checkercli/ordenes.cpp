@@ -115,6 +115,9 @@ Avisos (el programa funciona, pero seguramente no como se quería):
                          no admite en nombres de fichero.
   nombres-parecidos      Dos nombres que solo difieren en mayúsculas o espacios:
                          el programa los toma por dos especies.
+  nombre-en-dos-codificaciones  Un nombre escrito en Windows-1252 en unos
+                         registros y en UTF-8 en otros: el programa lo lee
+                         como un solo nombre, pero otros programas no.
 
 Informe (solo con los registros de seis códigos válidos):
   Especies, registros y combinaciones distintas. Por especie, las

@@ -1,7 +1,9 @@
 #include "clave.h"
 
+#include "decodificacion.h"
 #include "determinacion.h"
 #include "lectorcodigos.h"
+#include "tabla.h"
 
 #include <QCollator>
 #include <QHash>
@@ -11,45 +13,6 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
-
-namespace {
-
-// Windows-1252's byte for each character that has one in 0x80-0x9F, taken
-// from the program's own decoding so that both directions agree.
-const QHash<char16_t, char> &bytesAltosWindows1252()
-{
-    static const QHash<char16_t, char> tabla = [] {
-        QHash<char16_t, char> t;
-        for (int b = 0x80; b < 0xA0; ++b) {
-            // A lone byte of this range is never UTF-8: it decodes as Windows-1252.
-            const char byte = char(b);
-            const QString c = decodificarNombre(QByteArrayView(&byte, 1));
-            t.insert(c.at(0).unicode(), byte);
-        }
-        return t;
-    }();
-    return tabla;
-}
-
-std::optional<QByteArray> enWindows1252(const QString &nombre)
-{
-    QByteArray bytes(nombre.size(), Qt::Uninitialized);
-    char *destino = bytes.data();
-    for (const QChar c : nombre) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            *destino++ = char(u);
-            continue;
-        }
-        const auto alto = bytesAltosWindows1252().constFind(u);
-        if (alto == bytesAltosWindows1252().cend())
-            return std::nullopt;
-        *destino++ = *alto;
-    }
-    return bytes;
-}
-
-} // namespace
 
 // --- Combinacion -----------------------------------------------------------
 
@@ -65,17 +28,11 @@ std::optional<Combinacion> Combinacion::deTexto(QByteArrayView seisCodigos)
 {
     if (seisCodigos.size() < kNumCaracteristicas)
         return std::nullopt;
-    // Asked for every line of a file that is opened.
-    static const std::array<int, kNumCaracteristicas> numCodigos = [] {
-        std::array<int, kNumCaracteristicas> n{};
-        for (int i = 0; i < kNumCaracteristicas; ++i)
-            n[size_t(i)] = numRespuestas(i);
-        return n;
-    }();
+    const motor::EspacioCodigos &espacio = motor::espacioDeCodigos();
     Combinacion c;
     for (int i = 0; i < kNumCaracteristicas; ++i) {
-        const int codigo = seisCodigos[i] - '0';
-        if (codigo < 0 || codigo >= numCodigos[size_t(i)])
+        const int codigo = espacio.codigo(i, seisCodigos[i]);
+        if (codigo < 0)
             return std::nullopt;
         c.codigos[size_t(i)] = quint8(codigo);
     }
@@ -95,13 +52,8 @@ ConjuntoRespuestas todasLasRespuestas(int caracteristica)
 
 QByteArray bytesDeNombre(const QString &nombre)
 {
-    if (std::all_of(nombre.cbegin(), nombre.cend(), [](QChar c) { return c.unicode() < 0x80; }))
-        return nombre.toLatin1();
-    // Some Windows-1252 bytes happen to be valid UTF-8 too ("Ã©" would come
-    // back as "é"): only bytes that read back as the same name will do.
-    if (const auto bytes = enWindows1252(nombre); bytes && decodificarNombre(*bytes) == nombre)
-        return *bytes;
-    return nombre.toUtf8();
+    const std::string bytes = motor::bytesDeNombre(nombre.toStdString());
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 // --- Especie ---------------------------------------------------------------

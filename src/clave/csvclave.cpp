@@ -1,5 +1,6 @@
 #include "csvclave.h"
 
+#include "especies.h"
 #include "lectorcodigos.h"
 
 #include <QHash>
@@ -266,7 +267,27 @@ private:
             error(c, QStringLiteral("la especie «%1» ya está en la línea %2").arg(c.texto).arg(*antes));
             return std::nullopt;
         }
-        return c.texto;
+        return reglasDeNombre(c) ? std::optional<QString>(c.texto) : std::nullopt;
+    }
+
+    // The name rules every program applies: a fault refuses the name, a
+    // warning is noted and the name kept.
+    bool reglasDeNombre(const Campo &c)
+    {
+        const auto texto = [](const std::string &t) { return QString::fromStdString(t); };
+        const QByteArray bytes = bytesDeNombre(c.texto);
+        bool valido = true;
+        for (const motor::Problema &p : motor::problemasDelNombre({bytes.data(), std::size_t(bytes.size())})) {
+            if (motor::esError(p.tipo)) {
+                error(c, texto(p.mensaje));
+                valido = false;
+            } else {
+                m_resultado.avisos.append({c.linea, c.columna, texto(p.mensaje)});
+            }
+        }
+        if (const std::string espacios = motor::avisoDeEspacios(c.texto.toStdString()); !espacios.empty())
+            m_resultado.avisos.append({c.linea, c.columna, texto(espacios)});
+        return valido;
     }
 
     ConjuntoRespuestas leerRespuestas(const Campo &c, int caracteristica)
@@ -366,11 +387,12 @@ ImportacionCsv claveDeCsv(QByteArrayView contenido)
     return ImportadorCsv().importar(contenido);
 }
 
-QString enFormaDeCompilador(const QString &fichero, const ErrorCsv &error)
+QString enFormaDeCompilador(const QString &fichero, const ErrorCsv &error, GravedadCsv gravedad)
 {
-    return QStringLiteral("%1:%2:%3: error: %4")
+    return QStringLiteral("%1:%2:%3: %4: %5")
         .arg(fichero)
         .arg(error.linea)
         .arg(error.columna)
+        .arg(gravedad == GravedadCsv::Error ? QStringLiteral("error") : QStringLiteral("aviso"))
         .arg(error.mensaje);
 }

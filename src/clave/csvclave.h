@@ -24,11 +24,15 @@ struct ErrorCsv {
 struct ImportacionCsv {
     Clave clave;
     QList<ErrorCsv> errores;  // none when clave is the whole file
+    QList<ErrorCsv> avisos;   // what the key keeps, but its author should know
 };
 
 // Reads such a file: comma- or semicolon-separated (as the header row shows),
 // UTF-8 (with or without a byte-order mark) or else Windows-1252.
 ImportacionCsv claveDeCsv(QByteArrayView contenido);
 
-// "datos.csv:3:2: error: …"
-QString enFormaDeCompilador(const QString &fichero, const ErrorCsv &error);
+enum class GravedadCsv { Error, Aviso };
+
+// "datos.csv:3:2: error: …", "datos.csv:3:1: aviso: …"
+QString enFormaDeCompilador(const QString &fichero, const ErrorCsv &error,
+                            GravedadCsv gravedad = GravedadCsv::Error);

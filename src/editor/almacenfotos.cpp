@@ -13,10 +13,6 @@
 
 namespace {
 
-// Windows' longest path, in UTF-16 code units; Linux stops at 4096 bytes.
-// Longer names are never made into a path (as the photograph loader does).
-constexpr qsizetype kRutaMasLarga = 32767;
-
 // Good enough for a field guide's photograph, and what most cameras use.
 constexpr int kCalidadJpeg = 90;
 
@@ -42,7 +38,7 @@ void AlmacenFotos::abrir(const QString &carpeta)
 
 QString AlmacenFotos::ruta(const QString &especie) const
 {
-    if (especie.size() > kRutaMasLarga)
+    if (caminoDemasiadoLargo(especie))
         return {};
     return rutaFoto(m_carpeta, especie);
 }
@@ -86,8 +82,7 @@ bool AlmacenFotos::existe(const QString &especie) const
     const auto original = m_originales.constFind(especie);
     if (original != m_originales.cend())
         return original->has_value();
-    const QString donde = ruta(especie);
-    return !donde.isEmpty() && QFileInfo(donde).isFile();
+    return hayFoto(m_carpeta, especie);
 }
 
 QImage AlmacenFotos::cargar(const QString &especie) const
@@ -122,7 +117,7 @@ QList<FicheroAdjunto> AlmacenFotos::cambiosAGuardar(const QString &carpeta,
             nombres.insert(n.key());
     }
     for (const QString &nombre : std::as_const(nombres)) {
-        if (nombre.size() > kRutaMasLarga)
+        if (caminoDemasiadoLargo(nombre))
             continue;
         EstadoFoto foto = leer(nombre);
         if (otraCarpeta ? foto.has_value() : foto != guardada(nombre))

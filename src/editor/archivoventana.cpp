@@ -7,11 +7,11 @@
 #include "ajusteseditor.h"
 #include "caracteristicas.h"
 #include "csvclave.h"
+#include "exportacion.h"
 #include "mensaje.h"
 #include "modelorejilla.h"
 #include "panelapartadas.h"
 #include "rutafoto.h"
-#include "sddclave.h"
 #include "texto.h"
 
 #include <QDir>
@@ -21,7 +21,6 @@
 #include <QFutureWatcher>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
@@ -287,25 +286,19 @@ void VentanaEditor::exportar()
 
 bool VentanaEditor::exportarA(const QString &ruta, bool sdd)
 {
-    const Clave &clave = m_documento.clave();
-    QByteArray contenido;
-    if (sdd) {
-        OpcionesSdd opciones;
-        for (const Especie &especie : clave.especies())
-            opciones.fotos.append(m_documento.fotos().existe(especie.nombre)
-                                      ? rutaRelativaFoto(especie.nombre)
-                                      : QString());
-        contenido = sddDeClave(clave, opciones);
-    } else {
-        contenido = csvDeClave(clave);
-    }
-    QSaveFile fichero(ruta);
-    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(contenido) != contenido.size()
-        || !fichero.commit()) {
+    const Exportacion exportacion =
+        exportarClave(m_documento.clave(), m_documento.carpeta(),
+                      sdd ? FormatoExportacion::Sdd : FormatoExportacion::Csv, ruta);
+    if (!exportacion.escrita) {
         avisar(QStringLiteral("Exportar"),
-               QStringLiteral("No se ha podido escribir «%1»: %2").arg(nombreVisible(ruta), fichero.errorString()));
+               QStringLiteral("No se ha podido escribir «%1»: %2").arg(nombreVisible(ruta), exportacion.error));
         return false;
     }
+    // What the exchange file leaves out is said, as the command line says it.
+    if (!exportacion.apartadasSinExportar.isEmpty())
+        avisar(QStringLiteral("Exportar"),
+               QStringLiteral("La clave se ha exportado sin sus líneas apartadas:\n%1")
+                   .arg(exportacion.apartadasSinExportar.join(u'\n')));
     return true;
 }
 

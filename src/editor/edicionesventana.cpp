@@ -9,6 +9,7 @@
 #include "nombres.h"
 #include "ordenesclave.h"
 #include "panelapartadas.h"
+#include "rutafoto.h"
 #include "texto.h"
 
 #include <QFile>
@@ -98,8 +99,8 @@ void VentanaEditor::renombrarEspecie()
         return;
     if (m_documento.fotos().existe(viejo) && m_documento.fotos().existe(*nombre)) {
         avisar(QStringLiteral("Renombrar especie"),
-               QStringLiteral("Ya hay una fotografía imgs/%1.jpg: quítela o cámbiele el nombre antes.")
-                   .arg(texto::paraMostrar(*nombre)));
+               QStringLiteral("Ya hay una fotografía %1: quítela o cámbiele el nombre antes.")
+                   .arg(rutaRelativaFoto(texto::paraMostrar(*nombre))));
         return;
     }
     empujar(new OrdenRenombrar(m_documento, fila, *nombre));

@@ -3,15 +3,12 @@
 #include "archivoclave.h"
 #include "csvclave.h"
 #include "determinacion.h"
-#include "nombres.h"
+#include "exportacion.h"
 #include "revisionclave.h"
-#include "rutafoto.h"
-#include "sddclave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -51,17 +48,6 @@ int argumentosMalos(QTextStream &errores, const QString &motivo)
     return Inutilizable;
 }
 
-bool escribir(const QString &ruta, const QByteArray &contenido, QTextStream &errores)
-{
-    QSaveFile fichero(ruta);
-    if (fichero.open(QIODevice::WriteOnly) && fichero.write(contenido) == contenido.size()
-        && fichero.commit())
-        return true;
-    errores << "tarnelo-editor: no se puede escribir «" << ruta << "»: " << fichero.errorString()
-            << "\n";
-    return false;
-}
-
 // Opens the key of a folder for export; nullopt (and the message written)
 // when there is none that can be read.
 std::optional<Clave> abrirParaExportar(const QString &carpeta, QTextStream &errores)
@@ -84,50 +70,22 @@ std::optional<Clave> abrirParaExportar(const QString &carpeta, QTextStream &erro
     }
 }
 
-// Lines kept aside have no place in an exchange file: each is reported, and
-// the export counts as one with errors in the data.
-int avisarApartadas(const Clave &clave, QTextStream &errores)
-{
-    if (clave.apartadas().isEmpty())
-        return Hecho;
-    const RevisionClave revision = revisarClave(clave);
-    for (int a = 0; a < clave.apartadas().size(); ++a) {
-        const LineaApartada &linea = clave.apartadas()[a];
-        QString mensaje = revision.mensajesDeApartada(a).join(QStringLiteral("; "));
-        errores << kFicheroCodigos << ":" << linea.lineaOrigen
-                << ": error: línea que no es un registro válido, no se exporta"
-                << (mensaje.isEmpty() ? QString() : QStringLiteral(": ") + mensaje) << "\n";
-    }
-    return ErroresEnDatos;
-}
-
-QList<QString> fotosDe(const Clave &clave, const QString &carpeta)
-{
-    QList<QString> fotos;
-    for (const Especie &e : clave.especies()) {
-        const bool hay = sirveParaFoto(e.nombre) && QFileInfo(rutaFoto(carpeta, e.nombre)).isFile();
-        fotos.append(hay ? rutaRelativaFoto(e.nombre) : QString());
-    }
-    return fotos;
-}
-
 int exportar(const QString &formato, const QString &carpeta, const QString &destino,
              QTextStream &errores)
 {
     const std::optional<Clave> clave = abrirParaExportar(carpeta, errores);
     if (!clave)
         return Inutilizable;
-    QByteArray contenido;
-    if (formato == u"csv") {
-        contenido = csvDeClave(*clave);
-    } else {
-        OpcionesSdd opciones;
-        opciones.fotos = fotosDe(*clave, carpeta);
-        contenido = sddDeClave(*clave, opciones);
-    }
-    if (!escribir(destino, contenido, errores))
+    const Exportacion exportacion = exportarClave(
+        *clave, carpeta, formato == u"csv" ? FormatoExportacion::Csv : FormatoExportacion::Sdd, destino);
+    if (!exportacion.escrita) {
+        errores << "tarnelo-editor: no se puede escribir «" << destino << "»: " << exportacion.error
+                << "\n";
         return Inutilizable;
-    return avisarApartadas(*clave, errores);
+    }
+    for (const QString &apartada : exportacion.apartadasSinExportar)
+        errores << apartada << "\n";
+    return exportacion.apartadasSinExportar.isEmpty() ? Hecho : ErroresEnDatos;
 }
 
 int importar(const QString &origen, const QString &carpeta, bool sobrescribir,
@@ -139,6 +97,8 @@ int importar(const QString &origen, const QString &carpeta, bool sobrescribir,
         return Inutilizable;
     }
     const ImportacionCsv importacion = claveDeCsv(fichero.readAll());
+    for (const ErrorCsv &a : importacion.avisos)
+        errores << enFormaDeCompilador(origen, a, GravedadCsv::Aviso) << "\n";
     if (!importacion.errores.isEmpty()) {
         for (const ErrorCsv &e : importacion.errores)
             errores << enFormaDeCompilador(origen, e) << "\n";

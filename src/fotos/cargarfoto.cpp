@@ -13,10 +13,6 @@ namespace {
 
 constexpr qint64 kLimiteBytes = qint64(kLimiteFotoMegas) * 1024 * 1024;
 
-// No file system takes a longer path (Windows' longest, in UTF-16 code
-// units; Linux stops at 4096 bytes).
-constexpr qsizetype kRutaMasLarga = 32767;
-
 constexpr quint8 kMarca = 0xFF;
 constexpr quint8 kInicioImagen = 0xD8;
 constexpr quint8 kFinImagen = 0xD9;
@@ -137,7 +133,7 @@ QImage cargarFotoDeBytes(QByteArray datos)
 
 QImage cargarFotoDeEspecie(const QString &carpetaPrograma, const QString &especie)
 {
-    if (especie.size() > kRutaMasLarga)
+    if (caminoDemasiadoLargo(especie))
         return {};
     return cargarFoto(rutaFoto(carpetaPrograma, especie));
 }

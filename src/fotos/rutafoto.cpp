@@ -2,17 +2,25 @@
 
 #include "rutaprograma.h"
 
+#include <QFileInfo>
+
 QString ficheroFoto(const QString &especie)
 {
-    return especie + kExtensionFoto;
+    return rutaRelativaFoto(especie).mid(kCarpetaFotos.size());
 }
 
 QString rutaRelativaFoto(const QString &especie)
 {
-    return kCarpetaFotos + ficheroFoto(especie);
+    return QString::fromStdString(motor::rutaRelativaFoto(especie.toStdString()));
 }
 
 QString rutaFoto(const QString &carpetaPrograma, const QString &especie)
 {
     return rutaConSeparador(carpetaPrograma) + rutaRelativaFoto(especie);
+}
+
+bool hayFoto(const QString &carpetaPrograma, const QString &especie)
+{
+    return motor::sirveParaFoto(especie.toStdString()) && !caminoDemasiadoLargo(especie)
+        && QFileInfo(rutaFoto(carpetaPrograma, especie)).isFile();
 }

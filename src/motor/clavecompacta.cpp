@@ -1,6 +1,7 @@
 #include "clavecompacta.h"
 
 #include "decodificacion.h"
+#include "especies.h"
 #include "lectorlineas.h"
 
 #include <cstring>
@@ -111,7 +112,7 @@ ClaveCompacta::ClaveCompacta(std::string_view contenido)
             if (esAscii(nombre))
                 m_nombres += nombre; // what decoding gives, without a copy
             else
-                m_nombres += decodificarNombre(nombre);
+                m_nombres += especieDeNombre(nombre);
             m_finNombre.push_back(std::uint32_t(m_nombres.size()));
             especieAnterior = indice.buscarOAnadir(nueva);
             if (especieAnterior != nueva) {

@@ -101,14 +101,26 @@ Sugerencia siguientePregunta(const ClaveCompacta &clave, std::string_view patron
     if (sugerencia.caracteristica < 0)
         return sugerencia;
 
+    // What each answer leaves is counted as the list counts it once chosen:
+    // every agreeing record, whatever its other bytes, and a species again
+    // when records of another came between.
     const auto i = std::size_t(sugerencia.caracteristica);
-    sugerencia.especiesPorCodigo.assign(std::size_t(espacio.numCodigos(int(i))), 0);
-    for (const std::vector<int> &c : combinaciones) {
-        std::vector<bool> tiene(sugerencia.especiesPorCodigo.size(), false);
-        for (const int combinacion : c)
-            tiene[std::size_t(espacio.codigosDe(combinacion)[i])] = true;
-        for (std::size_t codigo = 0; codigo < tiene.size(); ++codigo)
-            sugerencia.especiesPorCodigo[codigo] += tiene[codigo] ? 1 : 0;
+    const std::size_t numCodigos = std::size_t(espacio.numCodigos(int(i)));
+    sugerencia.entradasPorCodigo.assign(numCodigos, 0);
+    std::vector<ClaveCompacta::Especie> ultima(numCodigos);
+    std::vector<bool> hayUltima(numCodigos, false);
+    for (std::size_t r = 0; r < clave.numRegistros(); ++r) {
+        if (!coincide(patron, clave.codigos(r)))
+            continue;
+        const int codigo = espacio.codigo(int(i), clave.codigos(r)[i]);
+        if (codigo < 0)
+            continue;
+        const auto c = std::size_t(codigo);
+        if (hayUltima[c] && ultima[c] == clave.especie(r))
+            continue;
+        ++sugerencia.entradasPorCodigo[c];
+        ultima[c] = clave.especie(r);
+        hayUltima[c] = true;
     }
     return sugerencia;
 }

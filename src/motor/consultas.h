@@ -31,9 +31,9 @@ std::vector<Casi> casi(const ClaveCompacta &clave, std::string_view patron);
 // a byte that is no code of its characteristic take no part.
 struct Sugerencia {
     int caracteristica = -1; // index 0 to 5; -1: no question rules out a species
-    // For each code of that characteristic, "0" first: how many of the
-    // species listed now would still be listed with it answered.
-    std::vector<std::size_t> especiesPorCodigo;
+    // For each code of that characteristic, "0" first: how many entries the
+    // list holds once that answer is chosen, as its summary then counts them.
+    std::vector<std::size_t> entradasPorCodigo;
 };
 
 Sugerencia siguientePregunta(const ClaveCompacta &clave, std::string_view patron,

@@ -53,6 +53,39 @@ std::size_t finDeAscii(std::string_view bytes)
     return i;
 }
 
+// 0x80-0x9F of Windows-1252; 0 marks the bytes it leaves undefined.
+constexpr char16_t kAlto[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// The code point of the well-formed UTF-8 sequence of n bytes at s.
+char32_t codigoUtf8(std::string_view s, std::size_t n)
+{
+    const auto b = [&](std::size_t i) { return char32_t(static_cast<unsigned char>(s[i])); };
+    switch (n) {
+    case 1: return b(0);
+    case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    default: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+    }
+}
+
+// Windows-1252's byte for a code point, or -1.
+int byteWindows1252(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c < 0x100))
+        return int(c);
+    for (int i = 0; i < 32; ++i) {
+        // An undefined byte decodes as its Latin-1 code point.
+        if (kAlto[i] == c || (kAlto[i] == 0 && c == char32_t(0x80 + i)))
+            return 0x80 + i;
+    }
+    return -1;
+}
+
 void anadirUtf8(std::string &destino, char32_t c)
 {
     if (c < 0x80) {
@@ -109,13 +142,6 @@ std::string decodificarNombre(std::string_view bytes)
 
 std::string decodificarWindows1252(std::string_view bytes)
 {
-    // 0x80-0x9F of Windows-1252; 0 marks the bytes it leaves undefined.
-    static constexpr char16_t kAlto[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-    };
     std::string nombre;
     nombre.reserve(bytes.size() * 2);
     for (const char c : bytes) {
@@ -124,6 +150,32 @@ std::string decodificarWindows1252(std::string_view bytes)
         anadirUtf8(nombre, alto ? alto : char16_t(byte));
     }
     return nombre;
+}
+
+std::optional<std::string> codificarWindows1252(std::string_view texto)
+{
+    std::string bytes;
+    bytes.reserve(texto.size());
+    while (!texto.empty()) {
+        const std::size_t n = secuenciaUtf8(texto);
+        if (n == 0)
+            return std::nullopt;
+        const int byte = byteWindows1252(codigoUtf8(texto, n));
+        if (byte < 0)
+            return std::nullopt;
+        bytes += char(byte);
+        texto.remove_prefix(n);
+    }
+    return bytes;
+}
+
+std::string bytesDeNombre(std::string_view texto)
+{
+    if (esAscii(texto))
+        return std::string(texto);
+    if (auto bytes = codificarWindows1252(texto); bytes && decodificarNombre(*bytes) == texto)
+        return std::move(*bytes);
+    return std::string(texto);
 }
 
 } // namespace motor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,16 @@ bool esUtf8Valido(std::string_view bytes);
 // Whether decodificarNombre reads these bytes as Windows-1252: they are
 // neither plain ASCII nor valid UTF-8.
 bool seLeeComoWindows1252(std::string_view bytes);
+
+// A text (UTF-8) in Windows-1252, the undefined bytes standing for U+0081
+// and the like as when decoding; none when a character has no byte there.
+std::optional<std::string> codificarWindows1252(std::string_view texto);
+
+// The bytes a name (UTF-8) is written into a code file with: ASCII as it is;
+// else Windows-1252, the file's own code page, when every character has a
+// byte there and those bytes read back as the same name (some happen to be
+// valid UTF-8: "Ã©" would come back as "é"); else UTF-8.
+std::string bytesDeNombre(std::string_view texto);
 
 // True for the bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D.
 bool esByteIndefinidoWindows1252(unsigned char byte);

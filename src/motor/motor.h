@@ -6,6 +6,7 @@
 #include "coincidencias.h"
 #include "combinaciones.h"
 #include "decodificacion.h"
+#include "especies.h"
 #include "lectorlineas.h"
 #include "preguntas.h"
 #include "tabla.h"

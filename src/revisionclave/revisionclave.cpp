@@ -134,7 +134,7 @@ ComprobacionNombre comprobarNombre(const Clave &clave, const QString &nombre, in
         comprobacion.mensaje = QStringLiteral("ya hay una especie llamada %1").arg(citar(nombre));
         return comprobacion;
     }
-    QList<ProblemaDeNombre> problemas = problemasDelNombre(bytesDeNombre(nombre), nombre);
+    QList<ProblemaDeNombre> problemas = problemasDelNombre(bytesDeNombre(nombre));
     if (const QString espacios = avisoDeEspacios(nombre); !espacios.isEmpty())
         problemas.append({TipoHallazgo::EspaciosEnNombre, espacios});
     for (const ProblemaDeNombre &p : std::as_const(problemas)) {

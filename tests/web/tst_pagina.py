@@ -160,11 +160,11 @@ class Pagina(unittest.TestCase):
             [li.querySelector('button').textContent, li.querySelector('.cuantas').textContent])""")
         self.assertEqual([r for r, _ in respuestas], [o.text for o in Select(
             self.navegador.find_element(By.ID, 'c2')).options][1:])
-        # Each answer leaves as many species as the list then holds.
+        # Each answer leaves as many entries as the list then holds.
         for j, (_, cuantas) in enumerate(respuestas):
             lista = ESCRITORIO[(0, j + 1, 0, 0, 0, 0)][0]
-            self.assertEqual(cuantas, 'deja 1 especie' if len(set(lista)) == 1
-                             else f'deja {len(set(lista))} especies')
+            self.assertEqual(cuantas, 'deja 1 especie' if len(lista) == 1
+                             else f'deja {len(lista)} especies')
         self.navegador.find_elements(By.CSS_SELECTOR, '.respuestas-sugeridas button')[2].click()
         self.assertEqual(self.elegidas(), (0, 3, 0, 0, 0, 0))
         self.comprobar_lista((0, 3, 0, 0, 0, 0))

@@ -20,8 +20,10 @@ const estado = {
   sugerir: false,    // whether the next question has been asked for
 };
 
+// The engine says where a species' photograph lies; each part of that path
+// is escaped for the URL.
 function rutaFoto(nombre) {
-  return 'imgs/' + encodeURIComponent(nombre) + '.jpg';
+  return estado.motor.rutaFoto(nombre).split('/').map(encodeURIComponent).join('/');
 }
 
 function respuestasElegidas() {

@@ -1,0 +1,54 @@
+#include "exportacion.h"
+
+#include "csvclave.h"
+#include "revisionclave.h"
+#include "rutafoto.h"
+#include "sddclave.h"
+
+#include <QSaveFile>
+
+namespace {
+
+QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExportacion formato)
+{
+    if (formato == FormatoExportacion::Csv)
+        return csvDeClave(clave);
+    OpcionesSdd opciones;
+    for (const Especie &e : clave.especies())
+        opciones.fotos.append(hayFoto(carpeta, e.nombre) ? rutaRelativaFoto(e.nombre) : QString());
+    return sddDeClave(clave, opciones);
+}
+
+QStringList apartadasSinExportar(const Clave &clave)
+{
+    if (clave.apartadas().isEmpty())
+        return {};
+    QStringList mensajes;
+    const RevisionClave revision = revisarClave(clave);
+    for (int a = 0; a < clave.apartadas().size(); ++a) {
+        const QString porQue = revision.mensajesDeApartada(a).join(QStringLiteral("; "));
+        mensajes.append(QStringLiteral("%1:%2: error: línea que no es un registro válido, no se exporta%3")
+                            .arg(kFicheroCodigos)
+                            .arg(clave.apartadas()[a].lineaOrigen)
+                            .arg(porQue.isEmpty() ? QString() : QStringLiteral(": ") + porQue));
+    }
+    return mensajes;
+}
+
+} // namespace
+
+Exportacion exportarClave(const Clave &clave, const QString &carpeta, FormatoExportacion formato,
+                          const QString &destino)
+{
+    Exportacion exportacion;
+    const QByteArray contenido = contenidoDe(clave, carpeta, formato);
+    QSaveFile fichero(destino);
+    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(contenido) != contenido.size()
+        || !fichero.commit()) {
+        exportacion.error = fichero.errorString();
+        return exportacion;
+    }
+    exportacion.escrita = true;
+    exportacion.apartadasSinExportar = apartadasSinExportar(clave);
+    return exportacion;
+}

@@ -1,0 +1,83 @@
+// The table of cases (tests/casos/casos.json) through the engine in
+// WebAssembly, as the page asks it: the lists, what the next question offers,
+// and where photographs lie. tests/tst_casos.cpp runs the same table through
+// the native layers.
+//
+//   node tst_casos.js <folder of motor.js> <casos.json>
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+
+const [carpetaMotor, tabla] = process.argv.slice(2);
+if (!carpetaMotor || !tabla) {
+  console.error('uso: node tst_casos.js <carpeta de motor.js> <casos.json>');
+  process.exit(2);
+}
+
+function claveDe(motor, bytes) {
+  const datos = motor._malloc(Math.max(bytes.length, 1));
+  motor.HEAPU8.set(bytes, datos);
+  const clave = new motor.Clave(datos, bytes.length);
+  motor._free(datos);
+  return clave;
+}
+
+// The page's drop-down indices of a Patron: "*" is "¿?", the first; code d
+// is the answer after it.
+function indicesDe(patron) {
+  return [...patron].map((c) => (c === '*' ? 0 : Number(c) + 1));
+}
+
+function lista(motor, clave, patron) {
+  const cuenta = clave.determinar(indicesDe(patron));
+  return clave.entradas(0, cuenta).map((e) => e.nombre);
+}
+
+async function main() {
+  const crearMotor = require(path.resolve(carpetaMotor, 'motor.js'));
+  const motor = await crearMotor({ wasmBinary: fs.readFileSync(path.resolve(carpetaMotor, 'motor.wasm')) });
+  const { casos } = JSON.parse(fs.readFileSync(tabla, 'utf8'));
+
+  let filas = 0;
+  const fallos = [];
+  const comparar = (caso, que, visto, esperado) => {
+    ++filas;
+    if (JSON.stringify(visto) !== JSON.stringify(esperado))
+      fallos.push(`${caso.caso}: ${que}: ${JSON.stringify(visto)}, no ${JSON.stringify(esperado)}`);
+  };
+
+  for (const caso of casos) {
+    const clave = claveDe(motor, Buffer.from(caso.codigos, 'latin1'));
+    for (const l of caso.listas || [])
+      comparar(caso, `lista ${l.patron}`, lista(motor, clave, l.patron), l.entradas);
+    for (const s of caso.siguiente || []) {
+      const sugerencia = clave.siguientePregunta(indicesDe(s.patron));
+      const caracteristica = sugerencia ? sugerencia.caracteristica : -1;
+      comparar(caso, `pregunta ${s.patron}`, caracteristica, s.caracteristica);
+      if (!sugerencia)
+        continue;
+      // Each answer offers what the list then holds.
+      for (const r of sugerencia.respuestas) {
+        const elegidos = indicesDe(s.patron);
+        elegidos[caracteristica] = r.respuesta;
+        comparar(caso, `respuesta ${r.respuesta} de ${s.patron}`, r.especies,
+                 clave.determinar(elegidos));
+      }
+      comparar(caso, `respuestas ${s.patron}`,
+               sugerencia.respuestas.slice(0, s.entradas.length).map((r) => r.especies), s.entradas);
+    }
+    for (const f of caso.fotos || [])
+      comparar(caso, `foto ${f.nombre}`, motor.rutaFoto(f.nombre), f.ruta);
+    clave.delete();
+  }
+  for (const f of fallos)
+    console.error(f);
+  console.log(`${filas} filas, ${fallos.length} distintas`);
+  process.exit(fallos.length === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
