@@ -670,15 +670,18 @@ private slots:
     void guardarComo_data()
     {
         QTest::addColumn<bool>("conClave");
+        QTest::addColumn<bool>("fotoIlegible");
         QTest::addColumn<QMessageBox::ButtonRole>("respuesta");
         QTest::addColumn<bool>("guardada");
-        QTest::newRow("an empty folder") << false << QMessageBox::NoRole << true;
-        QTest::newRow("a key replaced when confirmed") << true << QMessageBox::YesRole << true;
-        QTest::newRow("a key kept") << true << QMessageBox::NoRole << false;
+        QTest::newRow("an empty folder") << false << false << QMessageBox::NoRole << true;
+        QTest::newRow("a key replaced when confirmed") << true << false << QMessageBox::YesRole << true;
+        QTest::newRow("a key kept") << true << false << QMessageBox::NoRole << false;
+        QTest::newRow("a photograph that cannot be read") << false << true << QMessageBox::AcceptRole << false;
     }
     void guardarComo()
     {
         QFETCH(bool, conClave);
+        QFETCH(bool, fotoIlegible);
         QFETCH(QMessageBox::ButtonRole, respuesta);
         QFETCH(bool, guardada);
         Editor e;
@@ -696,9 +699,26 @@ private slots:
             QVERIFY(otra.escribirCodigos("000000 Otra\r\n"));
         const Ficheros otraAntes = ficherosDe(otra.ruta());
 
+        std::optional<ConPermisosDeUsuario> permisos;
+        const QString beta = e.carpeta.fichero(QStringLiteral("imgs/Tarnelo beta.jpg"));
+        if (fotoIlegible) {
+            QVERIFY(e.carpeta.escribir(QStringLiteral("imgs/Tarnelo beta.jpg"), alfa));
+            QVERIFY(QFile::setPermissions(beta, QFile::WriteOwner));
+            permisos.emplace();
+            if (!permisos->valen())
+                QSKIP("root reads anything here");
+        }
         RespuestasModales respuestas;
         respuestas.roles = {respuesta};
         respuestas.durante([&] { QCOMPARE(e.ventana.guardarComoEn(otra.ruta()), guardada); });
+        permisos.reset();
+        if (fotoIlegible) {
+            QCOMPARE(respuestas.mensajes.size(), 1);
+            QVERIFY2(respuestas.mensajes.first().contains(QDir::toNativeSeparators(beta)),
+                     qPrintable(respuestas.mensajes.first()));
+            QFile::setPermissions(beta, QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(beta);
+        }
         QCOMPARE(ficherosDe(e.carpeta.ruta()), antes);
         if (!guardada) {
             QCOMPARE(ficherosDe(otra.ruta()), otraAntes);

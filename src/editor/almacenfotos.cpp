@@ -126,6 +126,22 @@ QList<FicheroAdjunto> AlmacenFotos::cambiosAGuardar(const QString &carpeta,
     return ficheros;
 }
 
+QString AlmacenFotos::ilegible(const QStringList &especies) const
+{
+    for (const QString &especie : especies) {
+        if (m_cambios.contains(especie) || m_originales.contains(especie))
+            continue;
+        const QString donde = ruta(especie);
+        if (donde.isEmpty() || !QFileInfo(donde).isFile())
+            continue;
+        QFile fichero(donde);
+        if (!fichero.open(QIODevice::ReadOnly))
+            return QStringLiteral("No se puede leer %1: %2")
+                .arg(QDir::toNativeSeparators(donde), fichero.errorString());
+    }
+    return {};
+}
+
 FotosEnMemoria AlmacenFotos::sinGuardar() const
 {
     FotosEnMemoria fotos;

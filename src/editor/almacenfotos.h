@@ -51,6 +51,9 @@ public:
     // last save's. Also every photograph of `especies` when the key goes to
     // another folder (todas).
     QList<FicheroAdjunto> cambiosAGuardar(const QString &carpeta, const QStringList &todas = {}) const;
+    // Why the photograph of one of `especies` in imgs/ cannot be read (a
+    // file there that this user may not read), or nothing.
+    QString ilegible(const QStringList &especies) const;
     // The photographs whose state differs from imgs/'s, as they stand.
     FotosEnMemoria sinGuardar() const;
     // The edits are on disk now, in `carpeta`.

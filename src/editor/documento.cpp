@@ -70,6 +70,10 @@ ArchivoClave::Resultado Documento::guardarComo(const QString &carpetaNueva)
     QStringList nombres;
     for (const Especie &especie : m_clave.especies())
         nombres.append(especie.nombre);
+    // Every photograph goes along, or nothing is written.
+    m_error = m_fotos.ilegible(nombres);
+    if (!m_error.isEmpty())
+        return ArchivoClave::Resultado::NoGuardado;
     // A key already there, replaced once the author confirmed, stays as the copy.
     const ArchivoClave::Resultado resultado =
         archivo->guardar(m_clave, m_fotos.cambiosAGuardar(carpetaNueva, nombres),

@@ -103,6 +103,11 @@ void VentanaEditor::renombrarEspecie()
                    .arg(rutaRelativaFoto(texto::paraMostrar(*nombre))));
         return;
     }
+    // The photograph goes with the name: one that cannot be read would be lost.
+    if (const QString motivo = m_documento.fotos().ilegible({viejo}); !motivo.isEmpty()) {
+        avisar(QStringLiteral("Renombrar especie"), motivo);
+        return;
+    }
     empujar(new OrdenRenombrar(m_documento, fila, *nombre));
 }
 
