@@ -21,6 +21,10 @@ the service worker kept). It prints, from the page's own marks:
     JavaScript heap after a collection, beside the file's size;
   - last, asking for the next question over the whole key, and the engine's
     memory after it.
+
+First, for the sample key's own site (build-web/sitio), Lighthouse's scores
+and metrics for a phone (tools/lighthouse.py; the goal for performance is 95
+or more) and the page's first-visit and second-visit load times.
 """
 import os
 import shutil
@@ -29,6 +33,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tools'))
+import lighthouse  # noqa: E402
 import navegador_web as web  # noqa: E402
 
 RAIZ = web.RAIZ
@@ -60,6 +65,34 @@ def memoria_js(navegador):
     return next(m['value'] for m in metricas if m['name'] == 'JSHeapUsedSize')
 
 
+def visitas(servidor, navegador):
+    """The page's marks on a first visit and on a second one, from what the
+    service worker kept."""
+    navegador.set_page_load_timeout(120)
+    resultado = []
+    for _ in ('primera', 'segunda'):
+        navegador.get(servidor.url)
+        web.esperar_pagina(navegador, 300)
+        resultado.append(marcas(navegador))
+        if len(resultado) == 1:
+            web.WebDriverWait(navegador, 300).until(lambda n: n.execute_script(
+                'return navigator.serviceWorker.controller !== null'))
+    return resultado
+
+
+def muestra():
+    """The sample key's site as a phone gets it: Lighthouse's scores and
+    metrics (default mobile throttling, simulated), and the page's own
+    first-visit and second-visit times, unthrottled."""
+    sitio = os.path.join(RAIZ, 'build-web', 'sitio')
+    print('Sample key (build-web/sitio), Lighthouse for a phone:')
+    lighthouse.imprimir(lighthouse.medir(sitio, os.path.join(RAIZ, 'build-web', 'lighthouse')))
+    with web.sesion(sitio) as (servidor, navegador):
+        primera, segunda = visitas(servidor, navegador)
+    print(f"  page's own marks, load to first list: 1st visit {primera['lista']:.1f} ms, "
+          f"2nd visit {segunda['lista']:.1f} ms (service worker)\n", flush=True)
+
+
 def medir(registros, carpeta):
     programa = os.path.join(carpeta, 'programa')
     os.makedirs(programa)
@@ -70,22 +103,13 @@ def medir(registros, carpeta):
     subprocess.run(['bash', os.path.join(RAIZ, 'tools', 'web.sh'), '--salida', carpeta,
                     '--wasm', WASM, programa], check=True, stdout=subprocess.DEVNULL)
     with web.sesion(os.path.join(carpeta, 'sitio')) as (servidor, navegador):
-        navegador.set_page_load_timeout(120)
-        visitas = []
-        for _ in ('primera', 'segunda'):
-            navegador.get(servidor.url)
-            web.esperar_pagina(navegador, 300)
-            visitas.append(marcas(navegador))
-            if len(visitas) == 1:
-                web.WebDriverWait(navegador, 300).until(lambda n: n.execute_script(
-                    'return navigator.serviceWorker.controller !== null'))
+        primera, segunda = visitas(servidor, navegador)
         js = memoria_js(navegador)
         # The next question over every species of the key, asked for once.
         sugerencia = navegador.execute_script("""
             const t = performance.now();
             document.getElementById('sugerir').click();
             return [performance.now() - t, estado.motor.HEAPU8.length];""")
-    primera, segunda = visitas
     assert primera['cuenta'] == entradas, (primera['cuenta'], entradas)
     print(f"{registros:>9} {mb:7.1f} | {segundos * 1e3:8.1f} ms {pico:6.1f} MB | "
           f"{primera['lista']:8.1f} ms {primera['lista'] / (segundos * 1e3):5.1f}x "
@@ -99,9 +123,10 @@ def medir(registros, carpeta):
 
 def main():
     tamanos = [int(a) for a in sys.argv[1:]] or [10_000, 1_000_000]
-    for requisito in (BENCH, os.path.join(WASM, 'motor.wasm')):
+    for requisito in (BENCH, os.path.join(WASM, 'motor.wasm'), os.path.join(RAIZ, 'build-web', 'sitio')):
         if not os.path.exists(requisito):
             sys.exit(f'Falta {requisito}: compila antes (cmake --build build; bash tools/web.sh)')
+    muestra()
     print('                  |  native "******"    | browser, 1st visit: load to first list        '
           '| 2nd visit (service worker)                  | memory MB: key, wasm, JS heap, ÷ file '
           '| next question: time, wasm MB')

@@ -4,12 +4,15 @@
     capturas_web.py [SITIO] [CARPETA]
 
 SITIO defaults to build-web/sitio (bash tools/web.sh builds it), CARPETA to
-docs. Writes web-movil.png (a 360-pixel-wide phone, the answers of a hunter
-half-way through) and web-escritorio.png (a desktop window, with two species
-compared side by side).
+docs. Writes web-movil.png (a 360 × 740 phone's screen, the answers of a
+hunter half-way through, twice: at the questions and, one tap later, at the
+list) and web-escritorio.png (a desktop window, with two species compared
+side by side).
 """
 import os
+import subprocess
 import sys
+import tempfile
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
@@ -24,13 +27,16 @@ RESPUESTAS = {'c1': 'Marrón, pardo u ocre', 'c2': 'Pardo, ocre, blanco o marró
 def responder(navegador):
     for id_, texto in RESPUESTAS.items():
         Select(navegador.find_element(By.ID, id_)).select_by_visible_text(texto)
-    navegador.find_element(By.ID, 'sugerir').click()
+    navegador.execute_script("document.getElementById('sugerir').click()")
 
 
 def esperar_imagenes(navegador):
+    """Every picture decoded and every animation (the count's flash) over."""
     navegador.execute_async_script("""
         const hecho = arguments[arguments.length - 1];
-        Promise.all([...document.images].map((i) => i.decode().catch(() => {}))).then(hecho);""")
+        Promise.all([...document.images].map((i) => i.decode().catch(() => {}))
+                    .concat(document.getAnimations().map((a) => a.finished.catch(() => {}))))
+               .then(() => hecho());""")
 
 
 def pagina_entera(navegador, ruta, ancho):
@@ -41,16 +47,33 @@ def pagina_entera(navegador, ruta, ancho):
     navegador.save_screenshot(ruta)
 
 
+def pantalla_de_telefono(navegador, ruta):
+    navegador.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+        'width': 360, 'height': 740, 'deviceScaleFactor': 1, 'mobile': True})
+    esperar_imagenes(navegador)
+    navegador.save_screenshot(ruta)
+
+
 def main():
     sitio = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(web.RAIZ, 'build-web', 'sitio'))
     carpeta = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(web.RAIZ, 'docs'))
     os.makedirs(carpeta, exist_ok=True)
 
-    with web.sesion(sitio, ancho=360, alto=780, movil=True) as (servidor, navegador):
+    with web.sesion(sitio, ancho=360, alto=740, movil=True) as (servidor, navegador), \
+            tempfile.TemporaryDirectory() as temporal:
         navegador.get(servidor.url)
         web.esperar_pagina(navegador)
         responder(navegador)
-        pagina_entera(navegador, os.path.join(carpeta, 'web-movil.png'), 360)
+        navegador.execute_script('document.activeElement.blur(); scrollTo(0, 0)')
+        preguntas, lista = os.path.join(temporal, 'preguntas.png'), os.path.join(temporal, 'lista.png')
+        pantalla_de_telefono(navegador, preguntas)
+        navegador.find_element(By.ID, 'ir').click()
+        web.WebDriverWait(navegador, 10).until(lambda n: n.execute_script(
+            "return document.getElementById('ir').textContent === 'Ver las preguntas'"))
+        pantalla_de_telefono(navegador, lista)
+        # The two screens side by side, a gap of the page's ground between them.
+        subprocess.run(['convert', preguntas, '-size', '24x740', 'xc:#e1dbd1', lista, '+append',
+                        os.path.join(carpeta, 'web-movil.png')], check=True)
 
     with web.sesion(sitio, ancho=1280, alto=900) as (servidor, navegador):
         navegador.get(servidor.url)

@@ -2,16 +2,21 @@
 # Builds the web version of the key, a static folder that any web server can
 # host and that works offline after one visit:
 #
-#   bash tools/web.sh [--salida DIR] [--wasm DIR2] [CARPETA]
+#   bash tools/web.sh [--salida DIR] [--wasm DIR2] [--generar-web PROG] [CARPETA]
 #                                                builds DIR/sitio (DIR defaults to build-web),
-#                                                compiling the engine in DIR2 (DIR/wasm)
+#                                                compiling the engine in DIR2 (DIR/wasm); the
+#                                                pictures by PROG (the desktop build's
+#                                                tools/generar_web, built first by default)
 #   bash tools/web.sh --servir [--puerto N] [DIR] serves DIR/sitio on 127.0.0.1 (port 8000)
 #
 # CARPETA is a program folder, codigos.dat and imgs/ side by side; by default
 # the sample key, from the desktop build's build/programa/ (built first when
-# it is not there). Its files are copied as they are. The engine is compiled
-# to WebAssembly with Debian's emscripten in DIR/wasm, a CMake project of its
-# own (web/), so that the desktop build never sees emscripten.
+# it is not there). Its files are copied as they are; the icons, the
+# photographs' thumbnails and the list of the photographs that can be shown
+# are made by the project's own picture code (tools/generar_web.cpp). The
+# engine is compiled to WebAssembly with Debian's emscripten in DIR/wasm, a
+# CMake project of its own (web/), so that the desktop build never sees
+# emscripten.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -20,13 +25,15 @@ wasm=""
 servir=0
 puerto=8000
 carpeta=""
+generar_web=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --salida) salida="$(realpath -m "$2")"; shift 2 ;;
     --wasm) wasm="$(realpath -m "$2")"; shift 2 ;;
     --servir) servir=1; shift ;;
     --puerto) puerto="$2"; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    --generar-web) generar_web="$(realpath "$2")"; shift 2 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     -*) echo "Opción desconocida: $1" >&2; exit 2 ;;
     *) carpeta="$1"; shift ;;
   esac
@@ -44,12 +51,18 @@ fi
 
 bash "$raiz/tools/dependencias.sh"
 
-if [ -z "$carpeta" ]; then
-  # The sample key with its drawn photographs, as the desktop build lays it out.
-  cmake -S "$raiz" -B "$raiz/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-  cmake --build "$raiz/build" --target tarnelo_datos
-  carpeta="$raiz/build/programa"
+# The sample key with its drawn photographs, as the desktop build lays it
+# out, and the picture maker, from the desktop build.
+objetivos=()
+[ -z "$carpeta" ] && objetivos+=(tarnelo_datos)
+[ -z "$generar_web" ] && objetivos+=(generar_web)
+if [ ${#objetivos[@]} -gt 0 ]; then
+  [ -f "$raiz/build/build.ninja" ] ||
+    cmake -S "$raiz" -B "$raiz/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+  cmake --build "$raiz/build" --target "${objetivos[@]}"
 fi
+[ -z "$carpeta" ] && carpeta="$raiz/build/programa"
+[ -z "$generar_web" ] && generar_web="$raiz/build/tools/generar_web"
 carpeta="$(realpath "$carpeta")"
 if [ ! -f "$carpeta/codigos.dat" ]; then
   echo "No encuentro $carpeta/codigos.dat" >&2
@@ -71,18 +84,17 @@ cmake --build "$wasm"
 
 sitio="$salida/sitio"
 rm -rf "$sitio"
-mkdir -p "$sitio/iconos"
-cp "$raiz/web/sitio/index.html" "$raiz/web/sitio/app.js" "$raiz/web/sitio/estilo.css" \
+mkdir -p "$sitio"
+cp "$raiz/web/sitio/index.html" "$raiz/web/sitio/app.js" "$raiz/web/sitio/fotos.js" \
+   "$raiz/web/sitio/comparar.js" "$raiz/web/sitio/estilo.css" \
    "$raiz/web/sitio/manifest.webmanifest" "$sitio/"
 cp "$wasm/motor.js" "$wasm/motor.wasm" "$sitio/"
-# The desktop icon, enlarged pixel by pixel, as the installed icon is.
-for lado in 192 512; do
-  convert "$raiz/src/shell/tarnelo.xpm" -filter point -resize "${lado}x${lado}" \
-    "$sitio/iconos/tarnelo-$lado.png"
-done
 # The key's own files, byte for byte.
 cp -p "$carpeta/codigos.dat" "$sitio/"
 [ -d "$carpeta/imgs" ] && cp -rp "$carpeta/imgs" "$sitio/"
+# The desktop icon enlarged pixel by pixel (192, 512 and a maskable 512), the
+# thumbnails and fotos.json, the photographs the page may ask for.
+QT_QPA_PLATFORM=offscreen "$generar_web" "$raiz/src/shell/tarnelo.xpm" "$carpeta" "$sitio"
 
 # The service worker with the list of every file to keep and a version that
 # changes with any of them.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the web version for its tests into DIR/sitio, from the sample key
 # plus one species that has no photograph:
-#   sitio_de_prueba.sh DIR PROGRAMA
+#   sitio_de_prueba.sh DIR PROGRAMA GENERAR_WEB
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/../.." && pwd)"
-dir="$1" programa="$2"
+dir="$1" programa="$2" generar_web="$3"
 
 # Nothing of the caller's session: emscripten and its tools write only here.
 mkdir -p "$dir/entorno/home" "$dir/entorno/tmp" "$dir/entorno/runtime"
@@ -15,4 +15,4 @@ rm -rf "$dir/programa"
 mkdir -p "$dir/programa"
 cp -r "$programa/imgs" "$dir/programa/"
 { cat "$programa/codigos.dat"; printf '000000 Tarnelo sine imagine\r\n'; } > "$dir/programa/codigos.dat"
-bash "$raiz/tools/web.sh" --salida "$dir" "$dir/programa"
+bash "$raiz/tools/web.sh" --salida "$dir" --generar-web "$generar_web" "$dir/programa"

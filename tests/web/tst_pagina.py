@@ -106,6 +106,44 @@ class Pagina(unittest.TestCase):
         primera.send_keys(Keys.TAB)
         self.assertEqual(self.js('return document.activeElement.id'), 'c2')
 
+    def test_1b_carga_lenta(self):
+        """The key held back on its way: the page's frame, the questions and
+        "Cargando la clave…" meanwhile, answers taken, and nothing moving in
+        view when the list arrives."""
+        guion = self.navegador.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
+            const fetchReal = window.fetch;
+            let soltar;
+            const retenida = new Promise((listo) => { soltar = listo; });
+            window.soltarClave = soltar;
+            window.fetch = (url, ...resto) => String(url).includes('codigos.dat')
+                ? retenida.then(() => fetchReal(url, ...resto)) : fetchReal(url, ...resto);
+            window.desplazamientos = 0;
+            new PerformanceObserver((l) => l.getEntries().forEach((e) => { window.desplazamientos += e.value; }))
+                .observe({type: 'layout-shift', buffered: true});"""})['identifier']
+        self.ancho(412, 823)
+        try:
+            self.navegador.get(self.servidor.url)
+            self.esperar("document.querySelectorAll('#lista-preguntas select').length === 6")
+            cargando = self.js("""return [document.getElementById('cargando').checkVisibility(),
+                document.getElementById('cargando').textContent,
+                document.getElementById('cuenta-barra').textContent,
+                document.querySelectorAll('#lista li').length]""")
+            self.assertEqual(cargando, [True, 'Cargando la clave…', 'Cargando la clave…', 0])
+            self.responder((2, 0, 0, 0, 0, 0))
+            posiciones = "return ['reiniciar', 'sugerir', 'barra'].map((id) => document.getElementById(id).getBoundingClientRect().top)"
+            antes = self.js(posiciones)
+            self.js('soltarClave()')
+            web.esperar_pagina(self.navegador)
+            self.assertFalse(self.navegador.find_element(By.ID, 'cargando').is_displayed())
+            self.comprobar_lista((2, 0, 0, 0, 0, 0))
+            self.assertEqual(self.js(posiciones), antes)
+            # Lighthouse's bound is 0.1; with the room kept for the questions
+            # next to nothing moves (0.0097 when it was 46 pixels short).
+            self.assertLess(self.js('return window.desplazamientos'), 0.002)
+        finally:
+            self.navegador.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': guion})
+            self.navegador.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
     def test_2_lista_y_cuenta_como_el_escritorio(self):
         self.abrir()
         self.comprobar_lista((0, 0, 0, 0, 0, 0))
@@ -149,35 +187,77 @@ class Pagina(unittest.TestCase):
         self.comprobar_lista((2, 0, 0, 0, 2, 0))
         self.assertTrue(fuera <= set(self.lista()))
 
+    def sugerencia(self):
+        """The next question as the page shows it: (characteristic index or None,
+        [(answer, count line)], the dead ends' line, the whole text)."""
+        return self.js("""const div = document.getElementById('pregunta-sugerida');
+            const titulo = div.querySelector('strong');
+            const c = titulo ? [...document.querySelectorAll('#lista-preguntas label')]
+                .findIndex((l) => l.textContent.trim() === titulo.textContent) : null;
+            const vacias = div.querySelector('.sin-salida');
+            return [c, [...div.querySelectorAll('.respuestas-sugeridas li')].map((li) =>
+                        [li.querySelector('button').textContent, li.querySelector('.cuantas').textContent]),
+                    vacias && vacias.textContent, div.textContent]""")
+
     def test_4_que_preguntar_ahora(self):
         self.abrir()
         self.assertFalse(self.navegador.find_element(By.ID, 'pregunta-sugerida').is_displayed())
         self.navegador.find_element(By.ID, 'sugerir').click()
-        sugerida = self.js("return document.querySelector('#pregunta-sugerida strong').textContent")
         # Of the six, the stem's colour tells most about the species of the sample key.
-        self.assertEqual(sugerida, 'Color del pie')
-        respuestas = self.js("""return [...document.querySelectorAll('.respuestas-sugeridas li')].map((li) =>
-            [li.querySelector('button').textContent, li.querySelector('.cuantas').textContent])""")
-        self.assertEqual([r for r, _ in respuestas], [o.text for o in Select(
-            self.navegador.find_element(By.ID, 'c2')).options][1:])
-        # Each answer leaves as many entries as the list then holds.
-        for j, (_, cuantas) in enumerate(respuestas):
-            lista = ESCRITORIO[(0, j + 1, 0, 0, 0, 0)][0]
-            self.assertEqual(cuantas, 'deja 1 especie' if len(lista) == 1
-                             else f'deja {len(lista)} especies')
-        self.navegador.find_elements(By.CSS_SELECTOR, '.respuestas-sugeridas button')[2].click()
+        self.assertEqual(self.sugerencia()[0], 1)
+        sin_resultado = (7, 7, 3, 2, 3, 2)
+        unica = next(k for k, (lista, _) in ESCRITORIO.items()
+                     if len(lista) == 1 and lista[0] != SIN_RESULTADOS)
+        for indices in [(0, 0, 0, 0, 0, 0), (2, 0, 0, 0, 0, 0), (2, 1, 0, 0, 2, 0), sin_resultado, unica]:
+            self.responder(indices)
+            c, respuestas, vacias, texto = self.sugerencia()
+            if c is None:
+                # Nothing to ask: it says why, and points to «Casi» when nothing agrees.
+                self.assertIn(indices, (sin_resultado, unica))
+                if indices == sin_resultado:
+                    self.assertIn('Casi', texto)
+                    self.assertEqual(self.js("return document.querySelector('#pregunta-sugerida a')"
+                                             ".getAttribute('href')"), '#casi')
+                else:
+                    self.assertIn('no hace falta preguntar más', texto)
+                continue
+            self.assertEqual(indices[c], 0, indices)
+            # Each answer offered with the count line the list then shows;
+            # those that leave nothing named apart, not offered.
+            opciones = [o.text for o in Select(self.navegador.find_element(By.ID, f'c{c + 1}')).options]
+            ofrecidas, muertas = [], []
+            for j in range(1, len(opciones)):
+                lista, resumen = ESCRITORIO[indices[:c] + (j,) + indices[c + 1:]]
+                if lista == [SIN_RESULTADOS]:
+                    muertas.append(f'«{opciones[j]}»')
+                else:
+                    ofrecidas.append([opciones[j], resumen])
+            self.assertEqual(respuestas, ofrecidas, indices)
+            self.assertEqual(vacias, f'No dejan ninguna especie: {", ".join(muertas)}.' if muertas else None)
+
+        # Chosen with the keyboard: the answer is given and the keyboard stays
+        # with the next question instead of going back to the top.
+        self.responder((0, 0, 0, 0, 0, 0))
+        boton = self.navegador.find_elements(By.CSS_SELECTOR, '.respuestas-sugeridas button')[2]
+        self.js('arguments[0].focus()', boton)
+        self.navegador.switch_to.active_element.send_keys(Keys.ENTER)
         self.assertEqual(self.elegidas(), (0, 3, 0, 0, 0, 0))
         self.comprobar_lista((0, 3, 0, 0, 0, 0))
-        # Once asked for, it follows the answers.
-        self.assertNotEqual(self.js("return document.querySelector('#pregunta-sugerida strong').textContent"),
-                            'Color del pie')
+        self.assertEqual(self.js('return document.activeElement.id'), 'pregunta-sugerida')
+        self.assertNotEqual(self.sugerencia()[0], 1)
+
+    def marcadas(self):
+        return self.js("return [...document.querySelectorAll('#marcadas button')].map((b) => b.getAttribute('aria-label'))")
+
+    def casillas(self):
+        return {li.find_element(By.CLASS_NAME, 'nombre').text: li.find_element(By.TAG_NAME, 'input')
+                for li in self.navegador.find_elements(By.CSS_SELECTOR, '#lista > li')}
 
     def test_5_diferencias(self):
         self.abrir()
         self.responder((2, 0, 0, 0, 0, 0))
         boton = self.navegador.find_element(By.ID, 'ver-diferencias')
-        casillas = {li.find_element(By.CLASS_NAME, 'nombre').text: li.find_element(By.TAG_NAME, 'input')
-                    for li in self.navegador.find_elements(By.CSS_SELECTOR, '#lista > li')}
+        casillas = self.casillas()
         casillas['Tarnelo brunneolimbatus'].click()
         self.assertFalse(boton.is_enabled())
         casillas['Tarnelo silvanicus'].click()
@@ -200,44 +280,157 @@ class Pagina(unittest.TestCase):
             casilla.click()
         self.assertEqual(sum(c.is_selected() for c in casillas.values()), 5)
         self.assertIn('Ver diferencias (5)', boton.text)
+        self.assertEqual(len(self.js("return document.querySelectorAll('#diferencias thead th')")), 5)
+
+        # Answers that take marked species off the list leave them marked
+        # where they can be unmarked, and the table follows the marks.
+        self.responder((2, 3, 0, 0, 0, 0))
+        fuera = set(self.marcadas()) - {'Desmarcar ' + n for n in self.lista()}
+        self.assertTrue(fuera)
+        self.assertEqual(len(self.marcadas()), 5)
+        for quitar in sorted(fuera)[:2]:
+            self.navegador.find_element(By.CSS_SELECTOR, f'#marcadas button[aria-label="{quitar}"]').click()
+        self.assertEqual(len(self.marcadas()), 3)
+        self.assertIn('Ver diferencias (3)', boton.text)
+        self.assertEqual(len(self.js("return document.querySelectorAll('#diferencias thead th')")), 3)
+        # Starting again clears every mark and closes the table.
+        self.navegador.find_element(By.ID, 'reiniciar').click()
+        self.esperar("document.querySelectorAll('#marcadas li').length === 0")
+        self.assertEqual(self.elegidas(), (0, 0, 0, 0, 0, 0))
+        self.assertFalse(boton.is_enabled())
+        self.assertFalse(self.navegador.find_element(By.ID, 'diferencias').is_displayed())
+        self.assertFalse(any(c.is_selected() for c in self.casillas().values()))
+
+    def pedidas(self, texto):
+        return self.js("return performance.getEntriesByType('resource').map((r) => decodeURIComponent(r.name))"
+                       ".filter((n) => n.includes(arguments[0]))", texto)
 
     def test_6_foto(self):
         self.abrir()
+        direccion = self.navegador.current_url
         primera = self.navegador.find_element(By.CSS_SELECTOR, '#lista .ver-foto')
         nombre = primera.find_element(By.CLASS_NAME, 'nombre').text
+        # Thumbnails in the list, the photograph itself only once opened.
+        self.assertEqual([n for n in self.pedidas(nombre) if '/imgs/' in n], [])
         primera.click()
         self.esperar("document.getElementById('foto').open")
         self.esperar("document.getElementById('foto-imagen').complete"
                      " && document.getElementById('foto-imagen').naturalWidth > 0")
         self.assertEqual(self.js("return document.getElementById('foto-nombre').textContent"), nombre)
-        self.navegador.switch_to.active_element.send_keys(Keys.ESCAPE)
+        # Each way to close it: Escape, the browser's back button (which stays
+        # on the site), a tap on the dimmed page around it, the button.
+        cerrar = [
+            lambda: self.navegador.switch_to.active_element.send_keys(Keys.ESCAPE),
+            lambda: self.navegador.back(),
+            lambda: self.navegador.execute_cdp_cmd('Input.dispatchMouseEvent', {
+                'type': 'mousePressed', 'x': 3, 'y': 3, 'button': 'left', 'clickCount': 1}) and None
+            or self.navegador.execute_cdp_cmd('Input.dispatchMouseEvent', {
+                'type': 'mouseReleased', 'x': 3, 'y': 3, 'button': 'left', 'clickCount': 1}),
+            lambda: self.navegador.find_element(By.ID, 'foto-cerrar').click(),
+        ]
+        for forma in cerrar:
+            if not self.js("return document.getElementById('foto').open"):
+                primera.click()
+                self.esperar("document.getElementById('foto').open")
+            forma()
+            self.esperar("!document.getElementById('foto').open")
+            self.assertEqual(self.navegador.current_url, direccion)
+        self.assertEqual(self.js('return history.state'), None)
+        # Closed and at once opened again: the page's own step back over the
+        # first does not close the second, and back still closes it.
+        primera.click()
+        self.esperar("document.getElementById('foto').open")
+        self.js("document.getElementById('foto').close(); arguments[0].click()", primera)
+        self.esperar("document.getElementById('foto').open && history.state !== null && history.state.foto")
+        self.navegador.back()
         self.esperar("!document.getElementById('foto').open")
-        # A species without a photograph says so, in the list and in the full view.
+        self.assertEqual(self.navegador.current_url, direccion)
+
+        # A species without a photograph says so, in the list and in the full
+        # view, and its photograph is never asked for.
         entrada = next(li for li in self.navegador.find_elements(By.CSS_SELECTOR, '#lista > li')
                        if li.find_element(By.CLASS_NAME, 'nombre').text == SIN_FOTO)
         self.navegador.execute_script('arguments[0].scrollIntoView()', entrada)
-        WebDriverWait(self.navegador, 10).until(
-            lambda n: entrada.find_element(By.CSS_SELECTOR, '.miniatura .sin-foto').is_displayed())
+        self.assertTrue(entrada.find_element(By.CSS_SELECTOR, '.miniatura .sin-foto').is_displayed())
+        self.assertEqual(entrada.find_elements(By.TAG_NAME, 'img'), [])
         entrada.find_element(By.CLASS_NAME, 'ver-foto').click()
-        self.esperar("!document.getElementById('foto-sin').hidden")
+        self.esperar("document.getElementById('foto').open")
         self.assertEqual(self.navegador.find_element(By.ID, 'foto-sin').text, 'sin foto')
+        self.assertFalse(self.navegador.find_element(By.ID, 'foto-imagen').is_displayed())
+        self.assertEqual(self.pedidas(SIN_FOTO), [])
         self.navegador.find_element(By.ID, 'foto-cerrar').click()
         self.esperar("!document.getElementById('foto').open")
 
-    def test_7_telefono_de_360_pixeles(self):
-        self.abrir()
+    def tocar(self, elemento):
+        """A tap as a thumb gives it: on what is in view, above the phone's bar."""
+        self.js("arguments[0].scrollIntoView({block: 'center'})", elemento)
+        elemento.click()
+
+    def en_vista(self, id_):
+        return self.js("""const r = document.getElementById(arguments[0]).getBoundingClientRect();
+            const barra = document.getElementById('barra').getBoundingClientRect();
+            return r.top > -1 && r.top < barra.top""", id_)
+
+    def ancho(self, ancho, alto):
         self.navegador.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
-            'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True})
+            'width': ancho, 'height': alto, 'deviceScaleFactor': 2, 'mobile': True})
+
+    def test_7_telefono(self):
+        self.abrir()
+        self.ancho(360, 740)
         try:
+            # The count always in view while answering, and one tap each way
+            # between the questions and the list.
+            self.assertTrue(self.navegador.find_element(By.ID, 'instrucciones').is_displayed())
+            self.assertIn('«¿?» es «no lo sé»', self.navegador.find_element(By.ID, 'instrucciones').text)
+            ir = self.navegador.find_element(By.ID, 'ir')
+            for indices in [(2, 0, 0, 0, 0, 0), (2, 1, 0, 0, 0, 0), (7, 7, 3, 2, 3, 2)]:
+                self.responder(indices)
+                self.assertEqual(self.js("return document.getElementById('cuenta-barra').textContent"),
+                                 ESCRITORIO[indices][1] or SIN_RESULTADOS)
+                self.assertTrue(self.js("""const r = document.getElementById('cuenta-barra').getBoundingClientRect();
+                    return r.top >= 0 && r.bottom <= innerHeight"""))
             self.responder((2, 1, 0, 0, 0, 0))
+            self.js('scrollTo(0, 0)')
+            self.assertFalse(self.en_vista('resultado'))
+            self.assertEqual(ir.text, 'Ver la lista')
+            ir.click()
+            self.esperar("document.getElementById('ir').textContent === 'Ver las preguntas'")
+            self.assertTrue(self.en_vista('resultado'))
+            ir.click()
+            self.esperar("document.getElementById('ir').textContent === 'Ver la lista'")
+            self.assertTrue(self.en_vista('preguntas'))
+
             self.assertLessEqual(self.js('return document.documentElement.scrollWidth'), 360)
             pequenos = self.js("""return [...document.querySelectorAll('select, button, .marcar')]
-                .filter((e) => e.offsetParent !== null)
+                .filter((e) => e.offsetParent !== null || getComputedStyle(e).position === 'fixed')
                 .map((e) => [e.id || e.className || e.textContent, e.getBoundingClientRect().height])
                 .filter(([, alto]) => alto < 40)""")
             self.assertEqual(pequenos, [])
+
+            # Five species compared: the table scrolls in its own box and the
+            # page stays as wide as the screen, down to 320 pixels and at 200 %
+            # zoom (180 CSS pixels on this phone).
+            for casilla in list(self.casillas().values())[:5]:
+                self.tocar(casilla)
+            self.tocar(self.navegador.find_element(By.ID, 'ver-diferencias'))
+            for ancho in (360, 320, 180):
+                self.ancho(ancho, 740)
+                medidas = self.js("""const caja = document.querySelector('#diferencias .desplazable');
+                    const casillas = [...document.querySelectorAll('#lista .marcar')].map((m) => m.getBoundingClientRect().right);
+                    return [document.documentElement.scrollWidth, caja.scrollWidth > caja.clientWidth,
+                            Math.max(...casillas)]""")
+                self.assertLessEqual(medidas[0], ancho, ancho)
+                self.assertTrue(medidas[1], ancho)
+                self.assertLessEqual(medidas[2], ancho, ancho)
+            # The characteristics' names stay at the box's left as it scrolls.
+            izquierda = self.js("""const caja = document.querySelector('#diferencias .desplazable');
+                const celda = () => caja.querySelector('tbody th').getBoundingClientRect().left;
+                const antes = celda(); caja.scrollLeft = 200; return [antes, celda()]""")
+            self.assertAlmostEqual(izquierda[0], izquierda[1], delta=1)
         finally:
             self.navegador.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+            self.navegador.find_element(By.ID, 'reiniciar').click()
 
     def test_9_sin_red_desde_el_service_worker(self):
         self.abrir()
@@ -253,6 +446,10 @@ class Pagina(unittest.TestCase):
               .then((claves) => hecho(claves.map((c) => decodeURIComponent(new URL(c.url).pathname))));""")
         self.assertIn('/codigos.dat', guardados)
         self.assertIn(f'/imgs/{os.listdir(os.path.join(SITIO, "imgs"))[0]}', guardados)
+        self.assertIn('/miniaturas/0-56.jpg', guardados)
+        # A phone offers to add it to the home screen.
+        self.assertEqual(self.navegador.execute_cdp_cmd('Page.getInstallabilityErrors', {}),
+                         {'installabilityErrors': []})
 
         self.servidor.parar()
         sin_red = self.navegador.execute_async_script("""

@@ -1,11 +1,9 @@
 // The page over the key's engine. Every rule of the data (answers and their
-// codes, the matching, the count wording, the question measure) lives in the
-// engine; this file only shows what it answers.
+// codes, the matching, the count wording, the question measure, where a
+// photograph lies) lives in the engine; this file only shows what it answers.
 'use strict';
 
 const TAMANO_BLOQUE = 200;        // entries added to the list at a time
-const MAXIMO_COMPARADAS = 5;
-const MINIMO_COMPARADAS = 2;
 
 const $ = (id) => document.getElementById(id);
 
@@ -16,15 +14,8 @@ const estado = {
   selects: [],
   cuenta: 0,         // entries of the current list
   mostradas: 0,      // how many of them are in the page
-  comparadas: new Map(), // species number -> name, in the order chosen
   sugerir: false,    // whether the next question has been asked for
 };
-
-// The engine says where a species' photograph lies; each part of that path
-// is escaped for the URL.
-function rutaFoto(nombre) {
-  return estado.motor.rutaFoto(nombre).split('/').map(encodeURIComponent).join('/');
-}
 
 function respuestasElegidas() {
   return estado.selects.map((s) => s.selectedIndex);
@@ -34,12 +25,15 @@ function mostrarError(texto) {
   const p = $('estado');
   p.textContent = texto;
   p.hidden = false;
+  $('cargando').hidden = true;
+  $('cuenta-barra').textContent = 'No se ha podido cargar la clave.';
 }
 
 // --- Questions -------------------------------------------------------------
 
 function crearPreguntas() {
   const contenedor = $('lista-preguntas');
+  contenedor.replaceChildren();
   estado.tabla.forEach((caracteristica, i) => {
     const div = document.createElement('div');
     div.className = 'pregunta';
@@ -55,7 +49,6 @@ function crearPreguntas() {
     contenedor.append(div);
     estado.selects.push(select);
   });
-  $('preguntas').addEventListener('reset', () => setTimeout(actualizar));
 }
 
 function responder(caracteristica, indice) {
@@ -63,23 +56,23 @@ function responder(caracteristica, indice) {
   actualizar();
 }
 
+function empezarDeNuevo() {
+  Comparacion.vaciar();
+  // After the form has put every answer back.
+  setTimeout(actualizar);
+}
+
 // --- Strict list -------------------------------------------------------------
 
 function especieEnLista(entrada) {
   const li = $('plantilla-especie').content.firstElementChild.cloneNode(true);
   li.querySelector('.nombre').textContent = entrada.nombre;
-  const boton = li.querySelector('.ver-foto');
-  boton.addEventListener('click', () => abrirFoto(entrada.nombre));
-  const img = li.querySelector('img');
-  img.addEventListener('error', () => {
-    img.hidden = true;
-    li.querySelector('.miniatura .sin-foto').hidden = false;
-  });
-  img.src = rutaFoto(entrada.nombre);
+  li.querySelector('.ver-foto').addEventListener('click', () => Fotos.abrir(entrada.nombre));
+  const img = Fotos.miniatura(entrada.nombre, 56);
+  if (img)
+    li.querySelector('.miniatura').replaceChildren(img);
   const casilla = li.querySelector('input');
-  casilla.checked = estado.comparadas.has(entrada.especie);
-  casilla.setAttribute('aria-label', 'Comparar ' + entrada.nombre);
-  casilla.addEventListener('change', () => marcarComparada(entrada, casilla));
+  Comparacion.conectar(entrada, casilla);
   return li;
 }
 
@@ -107,11 +100,50 @@ function mostrarLista() {
     $('resumen').textContent = '';
     $('aviso').textContent = li.textContent;
     $('mas').hidden = true;
-    return;
+  } else {
+    $('resumen').textContent = estado.motor.resumen(estado.cuenta);
+    $('aviso').textContent = '';
+    mostrarMas();
   }
-  $('resumen').textContent = estado.motor.resumen(estado.cuenta);
-  $('aviso').textContent = '';
-  mostrarMas();
+  mostrarCuentaEnBarra();
+}
+
+// --- The phone's bar: the count in view, and the way to the list and back ---
+
+function mostrarCuentaEnBarra() {
+  const barra = $('cuenta-barra');
+  barra.textContent = estado.cuenta === 0 ? estado.motor.entradaSinResultados()
+                                          : estado.motor.resumen(estado.cuenta);
+  // A short flash, so that the change is seen from the corner of an eye.
+  barra.classList.remove('cambio');
+  void barra.offsetWidth;
+  barra.classList.add('cambio');
+}
+
+function irA(destino) {
+  const seccion = destino === 'lista' ? $('resultado') : $('preguntas');
+  seccion.scrollIntoView({ block: 'start' });
+  if (destino === 'lista')
+    seccion.focus({ preventScroll: true });
+  else
+    estado.selects[0].focus({ preventScroll: true });
+}
+
+// The bar's button leads to the list while the list is out of view, and back
+// to the questions once it is in view.
+function seguirLaVista() {
+  const boton = $('ir');
+  new IntersectionObserver((vistas) => {
+    const enVista = vistas[vistas.length - 1].isIntersecting;
+    boton.dataset.a = enVista ? 'preguntas' : 'lista';
+    boton.textContent = enVista ? 'Ver las preguntas' : 'Ver la lista';
+  }, { rootMargin: '0px 0px -40% 0px' }).observe($('resultado'));
+  boton.addEventListener('click', () => irA(boton.dataset.a));
+  // The room kept for the bar at the end of the page, as tall as the bar is
+  // (a long count, or a large text size, make it grow).
+  const barra = $('barra');
+  new ResizeObserver(() => document.documentElement.style.setProperty(
+    '--barra', barra.offsetHeight + 'px')).observe(barra);
 }
 
 // --- Casi ------------------------------------------------------------------------
@@ -149,7 +181,7 @@ function mostrarCasi() {
       boton.type = 'button';
       boton.className = 'nombre-casi';
       boton.textContent = nombre;
-      boton.addEventListener('click', () => abrirFoto(nombre));
+      boton.addEventListener('click', () => Fotos.abrir(nombre));
       li.append(boton);
       ul.append(li);
     }
@@ -175,141 +207,87 @@ function pedirSugerencia() {
   mostrarSugerencia();
 }
 
+function parrafo(...partes) {
+  const p = document.createElement('p');
+  p.append(...partes);
+  return p;
+}
+
+// Why there is no question to ask.
+function sinPregunta() {
+  if (estado.cuenta === 0) {
+    const enlace = document.createElement('a');
+    enlace.href = '#casi';
+    enlace.textContent = '«Casi»';
+    enlace.addEventListener('click', (evento) => {
+      evento.preventDefault();
+      $('casi').scrollIntoView({ block: 'start' });
+      $('casi').focus({ preventScroll: true });
+    });
+    return parrafo('Ninguna especie tiene todas esas respuestas. Mira en ', enlace,
+                   ' las que una sola respuesta deja fuera.');
+  }
+  return parrafo(estado.cuenta === 1 ? 'Queda una sola especie: no hace falta preguntar más.'
+                                     : 'Ninguna pregunta sin responder separa ya estas especies.');
+}
+
+// Each answer with the count line the list will show after it; the answers
+// that would leave nothing are named apart, not offered.
 function mostrarSugerencia() {
   if (!estado.sugerir)
     return;
   const div = $('pregunta-sugerida');
   div.replaceChildren();
   const sugerencia = estado.clave.siguientePregunta(respuestasElegidas());
-  const p = document.createElement('p');
   if (!sugerencia) {
-    p.textContent = estado.cuenta <= 1
-      ? 'No hace falta preguntar más.'
-      : 'Ninguna pregunta sin responder separa ya estas especies.';
-    div.append(p);
+    div.append(sinPregunta());
     return;
   }
   const c = sugerencia.caracteristica;
-  p.append('Pregunta: ');
   const titulo = document.createElement('strong');
   titulo.textContent = estado.tabla[c].titulo.trim();
-  p.append(titulo);
-  div.append(p);
+  div.append(parrafo('Pregunta: ', titulo));
   const ul = document.createElement('ul');
   ul.className = 'respuestas-sugeridas';
+  const vacias = [];
   for (const r of sugerencia.respuestas) {
+    const texto = estado.tabla[c].respuestas[r.respuesta];
+    if (r.especies === 0) {
+      vacias.push('«' + texto + '»');
+      continue;
+    }
     const li = document.createElement('li');
     const boton = document.createElement('button');
     boton.type = 'button';
     boton.className = 'boton secundario';
-    boton.textContent = estado.tabla[c].respuestas[r.respuesta];
-    boton.addEventListener('click', () => responder(c, r.respuesta));
+    boton.textContent = texto;
     const cuantas = document.createElement('span');
     cuantas.className = 'cuantas';
-    cuantas.textContent = r.especies === 1 ? 'deja 1 especie' : 'deja ' + r.especies + ' especies';
+    cuantas.id = 'cuantas-' + r.respuesta;
+    cuantas.textContent = estado.motor.resumen(r.especies);
+    boton.setAttribute('aria-describedby', cuantas.id);
+    boton.addEventListener('click', () => {
+      responder(c, r.respuesta);
+      // The button is gone with the old question: the keyboard stays here.
+      div.focus({ preventScroll: true });
+    });
     li.append(boton, cuantas);
     ul.append(li);
   }
   div.append(ul);
-}
-
-// --- Differences ---------------------------------------------------------------
-
-function marcarComparada(entrada, casilla) {
-  if (casilla.checked) {
-    if (estado.comparadas.size >= MAXIMO_COMPARADAS) {
-      casilla.checked = false;
-      $('ayuda-comparar').textContent = 'Como mucho ' + MAXIMO_COMPARADAS + ' especies a la vez.';
-      return;
-    }
-    estado.comparadas.set(entrada.especie, entrada.nombre);
-  } else {
-    estado.comparadas.delete(entrada.especie);
+  if (vacias.length > 0) {
+    const p = parrafo('No dejan ninguna especie: ' + vacias.join(', ') + '.');
+    p.className = 'sin-salida';
+    div.append(p);
   }
-  actualizarComparar();
-}
-
-function actualizarComparar() {
-  const n = estado.comparadas.size;
-  $('ver-diferencias').disabled = n < MINIMO_COMPARADAS;
-  $('ver-diferencias').textContent = n > 0 ? 'Ver diferencias (' + n + ')' : 'Ver diferencias';
-  $('ayuda-comparar').textContent = n === 0
-    ? 'Marca de 2 a 5 especies de la lista con «Comparar».'
-    : 'Marcadas: ' + [...estado.comparadas.values()].join(', ') + '.';
-}
-
-function celdaEspecie(nombre) {
-  const th = document.createElement('th');
-  th.scope = 'col';
-  const boton = document.createElement('button');
-  boton.type = 'button';
-  boton.className = 'ver-foto';
-  const img = document.createElement('img');
-  img.alt = '';
-  img.src = rutaFoto(nombre);
-  const sin = document.createElement('span');
-  sin.className = 'sin-foto';
-  sin.textContent = 'sin foto';
-  sin.hidden = true;
-  img.addEventListener('error', () => { img.hidden = true; sin.hidden = false; });
-  const texto = document.createElement('span');
-  texto.className = 'nombre';
-  texto.textContent = nombre;
-  boton.append(img, sin, texto);
-  boton.addEventListener('click', () => abrirFoto(nombre));
-  th.append(boton);
-  return th;
-}
-
-function mostrarDiferencias() {
-  const especies = [...estado.comparadas.keys()];
-  const nombres = [...estado.comparadas.values()];
-  const filas = estado.clave.diferencias(especies);
-  const div = $('diferencias');
-  div.replaceChildren();
-  const tabla = document.createElement('table');
-  const caption = document.createElement('caption');
-  caption.textContent = filas.length === 0
-    ? 'No se diferencian en ninguna característica.'
-    : 'Se diferencian en ' + (filas.length === 1 ? '1 característica' : filas.length + ' características');
-  tabla.append(caption);
-  const cabecera = tabla.createTHead().insertRow();
-  cabecera.append(document.createElement('td'));
-  nombres.forEach((nombre) => cabecera.append(celdaEspecie(nombre)));
-  const cuerpo = tabla.createTBody();
-  for (const fila of filas) {
-    const tr = cuerpo.insertRow();
-    const th = document.createElement('th');
-    th.scope = 'row';
-    th.textContent = estado.tabla[fila.caracteristica].titulo.trim();
-    tr.append(th);
-    for (const textos of fila.respuestas) {
-      const td = tr.insertCell();
-      td.textContent = textos.join(' / ');
-    }
-  }
-  div.append(tabla);
-  div.hidden = false;
-  div.focus();
-}
-
-// --- Photograph ----------------------------------------------------------------
-
-function abrirFoto(nombre) {
-  const dialogo = $('foto');
-  $('foto-nombre').textContent = nombre;
-  const img = $('foto-imagen');
-  img.hidden = false;
-  $('foto-sin').hidden = true;
-  img.alt = 'Foto de ' + nombre;
-  img.onerror = () => { img.hidden = true; $('foto-sin').hidden = false; };
-  img.src = rutaFoto(nombre);
-  dialogo.showModal();
 }
 
 // --- Start ---------------------------------------------------------------------------
 
+// Answers given while the key is still loading are read once it is there.
 function actualizar() {
+  if (!estado.clave)
+    return;
   mostrarLista();
   mostrarSugerencia();
   mostrarCasi();
@@ -334,30 +312,49 @@ function claveDe(motor, bytes) {
   }
 }
 
+// The questions as soon as the engine is compiled, while the key may still
+// be on its way.
+async function prepararMotor() {
+  const motor = await crearMotor();
+  estado.motor = motor;
+  estado.tabla = motor.tabla();
+  crearPreguntas();
+  await Fotos.cargar((nombre) => motor.rutaFoto(nombre));
+  return motor;
+}
+
+function conectar() {
+  $('preguntas').addEventListener('reset', empezarDeNuevo);
+  $('boton-mas').addEventListener('click', mostrarMas);
+  // Scrolling down to the end of a long list brings the next entries.
+  new IntersectionObserver((vistas) => {
+    if (vistas.some((v) => v.isIntersecting) && estado.mostradas < estado.cuenta)
+      mostrarMas();
+  }).observe($('mas'));
+  Comparacion.iniciar(estado.clave, estado.tabla);
+  $('sugerir').addEventListener('click', pedirSugerencia);
+  seguirLaVista();
+  Fotos.iniciar();
+}
+
 async function iniciar() {
   try {
-    const [motor, bytes] = await Promise.all([crearMotor(), cargarClave()]);
+    const [motor, bytes] = await Promise.all([prepararMotor(), cargarClave()]);
+    // The questions are painted before the key is read: two short tasks
+    // rather than one long one, which a slow phone would feel as a freeze.
+    await new Promise((listo) => setTimeout(listo));
     performance.mark('tarnelo-datos');
-    estado.motor = motor;
-    estado.tabla = motor.tabla();
-    crearPreguntas();
     estado.clave = claveDe(motor, bytes);
     performance.mark('tarnelo-clave');
     mostrarLista();
+    $('cargando').hidden = true;
     performance.mark('tarnelo-lista');
+    conectar();
     // The rest after the list is painted.
     setTimeout(() => {
       mostrarCasi();
       document.body.dataset.listo = 'si';
     });
-    $('boton-mas').addEventListener('click', mostrarMas);
-    // Scrolling down to the end of a long list brings the next entries.
-    new IntersectionObserver((vistas) => {
-      if (vistas.some((v) => v.isIntersecting) && estado.mostradas < estado.cuenta)
-        mostrarMas();
-    }).observe($('mas'));
-    $('ver-diferencias').addEventListener('click', mostrarDiferencias);
-    $('sugerir').addEventListener('click', pedirSugerencia);
   } catch (e) {
     mostrarError('No se ha podido cargar la clave: ' + e.message);
   }

@@ -26,8 +26,8 @@ self.addEventListener('activate', (evento) => {
       .then(() => self.clients.claim()));
 });
 
-// Cache first: what was cached is this version's, and a missing photograph is
-// asked of the network, which fails offline and leaves the page its "sin foto".
+// Cache first: what was cached is this version's, the photographs and their
+// thumbnails included. The page asks only for files the site's build listed.
 self.addEventListener('fetch', (evento) => {
   const peticion = evento.request;
   if (peticion.method !== 'GET' || new URL(peticion.url).origin !== self.location.origin)

@@ -1,0 +1,152 @@
+// generar_web <icono.xpm> <carpeta-programa> <carpeta-sitio>
+//
+// The pictures of the web version, made when its site is built:
+//
+//   iconos/tarnelo-192.png, iconos/tarnelo-512.png   the program's icon, enlarged
+//                                                    pixel by pixel, for the home screen
+//   iconos/tarnelo-maskable-512.png                  the same on a full ground, inside
+//                                                    the circle a phone may cut it to
+//   fotos.json                                       the photographs of imgs/ that can
+//                                                    be shown, as paths relative to the
+//                                                    program folder, in order
+//   miniaturas/<n>-<lado>.jpg                        a square thumbnail of the n-th of
+//                                                    them, at each side of kLados
+//
+// A photograph is listed only when the desktop program would show it, so the
+// page never asks for one that is missing or broken. Draws no text: runs
+// without any window system.
+
+#include "cargarfoto.h"
+#include "rutafoto.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+// The list's thumbnails are 56 CSS pixels: for screens of 1, 2 and 3 device
+// pixels to each.
+constexpr std::array kLados{56, 112, 168};
+constexpr int kCalidadMiniatura = 72;
+
+// The page's ground colour, under a maskable icon.
+const QColor kFondo(225, 219, 209);
+
+bool guardar(const QImage &imagen, const QString &ruta, const char *formato, int calidad = -1)
+{
+    QSaveFile fichero(ruta);
+    return fichero.open(QIODevice::WriteOnly) && imagen.save(&fichero, formato, calidad)
+        && fichero.commit();
+}
+
+QImage ampliado(const QImage &icono, int lado)
+{
+    return icono.scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// A phone may cut a maskable icon to a circle of 80 % of its side: the drawing
+// goes whole inside it, enlarged by a whole factor to stay crisp.
+QImage mascarable(const QImage &icono, int lado)
+{
+    const int seguro = lado * 4 / 5;
+    const int veces = int(seguro / 1.4143 / icono.width());
+    const QImage dibujo = ampliado(icono, icono.width() * veces);
+    QImage resultado(lado, lado, QImage::Format_ARGB32);
+    resultado.fill(kFondo);
+    QPainter pintor(&resultado);
+    pintor.drawImage((lado - dibujo.width()) / 2, (lado - dibujo.height()) / 2, dibujo);
+    return resultado;
+}
+
+bool escribirIconos(const QImage &icono, const QString &sitio)
+{
+    const QString carpeta = sitio + QStringLiteral("/iconos/");
+    return QDir().mkpath(carpeta)
+        && guardar(ampliado(icono, 192), carpeta + QStringLiteral("tarnelo-192.png"), "PNG")
+        && guardar(ampliado(icono, 512), carpeta + QStringLiteral("tarnelo-512.png"), "PNG")
+        && guardar(mascarable(icono, 512), carpeta + QStringLiteral("tarnelo-maskable-512.png"), "PNG");
+}
+
+// The middle square of the photograph, as the list crops it.
+QImage cuadrado(const QImage &foto, int lado)
+{
+    const int corto = qMin(foto.width(), foto.height());
+    const QImage centro = foto.copy((foto.width() - corto) / 2, (foto.height() - corto) / 2, corto, corto);
+    return centro.scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Every file of imgs/ with the photographs' extension, its subfolders
+// included (a name with a slash leads into one), in a fixed order.
+QStringList fotosDe(const QString &programa)
+{
+    const QDir imgs(QDir(programa).absoluteFilePath(kCarpetaFotos));
+    QStringList rutas;
+    QDirIterator it(imgs.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString ruta = it.next();
+        if (ruta.endsWith(kExtensionFoto))
+            rutas.append(kCarpetaFotos + imgs.relativeFilePath(ruta));
+    }
+    rutas.sort();
+    return rutas;
+}
+
+bool escribirFotos(const QString &programa, const QString &sitio)
+{
+    const QString miniaturas = sitio + QStringLiteral("/miniaturas/");
+    if (!QDir().mkpath(miniaturas))
+        return false;
+    QJsonArray lista;
+    for (const QString &ruta : fotosDe(programa)) {
+        const QImage foto = cargarFoto(QDir(programa).filePath(ruta));
+        if (foto.isNull())
+            continue;
+        const qsizetype n = lista.size();
+        for (const int lado : kLados) {
+            const QString fichero = miniaturas + QStringLiteral("%1-%2.jpg").arg(n).arg(lado);
+            if (!guardar(cuadrado(foto, lado), fichero, "JPEG", kCalidadMiniatura))
+                return false;
+        }
+        lista.append(ruta);
+    }
+    QSaveFile json(sitio + QStringLiteral("/fotos.json"));
+    return json.open(QIODevice::WriteOnly)
+        && json.write(QJsonDocument(lista).toJson(QJsonDocument::Compact)) >= 0 && json.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // For the image plugins (JPEG); drawing without text needs no window system.
+    QCoreApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "uso: generar_web <icono.xpm> <carpeta-programa> <carpeta-sitio>\n");
+        return 2;
+    }
+    const QImage icono(QString::fromLocal8Bit(argv[1]), "XPM");
+    if (icono.isNull() || icono.width() != icono.height()) {
+        std::fprintf(stderr, "generar_web: %s no es un icono cuadrado legible\n", argv[1]);
+        return 1;
+    }
+    const QString programa = QString::fromLocal8Bit(argv[2]);
+    const QString sitio = QString::fromLocal8Bit(argv[3]);
+    if (!escribirIconos(icono, sitio) || !escribirFotos(programa, sitio)) {
+        std::fprintf(stderr, "generar_web: no se pudo escribir en %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
