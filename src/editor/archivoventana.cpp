@@ -123,7 +123,8 @@ bool VentanaEditor::ofrecerClaveNueva(const QString &carpeta)
 
 bool VentanaEditor::guardar()
 {
-    if (!m_documento.archivo() || !todoRespondido())
+    if (!m_documento.archivo()
+        || !todoRespondido(QStringLiteral("Guardar"), QStringLiteral("No se ha guardado nada")))
         return false;
     bool copiaDelDisco = false;
     if (m_documento.archivo()->cambioEnDisco() != ArchivoClave::CambioEnDisco::Ninguno) {
@@ -172,7 +173,7 @@ bool VentanaEditor::trasGuardar(ArchivoClave::Resultado resultado)
 
 // A species with an unanswered characteristic would be saved with answers
 // its author never gave.
-bool VentanaEditor::todoRespondido()
+bool VentanaEditor::todoRespondido(const QString &titulo, const QString &nada)
 {
     const QList<int> especies = m_documento.especiesSinResponder();
     if (especies.isEmpty())
@@ -193,9 +194,8 @@ bool VentanaEditor::todoRespondido()
         lineas << QStringLiteral("… y %1.").arg(texto::cantidad(especies.size() - kMostradas,
                                                                QStringLiteral("especie más"),
                                                                QStringLiteral("especies más")));
-    avisar(QStringLiteral("Guardar"),
-           QStringLiteral("No se ha guardado nada: hay características sin responder.\n\n")
-               + lineas.join(u'\n'));
+    avisar(titulo, nada + QStringLiteral(": hay características sin responder.\n\n")
+                       + lineas.join(u'\n'));
     const Especie &primera = clave.especie(especies.first());
     int columna = 0;
     while (columna < kNumCaracteristicas && !primera.sinRespuesta(columna))
@@ -209,7 +209,8 @@ bool VentanaEditor::todoRespondido()
 
 void VentanaEditor::guardarComo()
 {
-    if (!m_documento.hayCarpeta() || !todoRespondido())
+    if (!m_documento.hayCarpeta()
+        || !todoRespondido(QStringLiteral("Guardar como"), QStringLiteral("No se ha guardado nada")))
         return;
     const QString carpeta = QFileDialog::getExistingDirectory(
         this, QStringLiteral("Guardar como: elija la carpeta de la clave"), m_documento.carpeta());
@@ -269,6 +270,9 @@ void VentanaEditor::abrirCarpetaElegida()
 
 void VentanaEditor::exportar()
 {
+    // An answer not yet given would be exported as the first one.
+    if (!todoRespondido(QStringLiteral("Exportar"), QStringLiteral("No se ha exportado nada")))
+        return;
     const QString csv = QStringLiteral("Hoja de cálculo CSV (*.csv)");
     const QString sdd = QStringLiteral("SDD 1.1, para otros programas de claves (*.xml)");
     QString filtro;

@@ -84,7 +84,9 @@ private:
     bool teclaEnCelda(const QKeyEvent &tecla);
     bool ofrecerClaveNueva(const QString &carpeta);
     bool trasGuardar(ArchivoClave::Resultado resultado);
-    bool todoRespondido();
+    // False, after saying which species lack which answers and selecting the
+    // first, when a species has a characteristic unanswered.
+    bool todoRespondido(const QString &titulo, const QString &nada);
     void guardarComo();
     void recargar();
     void abrirCarpetaElegida();
