@@ -87,6 +87,7 @@ Especie Especie::nueva(const QString &nombre)
     Especie e;
     e.nombre = nombre;
     e.combinaciones.append(Combinacion{});
+    e.sinResponder = (1u << kNumCaracteristicas) - 1;
     return e;
 }
 
@@ -151,6 +152,13 @@ bool cabeEnUnaLinea(QStringView texto)
 }
 
 } // namespace
+
+Clave Clave::deEspecies(QList<Especie> especies)
+{
+    Clave clave;
+    clave.m_especies = std::move(especies);
+    return clave;
+}
 
 bool Clave::insertarEspecie(int indice, Especie especie)
 {
@@ -239,6 +247,7 @@ void Clave::ponerRespuestas(int especie, int caracteristica, ConjuntoRespuestas 
     if (r[size_t(caracteristica)] == 0)
         return;
     m_especies[especie].combinaciones = producto(r);
+    m_especies[especie].sinResponder &= ~(1u << caracteristica);
 }
 
 void Clave::completarProducto(int especie)

@@ -2,15 +2,14 @@
 
 #include "ajusteseditor.h"
 #include "nombreprograma.h"
+#include "traducciones.h"
 #include "ventanaeditor.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
 #include <QPixmap>
-#include <QLibraryInfo>
 #include <QSettings>
-#include <QTranslator>
 
 #include <cstdlib>
 
@@ -18,12 +17,7 @@
 
 int abrirEditor(QApplication &app, const QStringList &argumentos)
 {
-    // Qt's own dialogs (files, undo texts, context menus) in Spanish, where
-    // the system has Qt's translations.
-    QTranslator traductor;
-    if (traductor.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&traductor);
+    instalarTraduccionesDeQt(app);
 
     QApplication::setWindowIcon(QIcon(QPixmap(tarnelo_editor_xpm)));
     // Ties the window to its menu entry and icon on Wayland.

@@ -48,9 +48,10 @@ private:
 };
 
 // The checker over the key's bytes, exactly as it checks a folder.
-Comprobacion revisarBytes(const Clave &clave, const QString &carpeta, qint64 limitePorTipo)
+Comprobacion revisarBytes(const Clave &clave, const QString &carpeta, qint64 limitePorTipo,
+                          const FotosEnMemoria &fotos = {})
 {
-    return comprobarContenido(clave.bytes(), carpeta, limitePorTipo);
+    return comprobarContenido(clave.bytes(), carpeta, limitePorTipo, fotos);
 }
 
 CifrasClave cifrasDe(const Clave &clave, const InformeClave &informe)
@@ -87,11 +88,12 @@ QStringList RevisionClave::mensajesDeEspecie(int indice) const
     return mensajesEn(hallazgos, LugarEnClave::Tipo::Especie, indice);
 }
 
-RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 limitePorTipo)
+RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 limitePorTipo,
+                           const FotosEnMemoria &fotos)
 {
     RevisionClave resultado;
     resultado.listadoDoble.resize(clave.numEspecies());
-    const Comprobacion revision = revisarBytes(clave, carpeta, limitePorTipo);
+    const Comprobacion revision = revisarBytes(clave, carpeta, limitePorTipo, fotos);
 
     const MapaDeLineas mapa(clave);
     for (const Hallazgo &h : revision.hallazgos) {
