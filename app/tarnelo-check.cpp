@@ -3,6 +3,7 @@
 // tarnelo_checker; this only connects it to the process.
 
 #include "ordenes.h"
+#include "traducciones.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarnelo-check"));
+    instalarTraduccionesDeQt(app);
     // A damaged photograph is one finding; the image plugins' own English
     // warnings about it would only clutter the output.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));

@@ -4,6 +4,7 @@
 
 #include "abrireditor.h"
 #include "ordeneseditor.h"
+#include "traducciones.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     if (esOrdenDeLinea(argumentos)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("tarnelo-editor"));
+        instalarTraduccionesDeQt(app);
         QTextStream salida(stdout);
         QTextStream errores(stderr);
         return ejecutarOrdenEditor(QCoreApplication::arguments().mid(1), salida, errores);

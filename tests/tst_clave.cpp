@@ -4,6 +4,7 @@
 #include "archivoclave.h"
 #include "clave.h"
 #include "determinacion.h"
+#include "escrituraconjunta.h"
 #include "fixtures.h"
 #include "oraculoclave.h"
 #include "permisos.h"
@@ -63,6 +64,8 @@ private slots:
     void cambiosEnDisco();
     void ficheroQueNoSePuedeAbrir();
     void guardadoFallidoDejaElFicheroEntero();
+    void papelera_data();
+    void papelera();
 };
 
 void TstClave::idaYVuelta_data()
@@ -498,6 +501,54 @@ void TstClave::guardadoFallidoDejaElFicheroEntero()
     // Once the folder can be written again, the same save works.
     QCOMPARE(archivo.guardar(clave), ArchivoClave::Resultado::Hecho);
     QCOMPARE(leer(archivo.rutaCopia()), original);
+}
+
+// What a save replaces goes to the desktop's trash; where there is no trash
+// it stays beside, under a name that says it was removed.
+void TstClave::papelera_data()
+{
+    QTest::addColumn<bool>("hayPapelera");
+    QTest::newRow("to the trash") << true;
+    QTest::newRow("no trash: kept beside") << false;
+}
+
+void TstClave::papelera()
+{
+    QFETCH(bool, hayPapelera);
+    QTemporaryDir casa;
+    const QString datos = casa.filePath(QStringLiteral("datos"));
+    // A file where the data folder should be: no trash can be made under it.
+    if (!hayPapelera)
+        QVERIFY(QFile(datos).open(QIODevice::WriteOnly));
+    const QByteArray antes = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", datos.toLocal8Bit());
+    CarpetaPrograma carpeta;
+    QVERIFY(carpeta.escribir(QStringLiteral("vieja.jpg"), "vieja"));
+    QVERIFY(carpeta.escribir(QStringLiteral("quitada.jpg"), "quitada"));
+    EscrituraConjunta escritura;
+    escritura.anadir(carpeta.fichero(QStringLiteral("vieja.jpg")), QByteArray("nueva"), true);
+    escritura.anadir(carpeta.fichero(QStringLiteral("quitada.jpg")), std::nullopt, true);
+    const bool hecha = escritura.ejecutar();
+    qputenv("XDG_DATA_HOME", antes);
+    QVERIFY2(hecha, qPrintable(escritura.error()));
+
+    QCOMPARE(leer(carpeta.fichero(QStringLiteral("vieja.jpg"))), QByteArray("nueva"));
+    QVERIFY(!QFileInfo::exists(carpeta.fichero(QStringLiteral("quitada.jpg"))));
+    const QStringList quedan = QDir(carpeta.ruta()).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList conservados = hayPapelera ? QStringList{}
+                                                : QStringList{"quitada.jpg.borrada", "vieja.jpg.borrada"};
+    QStringList esperados = conservados + QStringList{"vieja.jpg"};
+    esperados.sort();
+    QCOMPARE(quedan, esperados);
+    QCOMPARE(escritura.conservados().size(), conservados.size());
+    if (hayPapelera) {
+        const QString papelera = datos + QStringLiteral("/Trash/files/");
+        QCOMPARE(leer(papelera + QStringLiteral("vieja.jpg")), QByteArray("vieja"));
+        QCOMPARE(leer(papelera + QStringLiteral("quitada.jpg")), QByteArray("quitada"));
+    } else {
+        QCOMPARE(leer(carpeta.fichero(QStringLiteral("vieja.jpg.borrada"))), QByteArray("vieja"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstClave)

@@ -6,7 +6,11 @@
 #include "principal.h"
 #include "respuestasmodales.h"
 
+#include "caracteristicas.h"
 #include "cargarfoto.h"
+#include "escrituraconjunta.h"
+#include "permisos.h"
+#include "traducciones.h"
 #include "csvclave.h"
 #include "modelorejilla.h"
 #include "panelapartadas.h"
@@ -21,8 +25,11 @@
 #include <QComboBox>
 #include <QMimeData>
 #include <QDir>
+#include <QDirIterator>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -30,6 +37,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -50,6 +58,17 @@ QByteArray conLineas(std::initializer_list<const char *> lineas)
     return bytes;
 }
 
+QByteArray jpegDeColor(QColor color)
+{
+    QImage imagen(16, 16, QImage::Format_RGB32);
+    imagen.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, "JPEG");
+    return bytes;
+}
+
 QByteArray codificada(const char *formato)
 {
     QImage imagen(40, 30, QImage::Format_RGB32);
@@ -60,6 +79,25 @@ QByteArray codificada(const char *formato)
     buffer.open(QIODevice::WriteOnly);
     imagen.save(&buffer, formato);
     return bytes;
+}
+
+QByteArray contenidoDe(const QString &ruta)
+{
+    QFile fichero(ruta);
+    return fichero.open(QIODevice::ReadOnly) ? fichero.readAll() : QByteArray("(no se lee)");
+}
+
+// Every file under a folder, hidden ones too, by relative path.
+using Ficheros = QMap<QString, QByteArray>;
+Ficheros ficherosDe(const QString &carpeta)
+{
+    Ficheros ficheros;
+    QDirIterator it(carpeta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString ruta = it.next();
+        ficheros.insert(QDir(carpeta).relativeFilePath(ruta), contenidoDe(ruta));
+    }
+    return ficheros;
 }
 
 // An editor window on a folder of the test's own holding a key.
@@ -91,6 +129,10 @@ struct Editor {
 
 enum class Via { Dialogo, Arrastre };
 
+// A photograph's edit, and how the session ends.
+enum class EdicionFoto { Poner, Sustituir, Quitar, Renombrar, BorrarConEspecie };
+enum class Desenlace { Guardar, NoGuardar, DeshacerYCerrar, CarpetaDeSoloLectura, DiscoLleno, FalloAlColocar };
+
 enum class Edicion {
     Anadir, Renombrar, Duplicar, Borrar, Subir, Bajar, Arrastrar, Ordenar, Celda,
     AnadirCombinacion, QuitarCombinacion, Completar, CorregirApartada, BorrarApartada, Importar,
@@ -103,6 +145,7 @@ class TestEditor : public QObject
     Q_OBJECT
 
     QTemporaryDir m_ajustes;
+    QString m_papelera;
 
 private slots:
     void initTestCase()
@@ -110,6 +153,15 @@ private slots:
         // The recent folders go to settings of this test's own.
         QVERIFY(m_ajustes.isValid());
         qputenv("XDG_CONFIG_HOME", m_ajustes.path().toLocal8Bit());
+        // The desktop's trash, too.
+        qputenv("XDG_DATA_HOME", m_ajustes.filePath(QStringLiteral("datos")).toLocal8Bit());
+        m_papelera = m_ajustes.filePath(QStringLiteral("datos/Trash"));
+        QVERIFY(QDir().mkpath(m_papelera));
+        instalarTraduccionesDeQt(*qApp);
+    }
+    void init()
+    {
+        QDir(m_papelera).removeRecursively();
     }
     void cleanup()
     {
@@ -363,24 +415,23 @@ private slots:
             QDropEvent soltar(QPointF(centro), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(panel, &soltar);
         });
+        // Shown at once, written only by saving.
         const QString foto = e.carpeta.fichero(QStringLiteral("imgs/Tarnelo alfa.jpg"));
-        QCOMPARE(QFile::exists(foto), guardada);
         QCOMPARE(panel->hayFoto(), guardada);
+        QVERIFY(!QFile::exists(foto));
         if (!guardada) {
             QCOMPARE(e.pila().count(), 0);
             return;
         }
-        QVERIFY(!cargarFoto(foto).isNull());
-        if (origen.startsWith("\xFF\xD8")) {
-            QFile copia(foto);
-            QVERIFY(copia.open(QIODevice::ReadOnly));
-            QCOMPARE(copia.readAll(), origen);
-        }
+        const QImage mostrada = panel->imagen();
         e.pila().undo();
-        QVERIFY(!QFile::exists(foto));
         QVERIFY(!panel->hayFoto());
         e.pila().redo();
-        QVERIFY(panel->hayFoto());
+        QCOMPARE(panel->imagen(), mostrada);
+        QVERIFY(e.ventana.guardar());
+        QVERIFY(!cargarFoto(foto).isNull());
+        if (origen.startsWith("\xFF\xD8"))
+            QCOMPARE(contenidoDe(foto), origen);
     }
 
     // Renaming a species renames its photograph; deleting one deletes it only
@@ -417,12 +468,396 @@ private slots:
             else
                 e.ventana.renombrarEspecie();
         });
+        // The folder changes only when saved; an undo after a save is saved
+        // back as any other edit.
+        QCOMPARE(e.fotos(), QStringList{"Tarnelo alfa.jpg"});
+        if (!borrar)
+            QVERIFY(e.hijo<PanelFoto>("panelFoto")->hayFoto());
+        // The checks see the photographs as they will be saved: a renamed one
+        // is neither missing nor left without its species.
+        QVERIFY(e.esperarRevision());
+        int sinEspecie = 0;
+        for (const HallazgoEnClave &h : e.ventana.documento().revision().hallazgos) {
+            sinEspecie += h.hallazgo.tipo == TipoHallazgo::FotoSinEspecie;
+            QVERIFY2(!h.hallazgo.mensaje.contains(QStringLiteral("Tarnelo alba")), qPrintable(h.hallazgo.mensaje));
+        }
+        QCOMPARE(sinEspecie, borrar && respuesta == QMessageBox::AcceptRole ? 1 : 0);
+        QVERIFY(e.ventana.guardar());
         QCOMPARE(e.fotos(), despues);
         e.pila().undo();
+        QVERIFY(e.ventana.guardar());
         QCOMPARE(e.fotos(), QStringList{"Tarnelo alfa.jpg"});
-        QFile foto(e.carpeta.fichero(QStringLiteral("imgs/Tarnelo alfa.jpg")));
-        QVERIFY(foto.open(QIODevice::ReadOnly));
-        QCOMPARE(foto.readAll(), jpeg);
+        QCOMPARE(contenidoDe(e.carpeta.fichero(QStringLiteral("imgs/Tarnelo alfa.jpg"))), jpeg);
+    }
+
+    // Photographs are part of the document: whatever happens, the folder
+    // holds, file for file and byte for byte, either the key as last saved
+    // or the key as saved now; what a save replaced or removed is in the
+    // trash.
+    void guardado_data()
+    {
+        QTest::addColumn<EdicionFoto>("edicion");
+        QTest::addColumn<Desenlace>("desenlace");
+        const QList<std::pair<const char *, EdicionFoto>> ediciones = {
+            {"set", EdicionFoto::Poner}, {"replaced", EdicionFoto::Sustituir},
+            {"removed", EdicionFoto::Quitar}, {"renamed", EdicionFoto::Renombrar},
+            {"deleted with its species", EdicionFoto::BorrarConEspecie}};
+        const QList<std::pair<const char *, Desenlace>> desenlaces = {
+            {"saved", Desenlace::Guardar}, {"closed without saving", Desenlace::NoGuardar},
+            {"undone, then closed", Desenlace::DeshacerYCerrar},
+            {"read-only folder", Desenlace::CarpetaDeSoloLectura},
+            {"disk full while writing", Desenlace::DiscoLleno},
+            {"failure while moving into place", Desenlace::FalloAlColocar}};
+        for (const auto &[nombreEdicion, edicion] : ediciones) {
+            for (const auto &[nombreDesenlace, desenlace] : desenlaces)
+                QTest::addRow("%s, %s", nombreEdicion, nombreDesenlace) << edicion << desenlace;
+        }
+    }
+    void guardado()
+    {
+        QFETCH(EdicionFoto, edicion);
+        QFETCH(Desenlace, desenlace);
+        Editor e;
+        const QByteArray alfa = codificada("JPEG");
+        const QByteArray beta = jpegDeColor(Qt::darkRed);
+        const QByteArray nueva = jpegDeColor(Qt::darkGreen);
+        QVERIFY(QDir(e.carpeta.ruta()).mkdir(QStringLiteral("imgs")));
+        QVERIFY(e.carpeta.escribir(QStringLiteral("imgs/Tarnelo alfa.jpg"), alfa));
+        QVERIFY(e.carpeta.escribir(QStringLiteral("imgs/Tarnelo beta.jpg"), beta));
+        QVERIFY(e.abrir());
+        const Ficheros antes = ficherosDe(e.carpeta.ruta());
+        QTemporaryDir fuera;
+        const QString elegida = fuera.filePath(QStringLiteral("nueva.jpg"));
+        QFile fichero(elegida);
+        QVERIFY(fichero.open(QIODevice::WriteOnly) && fichero.write(nueva) == nueva.size());
+        fichero.close();
+
+        Ficheros guardados = antes;
+        guardados.insert(QStringLiteral("codigos.dat.bak"), kClave);
+        QByteArrayList enPapelera;
+        RespuestasModales respuestas;
+        respuestas.textos = {QStringLiteral("Tarnelo alba")};
+        respuestas.roles = {QMessageBox::YesRole};
+        respuestas.durante([&] {
+            switch (edicion) {
+            case EdicionFoto::Poner:
+                e.ventana.elegirFila(2);
+                e.ventana.ponerFotoDesde(elegida);
+                guardados.insert(QStringLiteral("imgs/Tarnelo gamma.jpg"), nueva);
+                break;
+            case EdicionFoto::Sustituir:
+                e.ventana.elegirFila(0);
+                e.ventana.ponerFotoDesde(elegida);
+                guardados.insert(QStringLiteral("imgs/Tarnelo beta.jpg"), nueva);
+                enPapelera = {beta};
+                break;
+            case EdicionFoto::Quitar:
+                e.ventana.elegirFila(0);
+                e.ventana.quitarFoto();
+                guardados.remove(QStringLiteral("imgs/Tarnelo beta.jpg"));
+                enPapelera = {beta};
+                break;
+            case EdicionFoto::Renombrar:
+                e.ventana.elegirFila(1);
+                e.ventana.rejilla()->setCurrentIndex(e.ventana.rejilla()->model()->index(1, 0));
+                e.ventana.renombrarEspecie();
+                guardados.remove(QStringLiteral("imgs/Tarnelo alfa.jpg"));
+                guardados.insert(QStringLiteral("imgs/Tarnelo alba.jpg"), alfa);
+                enPapelera = {alfa};
+                break;
+            case EdicionFoto::BorrarConEspecie:
+                respuestas.roles = {QMessageBox::DestructiveRole};
+                e.ventana.elegirFila(1);
+                e.ventana.borrarEspecie();
+                guardados.remove(QStringLiteral("imgs/Tarnelo alfa.jpg"));
+                enPapelera = {alfa};
+                break;
+            }
+        });
+        QCOMPARE(e.pila().count(), 1);
+        QCOMPARE(ficherosDe(e.carpeta.ruta()), antes);
+        guardados.insert(QStringLiteral("codigos.dat"), e.bytes());
+
+        const QString codigos = QDir(e.carpeta.ruta()).filePath(QStringLiteral("codigos.dat"));
+        bool guardada = false;
+        std::optional<ConPermisosDeUsuario> permisos;
+        RespuestasModales alCerrar;
+        switch (desenlace) {
+        case Desenlace::Guardar:
+            guardada = e.ventana.guardar();
+            QVERIFY(guardada);
+            break;
+        case Desenlace::NoGuardar:
+            alCerrar.roles = {QMessageBox::DestructiveRole};
+            alCerrar.durante([&] { QVERIFY(e.ventana.close()); });
+            break;
+        case Desenlace::DeshacerYCerrar:
+            e.pila().undo();
+            QVERIFY(e.ventana.close());
+            break;
+        case Desenlace::CarpetaDeSoloLectura:
+            permisos.emplace();
+            if (!permisos->valen())
+                QSKIP("root writes anywhere here");
+            QVERIFY(QFile::setPermissions(e.carpeta.fichero(QStringLiteral("imgs")), QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(QFile::setPermissions(e.carpeta.ruta(), QFile::ReadOwner | QFile::ExeOwner));
+            break;
+        case Desenlace::DiscoLleno:
+        case Desenlace::FalloAlColocar:
+            EscrituraConjunta::setFalloDePrueba(
+                [codigos, colocando = desenlace == Desenlace::FalloAlColocar](const QString &ruta, bool fase) {
+                    return ruta == codigos && fase == colocando;
+                });
+            break;
+        }
+        if (desenlace >= Desenlace::CarpetaDeSoloLectura) {
+            alCerrar.roles = {QMessageBox::AcceptRole};
+            alCerrar.durante([&] { QVERIFY(!e.ventana.guardar()); });
+            EscrituraConjunta::setFalloDePrueba({});
+            QFile::setPermissions(e.carpeta.ruta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(e.carpeta.fichero(QStringLiteral("imgs")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            permisos.reset();
+            QCOMPARE(alCerrar.mensajes.size(), 1);
+            QVERIFY2(alCerrar.mensajes.first().contains(e.ventana.documento().carpeta()),
+                     qPrintable(alCerrar.mensajes.first()));
+            QVERIFY(e.ventana.isWindowModified());
+        }
+        QCOMPARE(ficherosDe(e.carpeta.ruta()), guardada ? guardados : antes);
+        QByteArrayList tirados = ficherosDe(m_papelera).values();
+        tirados.removeIf([](const QByteArray &b) { return b.startsWith("[Trash Info]"); });
+        QCOMPARE(tirados, guardada ? enPapelera : QByteArrayList{});
+    }
+
+    // Saving over a file someone else changed: reload it, keep it as the
+    // copy, or leave everything as it is.
+    void cambiadoEnDisco_data()
+    {
+        QTest::addColumn<QList<QMessageBox::ButtonRole>>("roles");
+        QTest::addColumn<bool>("guardada");
+        QTest::addColumn<bool>("recargada");
+        QTest::newRow("reloaded") << QList{QMessageBox::DestructiveRole, QMessageBox::YesRole} << false << true;
+        QTest::newRow("reload declined") << QList{QMessageBox::DestructiveRole, QMessageBox::NoRole} << false << false;
+        QTest::newRow("saved anyway") << QList{QMessageBox::AcceptRole} << true << false;
+        QTest::newRow("cancelled") << QList{QMessageBox::RejectRole} << false << false;
+    }
+    void cambiadoEnDisco()
+    {
+        QFETCH(QList<QMessageBox::ButtonRole>, roles);
+        QFETCH(bool, guardada);
+        QFETCH(bool, recargada);
+        Editor e;
+        QVERIFY(e.abrir());
+        e.ventana.cambiarRespuestas(0, 5, 0b11);
+        const QByteArray editada = e.bytes();
+        const QByteArray deOtro = "000000 Tarnelo ajeno\r\n";
+        QVERIFY(e.carpeta.escribirCodigos(deOtro));
+        RespuestasModales respuestas;
+        respuestas.roles = roles;
+        respuestas.durante([&] { QCOMPARE(e.ventana.guardar(), guardada); });
+        QCOMPARE(respuestas.mensajes.size(), roles.size());
+        const QString codigos = e.carpeta.fichero(QStringLiteral("codigos.dat"));
+        QCOMPARE(contenidoDe(codigos), guardada ? editada : deOtro);
+        QCOMPARE(QFile::exists(codigos + QStringLiteral(".bak")), guardada);
+        if (guardada)
+            QCOMPARE(contenidoDe(codigos + QStringLiteral(".bak")), deOtro);
+        QCOMPARE(e.bytes(), recargada ? deOtro : editada);
+        QCOMPARE(e.ventana.isWindowModified(), !guardada && !recargada);
+    }
+
+    // Guardar como writes the key and its photographs, edited or not, to
+    // another folder, which becomes the key's; the first is left as it was.
+    void guardarComo_data()
+    {
+        QTest::addColumn<bool>("conClave");
+        QTest::addColumn<bool>("fotoIlegible");
+        QTest::addColumn<QMessageBox::ButtonRole>("respuesta");
+        QTest::addColumn<bool>("guardada");
+        QTest::newRow("an empty folder") << false << false << QMessageBox::NoRole << true;
+        QTest::newRow("a key replaced when confirmed") << true << false << QMessageBox::YesRole << true;
+        QTest::newRow("a key kept") << true << false << QMessageBox::NoRole << false;
+        QTest::newRow("a photograph that cannot be read") << false << true << QMessageBox::AcceptRole << false;
+    }
+    void guardarComo()
+    {
+        QFETCH(bool, conClave);
+        QFETCH(bool, fotoIlegible);
+        QFETCH(QMessageBox::ButtonRole, respuesta);
+        QFETCH(bool, guardada);
+        Editor e;
+        QVERIFY(QDir(e.carpeta.ruta()).mkdir(QStringLiteral("imgs")));
+        const QByteArray alfa = codificada("JPEG");
+        QVERIFY(e.carpeta.escribir(QStringLiteral("imgs/Tarnelo alfa.jpg"), alfa));
+        QVERIFY(e.abrir());
+        const Ficheros antes = ficherosDe(e.carpeta.ruta());
+        RespuestasModales renombrar;
+        renombrar.textos = {QStringLiteral("Tarnelo alba")};
+        e.ventana.elegirFila(1);
+        renombrar.durante([&] { e.ventana.renombrarEspecie(); });
+        CarpetaPrograma otra;
+        if (conClave)
+            QVERIFY(otra.escribirCodigos("000000 Otra\r\n"));
+        const Ficheros otraAntes = ficherosDe(otra.ruta());
+
+        std::optional<ConPermisosDeUsuario> permisos;
+        const QString beta = e.carpeta.fichero(QStringLiteral("imgs/Tarnelo beta.jpg"));
+        if (fotoIlegible) {
+            QVERIFY(e.carpeta.escribir(QStringLiteral("imgs/Tarnelo beta.jpg"), alfa));
+            QVERIFY(QFile::setPermissions(beta, QFile::WriteOwner));
+            permisos.emplace();
+            if (!permisos->valen())
+                QSKIP("root reads anything here");
+        }
+        RespuestasModales respuestas;
+        respuestas.roles = {respuesta};
+        respuestas.durante([&] { QCOMPARE(e.ventana.guardarComoEn(otra.ruta()), guardada); });
+        permisos.reset();
+        if (fotoIlegible) {
+            QCOMPARE(respuestas.mensajes.size(), 1);
+            QVERIFY2(respuestas.mensajes.first().contains(QDir::toNativeSeparators(beta)),
+                     qPrintable(respuestas.mensajes.first()));
+            QFile::setPermissions(beta, QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(beta);
+        }
+        QCOMPARE(ficherosDe(e.carpeta.ruta()), antes);
+        if (!guardada) {
+            QCOMPARE(ficherosDe(otra.ruta()), otraAntes);
+            QVERIFY(e.ventana.isWindowModified());
+            return;
+        }
+        Ficheros esperados{{QStringLiteral("codigos.dat"), e.bytes()},
+                           {QStringLiteral("imgs/Tarnelo alba.jpg"), alfa}};
+        if (conClave)
+            esperados.insert(QStringLiteral("codigos.dat.bak"), "000000 Otra\r\n");
+        QCOMPARE(ficherosDe(otra.ruta()), esperados);
+        QCOMPARE(e.ventana.documento().carpeta(), QDir(otra.ruta()).absolutePath());
+        QVERIFY(!e.ventana.isWindowModified());
+    }
+
+    // A new species starts unanswered; saving refuses it, and a code typed in
+    // each cell answers it.
+    void sinResponder()
+    {
+        Editor e;
+        QVERIFY(e.abrir());
+        e.ventana.elegirFila(2);
+        RespuestasModales respuestas;
+        respuestas.textos = {QStringLiteral("Tarnelo delta")};
+        respuestas.durante([&] { e.ventana.anadirEspecie(); });
+        // The checks say they are of the key before the edit until they are renewed.
+        auto *resumen = e.hijo<QLabel>("resumenComprobaciones");
+        QVERIFY(e.ventana.documento().revisando());
+        QVERIFY2(resumen->text().startsWith(QStringLiteral("&Comprobando…")), qPrintable(resumen->text()));
+        QVERIFY(e.esperarRevision());
+        QVERIFY2(resumen->text().startsWith(QStringLiteral("&Comprobaciones: ")), qPrintable(resumen->text()));
+        const QModelIndex celda = e.ventana.rejilla()->model()->index(3, 1);
+        QCOMPARE(celda.data().toString(), QStringLiteral("(sin responder)"));
+        e.ventana.elegirFila(0);
+
+        RespuestasModales aviso;
+        aviso.durante([&] { QVERIFY(!e.ventana.guardar()); });
+        QCOMPARE(aviso.mensajes.size(), 1);
+        QVERIFY(aviso.mensajes.first().contains(QStringLiteral("«Tarnelo delta»: ")
+                                                + caracteristicas()[0].titulo.simplified()));
+        QCOMPARE(contenidoDe(e.carpeta.fichero(QStringLiteral("codigos.dat"))), kClave);
+        QCOMPARE(e.ventana.rejilla()->currentIndex(), celda);
+        QVERIFY(e.ventana.isWindowModified());
+
+        const QByteArray codigos = "210120";
+        for (int c = 0; c < kNumCaracteristicas; ++c) {
+            e.ventana.rejilla()->setCurrentIndex(e.ventana.rejilla()->model()->index(3, c + 1));
+            QTest::keyClick(e.ventana.rejilla(), codigos.at(c));
+        }
+        QVERIFY(e.ventana.guardar());
+        QVERIFY(contenidoDe(e.carpeta.fichero(QStringLiteral("codigos.dat"))).contains("210120 Tarnelo delta\r\n"));
+    }
+
+    // A species' name is shown as written in a message box, never as markup.
+    void nombreEnTextoPlano()
+    {
+        Editor e;
+        QVERIFY(e.abrir(conLineas({"000000 <u>Tarnelo</u>"})));
+        e.ventana.elegirFila(0);
+        QMessageBox *vista = nullptr;
+        Qt::TextFormat formato = Qt::RichText;
+        QTimer sondeo;
+        sondeo.setInterval(5);
+        connect(&sondeo, &QTimer::timeout, [&] {
+            if (auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                vista = caja;
+                formato = caja->textFormat();
+                QVERIFY(caja->text().contains(QStringLiteral("«<u>Tarnelo</u>»")));
+                caja->reject();
+            }
+        });
+        sondeo.start();
+        e.ventana.borrarEspecie();
+        QVERIFY(vista);
+        QCOMPARE(formato, Qt::PlainText);
+        QCOMPARE(e.pila().count(), 0);
+    }
+
+    // The window opens as it was closed.
+    void disposicionRecordada()
+    {
+        QSize tamano;
+        QByteArray paneles;
+        {
+            VentanaEditor ventana;
+            ventana.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+            ventana.resize(1000, 760);
+            ventana.findChild<QDockWidget *>(QStringLiteral("panelApartadasDock"))->hide();
+            tamano = ventana.size();
+            paneles = ventana.saveState();
+            QVERIFY(ventana.close());
+        }
+        VentanaEditor otra;
+        QCOMPARE(otra.size(), tamano);
+        QCOMPARE(otra.saveState(), paneles);
+        QVERIFY(otra.findChild<QDockWidget *>(QStringLiteral("panelApartadasDock"))->isHidden());
+    }
+
+    // A folder without codigos.dat is not shown as an empty key.
+    void carpetaSinClave_data()
+    {
+        QTest::addColumn<QMessageBox::ButtonRole>("respuesta");
+        QTest::addColumn<bool>("abierta");
+        QTest::newRow("a new key started there") << QMessageBox::AcceptRole << true;
+        QTest::newRow("cancelled") << QMessageBox::RejectRole << false;
+    }
+    void carpetaSinClave()
+    {
+        QFETCH(QMessageBox::ButtonRole, respuesta);
+        QFETCH(bool, abierta);
+        Editor e;
+        QVERIFY(e.abrir());
+        QTemporaryDir vacia;
+        RespuestasModales respuestas;
+        respuestas.roles = {respuesta};
+        respuestas.durante([&] { QCOMPARE(e.ventana.abrirCarpeta(vacia.path()), abierta); });
+        QCOMPARE(respuestas.mensajes.size(), 1);
+        QVERIFY(respuestas.mensajes.first().contains(QStringLiteral("no tiene codigos.dat")));
+        QCOMPARE(e.ventana.documento().carpeta() == QFileInfo(vacia.path()).absoluteFilePath(), abierta);
+        QCOMPARE(e.ventana.documento().clave().numEspecies(), abierta ? 0 : 3);
+    }
+
+    // Qt's own texts come in Spanish: a file dialog, a standard button, a
+    // key's name.
+    void castellano()
+    {
+        QFileDialog dialogo(nullptr, QStringLiteral("Abrir"));
+        dialogo.setOption(QFileDialog::DontUseNativeDialog);
+        QStringList botones;
+        for (const QPushButton *boton : dialogo.findChildren<QPushButton *>())
+            botones << boton->text();
+        QVERIFY2(botones.contains(QStringLiteral("&Cancelar")) || botones.contains(QStringLiteral("Cancelar")),
+                 qPrintable(botones.join(u',')));
+        QMessageBox caja(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("t"),
+                         QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(caja.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("No"));
+        QCOMPARE(caja.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Sí"));
+        QCOMPARE(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText), QStringLiteral("Suprimir"));
     }
 
     // The trial lists what the program would list for the unsaved key.

@@ -126,6 +126,9 @@ void TstTarneloEditor::ordenes_data()
         << importar << kSinFichero << kCabecera + "A,0,0,0,1,2,0,\r\nB,0,0,7,1,2,0,\r\n" << 1 << ""
         << "hoja.csv:3:4: error: «7» no es un código de «Pie reticulado»" << kSinFichero
         << kCabecera + "A,0,0,0,1,2,0,\r\nB,0,0,7,1,2,0,\r\n";
+    QTest::newRow("importar bajo carpetas que no existen")
+        << QStringList{"--importar", "hoja.csv", "a/b/c"} << kSinFichero << hoja << 2 << ""
+        << "no existe la carpeta" << kSinFichero << hoja;
     QTest::newRow("importar lo que no existe") << importar << kSinFichero << QByteArray() << 2 << ""
                                                << "no se puede leer «hoja.csv»" << kSinFichero
                                                << kSinFichero;
@@ -153,6 +156,8 @@ void TstTarneloEditor::ordenes()
     QVERIFY2(enErrores.isEmpty() ? r.errores.isEmpty() : r.errores.contains(enErrores),
              qPrintable(r.errores));
     QTEST(leer(rutaCodigos), "codigosDespues");
+    // Only a key's own folder is ever made.
+    QVERIFY(!QFileInfo::exists(trabajo.filePath(QStringLiteral("a"))));
     QTEST(leer(rutaHoja), "hojaDespues");
     if (argumentos.contains(QStringLiteral("--sobrescribir")))
         QCOMPARE(leer(rutaCodigos + QStringLiteral(".bak")), codigos);

@@ -33,11 +33,13 @@ namespace {
 // photographs, the names' end spaces (unless a photograph already explained
 // them), the counts and the report.
 void completar(Comprobacion &comprobacion, RevisorCodigos &codigos, Hallazgos &hallazgos,
-               const EspacioCodigos &espacio, const QString &carpetaFotos)
+               const EspacioCodigos &espacio, const QString &carpetaFotos,
+               const FotosEnMemoria &enMemoria = {})
 {
     QSet<int> espaciosExplicados;
     if (!carpetaFotos.isEmpty())
-        espaciosExplicados = RevisorFotos(hallazgos).revisar(carpetaFotos, codigos.lectura().especies);
+        espaciosExplicados =
+            RevisorFotos(hallazgos, enMemoria).revisar(carpetaFotos, codigos.lectura().especies);
     codigos.anotarEspaciosEnNombres(espaciosExplicados);
 
     comprobacion.hallazgos = hallazgos.ordenados();
@@ -71,7 +73,7 @@ Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo)
 }
 
 Comprobacion comprobarContenido(QByteArrayView contenido, const QString &carpeta,
-                                qint64 limitePorTipo)
+                                qint64 limitePorTipo, const FotosEnMemoria &enMemoria)
 {
     Comprobacion comprobacion;
     if (!carpeta.isEmpty())
@@ -80,7 +82,7 @@ Comprobacion comprobarContenido(QByteArrayView contenido, const QString &carpeta
     Hallazgos hallazgos(limitePorTipo);
     RevisorCodigos codigos(espacio, hallazgos);
     codigos.revisarContenido(contenido);
-    completar(comprobacion, codigos, hallazgos, espacio, carpeta);
+    completar(comprobacion, codigos, hallazgos, espacio, carpeta, enMemoria);
     return comprobacion;
 }
 

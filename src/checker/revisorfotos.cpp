@@ -12,14 +12,22 @@
 QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &especies)
 {
     const QDir imgs(QDir(carpeta).filePath(kCarpetaFotos));
-    if (!imgs.exists()) {
+    QStringList ficheros = imgs.exists() ? imgs.entryList(QDir::Files, QDir::Name) : QStringList();
+    // The photographs being edited, as they will be once saved.
+    for (auto foto = m_enMemoria.cbegin(); foto != m_enMemoria.cend(); ++foto) {
+        const QString fichero = ficheroFoto(foto.key());
+        ficheros.removeAll(fichero);
+        if (foto->has_value())
+            ficheros.append(fichero);
+    }
+    ficheros.sort();
+    if (!imgs.exists() && ficheros.isEmpty()) {
         m_hallazgos.anotar(TipoHallazgo::SinCarpetaDeFotos, kCarpetaFotos, 0, [] {
             return QStringLiteral("no existe la carpeta de fotos: ninguna especie tiene foto");
         });
         return {};
     }
 
-    const QStringList ficheros = imgs.entryList(QDir::Files, QDir::Name);
     const QSet<QString> todos(ficheros.cbegin(), ficheros.cend());
     QSet<QString> sinEspecie = todos;
     for (const EspecieLeida &especie : especies)
@@ -87,8 +95,13 @@ void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie)
 {
     // Found and loaded exactly as the picture window does: what it would not
     // show is what the author needs to hear about.
-    if (!cargarFotoDeEspecie(carpeta, especie).isNull())
+    const auto enMemoria = m_enMemoria.constFind(especie);
+    if (enMemoria != m_enMemoria.cend() && enMemoria->has_value()) {
+        if (!cargarFotoDeBytes(**enMemoria).isNull())
+            return;
+    } else if (!cargarFotoDeEspecie(carpeta, especie).isNull()) {
         return;
+    }
     m_hallazgos.anotar(TipoHallazgo::FotoIlegible, rutaRelativaFoto(especie), 0, [&] {
         // Another format saved under a .jpg name is the usual cause, and
         // the one the author can mend at once. Only a regular file is read:

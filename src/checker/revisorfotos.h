@@ -3,16 +3,27 @@
 #include "hallazgos.h"
 #include "revisorcodigos.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+
+#include <optional>
+
+// Photographs held in memory, by species name, over those of imgs/: bytes
+// not yet saved, or none for a photograph about to be removed.
+using FotosEnMemoria = QHash<QString, std::optional<QByteArray>>;
 
 // Checks imgs/ against the species: each needs imgs/<name>.jpg that the image
 // reader can decode, and every file there should be some species' photograph.
 class RevisorFotos
 {
 public:
-    explicit RevisorFotos(Hallazgos &hallazgos) : m_hallazgos(hallazgos) {}
+    explicit RevisorFotos(Hallazgos &hallazgos, const FotosEnMemoria &enMemoria = {})
+        : m_hallazgos(hallazgos), m_enMemoria(enMemoria)
+    {
+    }
 
     // carpeta: the folder that holds codigos.dat and imgs/. Gives the species
     // (indices into especies) whose missing photograph is there under the
@@ -24,4 +35,5 @@ private:
     void anotarSinFoto(const EspecieLeida &especie, const QString &explicacion);
 
     Hallazgos &m_hallazgos;
+    const FotosEnMemoria &m_enMemoria;
 };

@@ -1,6 +1,7 @@
 #include "archivoclave.h"
 
 #include "determinacion.h"
+#include "escrituraconjunta.h"
 #include "lecturaclave.h"
 
 #include <QDir>
@@ -15,17 +16,6 @@ QByteArray resumenDe(QByteArrayView contenido)
     // Only ever compared within one run of the program: Qt's fast hash, with
     // a fixed seed, is enough.
     return QByteArray::number(quint64(qHash(contenido, 0x7a61726e)), 16);
-}
-
-bool escribirEntero(const QString &ruta, const QByteArray &contenido, QString &error)
-{
-    QSaveFile fichero(ruta);
-    if (fichero.open(QIODevice::WriteOnly) && fichero.write(contenido) == contenido.size()
-        && fichero.commit())
-        return true;
-    error = QStringLiteral("No se pudo escribir %1: %2")
-                .arg(QDir::toNativeSeparators(ruta), fichero.errorString());
-    return false;
 }
 
 } // namespace
@@ -128,24 +118,32 @@ bool ArchivoClave::sinCambios(const Clave &clave) const
         && resumenDe(contenido) == m_huella.resumen;
 }
 
-ArchivoClave::Resultado ArchivoClave::guardar(const Clave &clave)
+ArchivoClave::Resultado ArchivoClave::guardar(const Clave &clave,
+                                              const QList<FicheroAdjunto> &fotos,
+                                              bool copiaDelDisco)
 {
     m_error.clear();
-    if (!QDir().mkpath(m_carpeta)) {
-        m_error = QStringLiteral("No se puede crear la carpeta %1")
-                      .arg(QDir::toNativeSeparators(m_carpeta));
-        return Resultado::NoGuardado;
-    }
-    if (!m_copiaHecha && m_huella.existe) {
-        if (!escribirEntero(rutaCopia(), m_original, m_error))
-            return Resultado::NoGuardado;
-        m_original.clear();
+    m_conservados.clear();
+    EscrituraConjunta escritura;
+    for (const FicheroAdjunto &foto : fotos)
+        escritura.anadir(foto.ruta, foto.bytes, true);
+    if (copiaDelDisco) {
+        QFile enDisco(rutaCodigos());
+        if (enDisco.open(QIODevice::ReadOnly))
+            escritura.anadir(rutaCopia(), enDisco.readAll(), false);
+    } else if (!m_copiaHecha && m_huella.existe) {
+        escritura.anadir(rutaCopia(), m_original, false);
     }
     const QByteArray contenido = clave.bytes();
-    if (!escribirEntero(rutaCodigos(), contenido, m_error))
+    escritura.anadir(rutaCodigos(), contenido, false);
+    if (!escritura.ejecutar()) {
+        m_error = escritura.error();
         return Resultado::NoGuardado;
+    }
+    m_conservados = escritura.conservados();
     // From now on the copy is the file as opened, and stays so.
     m_copiaHecha = true;
+    m_original.clear();
     m_huella = huellaDe(contenido, rutaCodigos());
     return Resultado::Hecho;
 }

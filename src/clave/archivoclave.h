@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // A key's codigos.dat on disk: opening it into a Clave, noticing when someone
 // else changed it, and saving it atomically with a copy of the file as it was
@@ -15,6 +16,13 @@
 // Called now and then while reading or writing: how far the work is, in bytes
 // of the file. Returning false cancels the work.
 using Progreso = std::function<bool(qint64 hecho, qint64 total)>;
+
+// A file saved together with codigos.dat: a photograph's new bytes, or none
+// when the photograph goes.
+struct FicheroAdjunto {
+    QString ruta;
+    std::optional<QByteArray> bytes;
+};
 
 class ArchivoClave
 {
@@ -47,10 +55,17 @@ public:
     // Whether codigos.dat changed on disk since it was opened or last saved.
     CambioEnDisco cambioEnDisco() const;
 
-    // Writes the key as codigos.dat (Clave::bytes()) through a QSaveFile, so
-    // that a failure leaves the old file whole. At the first save after
-    // opening, the file as it was opened is first kept as codigos.dat.bak.
-    Resultado guardar(const Clave &clave);
+    // Writes the key as codigos.dat (Clave::bytes()) and the photographs
+    // given, all or none (EscrituraConjunta): a failure leaves every file as
+    // it was. A photograph replaced or removed goes to the trash. At the
+    // first save after opening, the file as it was opened is kept as
+    // codigos.dat.bak; with copiaDelDisco, the file on disk now is (someone
+    // else's edit, about to be replaced).
+    Resultado guardar(const Clave &clave, const QList<FicheroAdjunto> &fotos = {},
+                      bool copiaDelDisco = false);
+    // The photographs the last save replaced or removed that the trash did
+    // not take: left in imgs/ under a name that says so.
+    QStringList conservados() const { return m_conservados; }
 
     // Whether saving now would write exactly the bytes that are on disk.
     bool sinCambios(const Clave &clave) const;
@@ -69,6 +84,7 @@ private:
 
     QString m_carpeta;
     QString m_error;
+    QStringList m_conservados;
     Huella m_huella;              // of the file as opened or last saved
     QByteArray m_original;        // the file as opened, for the .bak
     bool m_copiaHecha = false;

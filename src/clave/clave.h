@@ -55,7 +55,12 @@ struct Especie {
     char separador = ' ';      // the seventh character of its records
     QList<Combinacion> combinaciones; // in file order, none twice, never empty
     qint64 lineaOrigen = 0;    // its first record in the opened file; 0 when new
+    // Bit c set while characteristic c has no answer yet (a species just
+    // added): its combinations hold the first code there as a placeholder,
+    // and a key with such a species is not saved.
+    unsigned sinResponder = 0;
 
+    bool sinRespuesta(int caracteristica) const { return sinResponder & (1u << caracteristica); }
     // The bytes it is saved with (bytesDeNombre).
     QByteArray bytesNombre() const { return bytesDeNombre(nombre); }
     // Per characteristic, the answers its combinations use.
@@ -65,7 +70,7 @@ struct Especie {
     // Every combination of respuestas(), ascending: what the full product holds.
     QList<Combinacion> productoCompleto() const;
 
-    // A new species with one combination, every answer the first.
+    // A new species with every characteristic unanswered.
     static Especie nueva(const QString &nombre);
 };
 
@@ -184,8 +189,32 @@ public:
     // The key as codigos.dat: CR LF after every line, each species' records
     // together in list order, lines kept aside at their place.
     QByteArray bytes() const;
+
+    // The key's lines in the order bytes() writes them: each kept-aside line
+    // before the species its posicion names, then each species as the run of
+    // its records. visitar(TramoDeClave, index) is called once per kept-aside
+    // line and once per species.
+    enum class TramoDeClave { Apartada, Especie };
+    template <typename Visitar>
+    void recorrerLineas(Visitar &&visitar) const
+    {
+        qsizetype a = 0;
+        const auto apartadasHasta = [&](int posicion) {
+            for (; a < m_apartadas.size() && m_apartadas[a].posicion <= posicion; ++a)
+                visitar(TramoDeClave::Apartada, int(a));
+        };
+        for (int e = 0; e < int(m_especies.size()); ++e) {
+            apartadasHasta(e);
+            visitar(TramoDeClave::Especie, e);
+        }
+        apartadasHasta(int(m_especies.size()));
+    }
     // Reads a key from the bytes of a codigos.dat, with the program's reader.
     static Clave deBytes(QByteArrayView bytes);
+    // A key of these species, in this order, whose names the caller has
+    // checked are unique and on one line: built at once, where inserting
+    // them one by one would compare every name with every other.
+    static Clave deEspecies(QList<Especie> especies);
 
 private:
     friend class ConstructorClave;

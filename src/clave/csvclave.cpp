@@ -183,6 +183,8 @@ public:
         }
         if (primera)
             m_resultado.errores.append({1, 1, QStringLiteral("el fichero está vacío: falta la fila de títulos")});
+        if (m_resultado.errores.isEmpty())
+            m_resultado.clave = Clave::deEspecies(std::move(m_especies));
         return std::move(m_resultado);
     }
 
@@ -247,7 +249,7 @@ private:
         especie.nombre = *nombre;
         especie.combinaciones = combinaciones.isEmpty() ? producto(respuestas) : combinaciones;
         m_lineaDe.insert(especie.nombre, fila.at(0).linea);
-        m_resultado.clave.insertarEspecie(m_resultado.clave.numEspecies(), std::move(especie));
+        m_especies.append(std::move(especie));
     }
 
     std::optional<QString> leerNombre(const Campo &c)
@@ -351,6 +353,7 @@ private:
     }
 
     ImportacionCsv m_resultado;
+    QList<Especie> m_especies;  // names unique (m_lineaDe) and on one line
     QHash<QString, qint64> m_lineaDe;
 };
 

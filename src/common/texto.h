@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QLocale>
 #include <QString>
 #include <QStringView>
 
@@ -35,6 +36,18 @@ inline QString paraMostrar(const QString &text)
         ? kCaracteresMostrados - 1
         : kCaracteresMostrados;
     return text.first(corte) + u'…';
+}
+
+// A number as Spanish writes it, its thousands grouped: "100.000".
+inline QString numero(qint64 n)
+{
+    return QLocale(QLocale::Spanish, QLocale::Spain).toString(n);
+}
+
+// A count and its noun in agreement: "1 especie", "2 especies", "0 errores".
+inline QString cantidad(qint64 n, const QString &singular, const QString &plural)
+{
+    return numero(n) + u' ' + (n == 1 ? singular : plural);
 }
 
 } // namespace texto

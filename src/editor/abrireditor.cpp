@@ -1,14 +1,15 @@
 #include "abrireditor.h"
 
+#include "ajusteseditor.h"
+#include "nombreprograma.h"
+#include "traducciones.h"
 #include "ventanaeditor.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
 #include <QPixmap>
-#include <QLibraryInfo>
 #include <QSettings>
-#include <QTranslator>
 
 #include <cstdlib>
 
@@ -16,24 +17,17 @@
 
 int abrirEditor(QApplication &app, const QStringList &argumentos)
 {
-    // Qt's own dialogs (files, undo texts, context menus) in Spanish, where
-    // the system has Qt's translations.
-    QTranslator traductor;
-    if (traductor.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&traductor);
+    instalarTraduccionesDeQt(app);
 
     QApplication::setWindowIcon(QIcon(QPixmap(tarnelo_editor_xpm)));
     // Ties the window to its menu entry and icon on Wayland.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnelo.TarneloEditor"));
+    QGuiApplication::setDesktopFileName(kIdEscritorioEditor);
 
     VentanaEditor ventana;
     ventana.show();
     QString carpeta = argumentos.value(0);
     if (carpeta.isEmpty()) {
-        const QString ultima = QSettings(QStringLiteral("Tarnelo"), QStringLiteral("tarnelo-editor"))
-                                   .value(QStringLiteral("ultimaCarpeta"))
-                                   .toString();
+        const QString ultima = ajustesEditor().value(kAjusteUltimaCarpeta).toString();
         carpeta = !ultima.isEmpty() && QDir(ultima).exists()
             ? ultima
             : QFileDialog::getExistingDirectory(&ventana, QStringLiteral("Abrir la carpeta de una clave"));

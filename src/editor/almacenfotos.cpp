@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
+#include <QSet>
 
 namespace {
 
@@ -28,6 +28,14 @@ QByteArray comoJpeg(const QImage &imagen)
 
 } // namespace
 
+void AlmacenFotos::abrir(const QString &carpeta)
+{
+    m_carpeta = carpeta;
+    m_cambios.clear();
+    m_originales.clear();
+    m_guardados.clear();
+}
+
 QString AlmacenFotos::ruta(const QString &especie) const
 {
     if (caminoDemasiadoLargo(especie))
@@ -35,70 +43,130 @@ QString AlmacenFotos::ruta(const QString &especie) const
     return rutaFoto(m_carpeta, especie);
 }
 
+EstadoFoto AlmacenFotos::enDisco(const QString &especie) const
+{
+    const QString donde = ruta(especie);
+    if (donde.isEmpty() || !QFileInfo(donde).isFile())
+        return std::nullopt;
+    QFile fichero(donde);
+    if (!fichero.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return fichero.readAll();
+}
+
+// As the folder held it when opened.
+EstadoFoto AlmacenFotos::original(const QString &especie) const
+{
+    const auto original = m_originales.constFind(especie);
+    return original != m_originales.cend() ? *original : enDisco(especie);
+}
+
+EstadoFoto AlmacenFotos::leer(const QString &especie) const
+{
+    const auto cambio = m_cambios.constFind(especie);
+    return cambio != m_cambios.cend() ? *cambio : original(especie);
+}
+
+// As imgs/ holds it since the last save.
+EstadoFoto AlmacenFotos::guardada(const QString &especie) const
+{
+    const auto guardado = m_guardados.constFind(especie);
+    return guardado != m_guardados.cend() ? *guardado : original(especie);
+}
+
 bool AlmacenFotos::existe(const QString &especie) const
 {
+    const auto cambio = m_cambios.constFind(especie);
+    if (cambio != m_cambios.cend())
+        return cambio->has_value();
+    const auto original = m_originales.constFind(especie);
+    if (original != m_originales.cend())
+        return original->has_value();
     return hayFoto(m_carpeta, especie);
 }
 
 QImage AlmacenFotos::cargar(const QString &especie) const
 {
-    return cargarFotoDeEspecie(m_carpeta, especie);
+    if (!m_cambios.contains(especie) && !m_originales.contains(especie))
+        return cargarFotoDeEspecie(m_carpeta, especie);
+    const EstadoFoto foto = leer(especie);
+    return foto ? cargarFotoDeBytes(*foto) : QImage();
 }
 
-std::optional<QByteArray> AlmacenFotos::leer(const QString &especie) const
+void AlmacenFotos::poner(CambiosFotos &cambios, const QString &especie, EstadoFoto foto)
 {
-    if (!existe(especie))
-        return std::nullopt;
-    QFile fichero(ruta(especie));
-    if (!QFileInfo(fichero).isFile() || !fichero.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return fichero.readAll();
+    // What the folder held is remembered before the first edit of a name,
+    // while no save has touched it yet.
+    if (!m_originales.contains(especie))
+        m_originales.insert(especie, enDisco(especie));
+    cambios.insert(especie, std::move(foto));
 }
 
-bool AlmacenFotos::escribir(const QString &especie, const QByteArray &bytes)
+QList<FicheroAdjunto> AlmacenFotos::cambiosAGuardar(const QString &carpeta,
+                                                    const QStringList &todas) const
 {
-    const QString destino = ruta(especie);
-    if (destino.isEmpty()) {
-        m_error = QStringLiteral("El nombre de la especie es demasiado largo para un fichero.");
-        return false;
+    QList<FicheroAdjunto> ficheros;
+    QSet<QString> nombres(todas.cbegin(), todas.cend());
+    for (auto n = m_cambios.cbegin(); n != m_cambios.cend(); ++n)
+        nombres.insert(n.key());
+    for (auto n = m_guardados.cbegin(); n != m_guardados.cend(); ++n)
+        nombres.insert(n.key());
+    const bool otraCarpeta = carpeta != m_carpeta;
+    if (otraCarpeta) {
+        for (auto n = m_originales.cbegin(); n != m_originales.cend(); ++n)
+            nombres.insert(n.key());
     }
-    if (!QDir().mkpath(QFileInfo(destino).absolutePath())) {
-        m_error = QStringLiteral("No se puede crear la carpeta de fotografías.");
-        return false;
+    for (const QString &nombre : std::as_const(nombres)) {
+        if (caminoDemasiadoLargo(nombre))
+            continue;
+        EstadoFoto foto = leer(nombre);
+        if (otraCarpeta ? foto.has_value() : foto != guardada(nombre))
+            ficheros.append({rutaFoto(carpeta, nombre), std::move(foto)});
     }
-    QSaveFile fichero(destino);
-    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(bytes) != bytes.size()
-        || !fichero.commit()) {
-        m_error = fichero.errorString();
-        return false;
-    }
-    return true;
+    return ficheros;
 }
 
-bool AlmacenFotos::borrar(const QString &especie)
+QString AlmacenFotos::ilegible(const QStringList &especies) const
 {
-    if (!existe(especie))
-        return true;
-    QFile fichero(ruta(especie));
-    if (!fichero.exists() || fichero.remove())
-        return true;
-    m_error = fichero.errorString();
-    return false;
+    for (const QString &especie : especies) {
+        if (m_cambios.contains(especie) || m_originales.contains(especie))
+            continue;
+        const QString donde = ruta(especie);
+        if (donde.isEmpty() || !QFileInfo(donde).isFile())
+            continue;
+        QFile fichero(donde);
+        if (!fichero.open(QIODevice::ReadOnly))
+            return QStringLiteral("No se puede leer %1: %2")
+                .arg(QDir::toNativeSeparators(donde), fichero.errorString());
+    }
+    return {};
 }
 
-bool AlmacenFotos::renombrar(const QString &viejo, const QString &nuevo)
+FotosEnMemoria AlmacenFotos::sinGuardar() const
 {
-    if (!existe(viejo) || viejo == nuevo)
-        return true;
-    if (ruta(nuevo).isEmpty() || QFileInfo::exists(ruta(nuevo))) {
-        m_error = QStringLiteral("Ya hay una fotografía con el nombre nuevo.");
-        return false;
+    FotosEnMemoria fotos;
+    const auto anotar = [&](const QString &nombre) {
+        EstadoFoto foto = leer(nombre);
+        if (foto != guardada(nombre))
+            fotos.insert(nombre, std::move(foto));
+    };
+    for (auto n = m_cambios.cbegin(); n != m_cambios.cend(); ++n)
+        anotar(n.key());
+    for (auto n = m_guardados.cbegin(); n != m_guardados.cend(); ++n)
+        anotar(n.key());
+    return fotos;
+}
+
+void AlmacenFotos::guardadas(const QString &carpeta)
+{
+    m_carpeta = carpeta;
+    for (auto n = m_cambios.cbegin(); n != m_cambios.cend(); ++n)
+        m_guardados.insert(n.key(), *n);
+    // A name edited, saved, then brought back by undo to its first state.
+    for (auto n = m_guardados.begin(); n != m_guardados.end(); ++n) {
+        if (!m_cambios.contains(n.key()))
+            *n = m_originales.value(n.key());
     }
-    QFile fichero(ruta(viejo));
-    if (fichero.rename(ruta(nuevo)))
-        return true;
-    m_error = fichero.errorString();
-    return false;
 }
 
 FotoPropuesta examinarFoto(const QString &rutaOrigen)

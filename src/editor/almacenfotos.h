@@ -1,20 +1,32 @@
 #pragma once
 
+#include "archivoclave.h"
+#include "revisorfotos.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QString>
 
 #include <optional>
 
-// The photographs of a key's folder, imgs/<name>.jpg, as the editor changes
-// them: every file is written whole or not at all (QSaveFile), so that a
-// crash or a full disk never leaves a photograph half-written.
+// A photograph's state in the document: its bytes, or none when the species
+// has no photograph.
+using EstadoFoto = std::optional<QByteArray>;
+// The photographs an edit touched, by species name; every other name's
+// photograph is the file in imgs/. A plain value, kept by undo commands.
+using CambiosFotos = FotosEnMemoria;
+
+// The photographs of a key's folder as the document holds them: the files of
+// imgs/ with the unsaved edits over them. Nothing is written here: saving
+// writes the edits (cambiosAGuardar()) together with codigos.dat.
 class AlmacenFotos
 {
 public:
     explicit AlmacenFotos(QString carpeta = {}) : m_carpeta(std::move(carpeta)) {}
 
-    void setCarpeta(const QString &carpeta) { m_carpeta = carpeta; }
+    // A folder freshly opened: no edits.
+    void abrir(const QString &carpeta);
     const QString &carpeta() const { return m_carpeta; }
 
     // imgs/<name>.jpg in the folder; empty for a name longer than any path a
@@ -22,24 +34,43 @@ public:
     // which names no photograph and would cost seconds to turn into a path.
     QString ruta(const QString &especie) const;
     bool existe(const QString &especie) const;
-    // The photograph as the picture window loads it; a null image when there
-    // is none it would show.
+    // The photograph as the picture window would load it once saved; a null
+    // image when there is none it would show.
     QImage cargar(const QString &especie) const;
-    // The file's bytes, or nothing when the species has no photograph file.
-    std::optional<QByteArray> leer(const QString &especie) const;
+    // The photograph's bytes, or nothing when the species has none.
+    EstadoFoto leer(const QString &especie) const;
 
-    // Each gives false, with the reason in error(), when the file system refused.
-    bool escribir(const QString &especie, const QByteArray &bytes);
-    bool borrar(const QString &especie);
-    // Nothing to do, and true, when the old name has no photograph; refuses to
-    // replace a photograph the new name already has.
-    bool renombrar(const QString &viejo, const QString &nuevo);
+    // The edits, for undo commands: changed through a copy and put back whole.
+    const CambiosFotos &cambios() const { return m_cambios; }
+    void ponerCambios(const CambiosFotos &cambios) { m_cambios = cambios; }
+    // Sets (bytes) or removes (none) a photograph in `cambios`, an edit on
+    // top of this store's state.
+    void poner(CambiosFotos &cambios, const QString &especie, EstadoFoto foto);
 
-    QString error() const { return m_error; }
+    // What saving now writes: the photographs whose state differs from the
+    // last save's. Also every photograph of `especies` when the key goes to
+    // another folder (todas).
+    QList<FicheroAdjunto> cambiosAGuardar(const QString &carpeta, const QStringList &todas = {}) const;
+    // Why the photograph of one of `especies` in imgs/ cannot be read (a
+    // file there that this user may not read), or nothing.
+    QString ilegible(const QStringList &especies) const;
+    // The photographs whose state differs from imgs/'s, as they stand.
+    FotosEnMemoria sinGuardar() const;
+    // The edits are on disk now, in `carpeta`.
+    void guardadas(const QString &carpeta);
 
 private:
+    EstadoFoto enDisco(const QString &especie) const;
+    EstadoFoto original(const QString &especie) const;
+    EstadoFoto guardada(const QString &especie) const;
+
     QString m_carpeta;
-    QString m_error;
+    CambiosFotos m_cambios;
+    // Of each name ever touched, its photograph as the folder had it when
+    // opened; and the edits as last saved. Together they say what imgs/
+    // holds now, whichever way the undo history is walked after a save.
+    CambiosFotos m_originales;
+    CambiosFotos m_guardados;
 };
 
 // What a file chosen as a species' photograph turns out to be.

@@ -1,5 +1,6 @@
 #include "documento.h"
 
+#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 Documento::Documento(QObject *padre) : QObject(padre)
@@ -29,11 +30,11 @@ void Documento::adoptar(const Lectura &lectura)
 {
     m_archivo = lectura.archivo;
     m_clave = lectura.clave;
-    m_fotos.setCarpeta(m_archivo->carpeta());
+    m_fotos.abrir(m_archivo->carpeta());
     m_pila.clear();
+    programarRevision();
     emit claveCambiada(Cambio::todo());
     emit abierto();
-    programarRevision();
 }
 
 ArchivoClave::Resultado Documento::abrir(const QString &carpeta, const Progreso &progreso)
@@ -45,29 +46,71 @@ ArchivoClave::Resultado Documento::abrir(const QString &carpeta, const Progreso 
     return lectura.resultado;
 }
 
-ArchivoClave::Resultado Documento::guardar()
+ArchivoClave::Resultado Documento::guardar(bool copiaDelDisco)
 {
+    m_error.clear();
     if (!m_archivo)
         return ArchivoClave::Resultado::NoGuardado;
-    const ArchivoClave::Resultado resultado = m_archivo->guardar(m_clave);
-    if (resultado == ArchivoClave::Resultado::Hecho)
-        m_pila.setClean();
+    const ArchivoClave::Resultado resultado =
+        m_archivo->guardar(m_clave, m_fotos.cambiosAGuardar(carpeta()), copiaDelDisco);
+    if (resultado != ArchivoClave::Resultado::Hecho) {
+        m_error = m_archivo->error();
+        return resultado;
+    }
+    m_fotos.guardadas(carpeta());
+    m_pila.setClean();
+    programarRevision();
     return resultado;
 }
 
-void Documento::ponerClave(const Clave &clave, Cambio cambio, int filaElegida)
+ArchivoClave::Resultado Documento::guardarComo(const QString &carpetaNueva)
 {
-    m_clave = clave;
+    m_error.clear();
+    auto archivo = std::make_shared<ArchivoClave>(carpetaNueva);
+    QStringList nombres;
+    for (const Especie &especie : m_clave.especies())
+        nombres.append(especie.nombre);
+    // Every photograph goes along, or nothing is written.
+    m_error = m_fotos.ilegible(nombres);
+    if (!m_error.isEmpty())
+        return ArchivoClave::Resultado::NoGuardado;
+    // A key already there, replaced once the author confirmed, stays as the copy.
+    const ArchivoClave::Resultado resultado =
+        archivo->guardar(m_clave, m_fotos.cambiosAGuardar(carpetaNueva, nombres),
+                         QFileInfo::exists(archivo->rutaCodigos()));
+    if (resultado != ArchivoClave::Resultado::Hecho) {
+        m_error = archivo->error();
+        return resultado;
+    }
+    m_archivo = archivo;
+    m_fotos.guardadas(carpetaNueva);
+    m_pila.setClean();
+    emit abierto();
+    programarRevision();
+    return resultado;
+}
+
+QList<int> Documento::especiesSinResponder() const
+{
+    QList<int> especies;
+    for (int e = 0; e < m_clave.numEspecies(); ++e) {
+        if (m_clave.especie(e).sinResponder != 0)
+            especies.append(e);
+    }
+    return especies;
+}
+
+void Documento::ponerEstado(const EstadoDocumento &estado, Cambio cambio, int filaElegida)
+{
+    const bool otrasFotos = estado.fotos != m_fotos.cambios();
+    m_clave = estado.clave;
+    m_fotos.ponerCambios(estado.fotos);
+    programarRevision();
     emit claveCambiada(cambio);
     if (filaElegida >= 0)
         emit this->filaElegida(filaElegida);
-    programarRevision();
-}
-
-void Documento::avisarFotoCambiada(const QString &especie)
-{
-    emit fotoCambiada(especie);
-    programarRevision();
+    if (otrasFotos)
+        emit fotoCambiada();
 }
 
 // The checker runs on a copy of the key in another thread: on a key of a
@@ -82,7 +125,9 @@ void Documento::programarRevision()
     m_revisando = true;
     m_revisionPendiente = false;
     m_vigilante.setFuture(QtConcurrent::run(
-        [clave = m_clave, carpeta = carpeta()] { return revisarClave(clave, carpeta); }));
+        [clave = m_clave, carpeta = carpeta(), fotos = m_fotos.sinGuardar()] {
+            return revisarClave(clave, carpeta, kHallazgosPorTipo, fotos);
+        }));
 }
 
 void Documento::alTerminarRevision()

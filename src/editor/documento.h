@@ -13,12 +13,19 @@
 
 // What an edit changed, so that the grid redraws no more than it must.
 struct Cambio {
-    enum class Tipo { Fila, Todo };
+    enum class Tipo { Nada, Fila, Todo };
     Tipo tipo = Tipo::Todo;
     int fila = -1;
 
     static Cambio deFila(int fila) { return {Tipo::Fila, fila}; }
     static Cambio todo() { return {}; }
+    static Cambio nada() { return {Tipo::Nada, -1}; }
+};
+
+// What an undo command keeps: the key and its photographs' edits.
+struct EstadoDocumento {
+    Clave clave;
+    CambiosFotos fotos;
 };
 
 // The key being edited: its folder, the key in memory, the photographs, the
@@ -53,15 +60,24 @@ public:
     void adoptar(const Lectura &lectura);
     // Both at once.
     ArchivoClave::Resultado abrir(const QString &carpeta, const Progreso &progreso = {});
-    ArchivoClave::Resultado guardar();
+    // Writes codigos.dat and the photographs' edits, all or nothing; with
+    // copiaDelDisco, the file on disk now becomes codigos.dat.bak.
+    ArchivoClave::Resultado guardar(bool copiaDelDisco = false);
+    // Writes the key and its photographs to another folder, which becomes the
+    // document's; false (error() says why) when nothing was written.
+    ArchivoClave::Resultado guardarComo(const QString &carpeta);
+    // Why the last save failed, in Spanish; and what the trash did not take.
+    QString error() const { return m_error; }
+    QStringList conservados() const { return m_archivo ? m_archivo->conservados() : QStringList(); }
+    // The species that have a characteristic still unanswered: saving them
+    // is refused.
+    QList<int> especiesSinResponder() const;
     bool modificado() const { return !m_pila.isClean(); }
 
-    // For undo commands only: the key after an edit, and what it changed.
-    // filaElegida: the species to select afterwards, or -1.
-    void ponerClave(const Clave &clave, Cambio cambio, int filaElegida);
-
-    // For photograph commands: the species' photograph changed on disk.
-    void avisarFotoCambiada(const QString &especie);
+    // For undo commands only: the document after an edit, and what it
+    // changed. filaElegida: the species to select afterwards, or -1.
+    EstadoDocumento estado() const { return {m_clave, m_fotos.cambios()}; }
+    void ponerEstado(const EstadoDocumento &estado, Cambio cambio, int filaElegida);
 
     // Whether the checker is still working on the latest edit.
     bool revisando() const { return m_revisando; }
@@ -70,10 +86,9 @@ signals:
     void abierto();
     void claveCambiada(Cambio cambio);
     void filaElegida(int fila);
-    void fotoCambiada(const QString &especie);
+    void fotoCambiada();
     // The checker's findings and figures are those of the key as it is now.
     void revisada();
-    void errorDeFotos(const QString &mensaje);
 
 private:
     void programarRevision();
@@ -87,4 +102,5 @@ private:
     QFutureWatcher<RevisionClave> m_vigilante;
     bool m_revisando = false;
     bool m_revisionPendiente = false;
+    QString m_error;
 };

@@ -5,6 +5,7 @@
 
 #include "csvclave.h"
 #include "lectorcodigos.h"
+#include "mensaje.h"
 #include "nombres.h"
 #include "ordenesclave.h"
 #include "panelapartadas.h"
@@ -27,25 +28,38 @@ QString citado(const QString &nombre)
     return u'«' + texto::paraMostrar(nombre) + u'»';
 }
 
+// A sentence from one of the checker's messages, which begin in lower case.
+QString frase(const QString &mensaje)
+{
+    return mensaje.isEmpty() ? mensaje : mensaje.front().toUpper() + mensaje.mid(1);
+}
+
 } // namespace
 
 std::optional<QString> VentanaEditor::pedirNombre(const QString &titulo, const QString &inicial,
                                                   int excepto)
 {
-    QString nombre = inicial;
+    QInputDialog dialogo(this);
+    dialogo.setWindowTitle(titulo);
+    dialogo.setLabelText(QStringLiteral("&Nombre de la especie:"));
+    dialogo.setTextValue(inicial);
+    // Room for a species name, and for the whole title on any window frame.
+    dialogo.resize(qMax(dialogo.sizeHint().width(), fontMetrics().averageCharWidth() * 60),
+                   dialogo.sizeHint().height());
     for (;;) {
-        bool aceptado = false;
-        nombre = QInputDialog::getText(this, titulo, QStringLiteral("&Nombre de la especie:"),
-                                       QLineEdit::Normal, nombre, &aceptado);
-        if (!aceptado)
+        if (dialogo.exec() != QDialog::Accepted)
             return std::nullopt;
+        const QString nombre = dialogo.textValue();
+        if (nombre.isEmpty()) {
+            avisar(titulo, QStringLiteral("Escriba el nombre de la especie."));
+            continue;
+        }
         const ComprobacionNombre comprobacion = comprobarNombre(m_documento.clave(), nombre, excepto);
         switch (comprobacion.validez) {
         case ComprobacionNombre::Validez::Valido:
             return nombre;
         case ComprobacionNombre::Validez::Confirmar:
-            if (confirmar(titulo, QStringLiteral("El nombre %1: %2. ¿Dejarlo así?")
-                                      .arg(citado(nombre), comprobacion.mensaje)))
+            if (confirmar(titulo, frase(comprobacion.mensaje) + QStringLiteral(". ¿Dejarlo así?")))
                 return nombre;
             break;
         case ComprobacionNombre::Validez::NoValido:
@@ -64,7 +78,7 @@ void VentanaEditor::anadirEspecie()
         return;
     const int fila = filaElegida() + 1 > 0 ? filaElegida() + 1 : m_documento.clave().numEspecies();
     empujar(new OrdenClave(
-        m_documento, QStringLiteral("Añadir una especie"),
+        m_documento, QStringLiteral("la nueva especie"),
         [fila, n = *nombre](Clave &clave) { clave.insertarEspecie(fila, Especie::nueva(n)); },
         Cambio::todo(), {fila, fila - 1}));
 }
@@ -89,6 +103,11 @@ void VentanaEditor::renombrarEspecie()
                    .arg(rutaRelativaFoto(texto::paraMostrar(*nombre))));
         return;
     }
+    // The photograph goes with the name: one that cannot be read would be lost.
+    if (const QString motivo = m_documento.fotos().ilegible({viejo}); !motivo.isEmpty()) {
+        avisar(QStringLiteral("Renombrar especie"), motivo);
+        return;
+    }
     empujar(new OrdenRenombrar(m_documento, fila, *nombre));
 }
 
@@ -103,7 +122,7 @@ void VentanaEditor::duplicarEspecie()
     if (!nombre)
         return;
     empujar(new OrdenClave(
-        m_documento, QStringLiteral("Duplicar una especie"),
+        m_documento, QStringLiteral("la copia de una especie"),
         [fila, n = *nombre](Clave &clave) { clave.duplicarEspecie(fila, n); }, Cambio::todo(),
         {fila + 1, fila}));
 }
@@ -114,22 +133,22 @@ void VentanaEditor::borrarEspecie()
     if (fila < 0)
         return;
     const QString &nombre = m_documento.clave().especie(fila).nombre;
-    QMessageBox caja(QMessageBox::Question, QStringLiteral("Borrar especie"),
-                     QStringLiteral("¿Borrar la especie %1 con todas sus combinaciones?").arg(citado(nombre)),
-                     QMessageBox::NoButton, this);
-    QPushButton *conFoto = nullptr;
-    if (m_documento.fotos().existe(nombre))
-        conFoto = caja.addButton(QStringLiteral("Borrar también su &fotografía"), QMessageBox::DestructiveRole);
-    QPushButton *sola = caja.addButton(conFoto ? QStringLiteral("Borrar la especie, &guardar la fotografía")
-                                               : QStringLiteral("&Borrar"),
-                                       QMessageBox::AcceptRole);
-    QPushButton *cancelar = caja.addButton(QStringLiteral("&Cancelar"), QMessageBox::RejectRole);
-    caja.setDefaultButton(cancelar);
-    caja.setEscapeButton(cancelar);
-    caja.exec();
-    if (caja.clickedButton() != sola && (!conFoto || caja.clickedButton() != conFoto))
+    const QString pregunta =
+        QStringLiteral("¿Borrar la especie %1 con todas sus combinaciones?").arg(citado(nombre));
+    const bool tieneFoto = m_documento.fotos().existe(nombre);
+    QList<BotonMensaje> botones;
+    if (tieneFoto)
+        botones = {{QStringLiteral("Borrar también su &fotografía"), QMessageBox::DestructiveRole},
+                   {QStringLiteral("Borrar la especie, &conservar la fotografía"), QMessageBox::AcceptRole}};
+    else
+        botones = {{QStringLiteral("&Borrar"), QMessageBox::AcceptRole}};
+    botones.append({QStringLiteral("&Cancelar"), QMessageBox::RejectRole});
+    const int respuesta = preguntarMensaje(this, QMessageBox::Question, QStringLiteral("Borrar especie"),
+                                           pregunta, botones, int(botones.size()) - 1);
+    if (respuesta < 0 || respuesta == botones.size() - 1)
         return;
-    empujar(new OrdenBorrarEspecie(m_documento, fila, conFoto && caja.clickedButton() == conFoto));
+    const bool conFoto = tieneFoto && respuesta == 0;
+    empujar(new OrdenBorrarEspecie(m_documento, fila, conFoto));
 }
 
 void VentanaEditor::moverEspecie(int desde, int hasta)
@@ -138,7 +157,7 @@ void VentanaEditor::moverEspecie(int desde, int hasta)
     if (desde < 0 || desde >= numEspecies || hasta < 0 || hasta >= numEspecies || desde == hasta)
         return;
     empujar(new OrdenClave(
-        m_documento, QStringLiteral("Mover una especie"),
+        m_documento, QStringLiteral("el traslado de una especie"),
         [desde, hasta](Clave &clave) { clave.moverEspecie(desde, hasta); }, Cambio::todo(),
         {hasta, desde}));
 }
@@ -148,7 +167,7 @@ void VentanaEditor::ordenarPorNombre()
     if (m_documento.clave().numEspecies() < 2)
         return;
     empujar(new OrdenClave(
-        m_documento, QStringLiteral("Ordenar por nombre"),
+        m_documento, QStringLiteral("la ordenación por nombre"),
         [](Clave &clave) { clave.reordenar(clave.ordenPorNombre()); }, Cambio::todo(),
         {0, filaElegida()}));
 }
@@ -167,7 +186,7 @@ void VentanaEditor::cambiarRespuestas(int fila, int caracteristica, unsigned res
                           .arg(especie.combinaciones.size())))
         return;
     empujar(new OrdenClave(
-        m_documento, QStringLiteral("Cambiar respuestas"),
+        m_documento, QStringLiteral("el cambio de respuestas"),
         [fila, caracteristica, respuestas](Clave &clave) {
             clave.ponerRespuestas(fila, caracteristica, respuestas);
         },
@@ -184,7 +203,7 @@ void VentanaEditor::anadirCombinacion(const Combinacion &combinacion)
         return;
     }
     empujar(new OrdenClave(
-        m_documento, QStringLiteral("Añadir una combinación"),
+        m_documento, QStringLiteral("la nueva combinación"),
         [fila, combinacion](Clave &clave) { clave.anadirCombinacion(fila, combinacion); },
         Cambio::deFila(fila), {fila, fila}));
 }
@@ -195,7 +214,7 @@ void VentanaEditor::quitarCombinacion(const Combinacion &combinacion)
     if (fila < 0 || m_documento.clave().especie(fila).combinaciones.size() < 2)
         return;
     empujar(new OrdenClave(
-        m_documento, QStringLiteral("Quitar una combinación"),
+        m_documento, QStringLiteral("la retirada de una combinación"),
         [fila, combinacion](Clave &clave) { clave.quitarCombinacion(fila, combinacion); },
         Cambio::deFila(fila), {fila, fila}));
 }
@@ -206,7 +225,7 @@ void VentanaEditor::completarProducto()
     if (fila < 0)
         return;
     empujar(new OrdenClave(
-        m_documento, QStringLiteral("Completar el producto"),
+        m_documento, QStringLiteral("el producto completo"),
         [fila](Clave &clave) { clave.completarProducto(fila); }, Cambio::deFila(fila), {fila, fila}));
 }
 
@@ -226,7 +245,7 @@ void VentanaEditor::corregirApartada(int indice)
     // known once the key has taken it.
     auto arreglo = std::make_shared<ArregloApartada>();
     empujar(new OrdenClave(
-        m_documento, QStringLiteral("Corregir una línea"),
+        m_documento, QStringLiteral("la corrección de una línea"),
         [indice, bytes = bytesDeNombre(texto), arreglo](Clave &clave) {
             *arreglo = clave.arreglarApartada(indice, bytes);
         },
@@ -242,7 +261,7 @@ void VentanaEditor::borrarApartada(int indice)
     if (indice < 0 || indice >= m_documento.clave().apartadas().size())
         return;
     empujar(new OrdenClave(
-        m_documento, QStringLiteral("Borrar una línea"),
+        m_documento, QStringLiteral("el borrado de una línea"),
         [indice](Clave &clave) { clave.quitarApartada(indice); }, Cambio::todo(),
         {filaElegida(), filaElegida()}));
 }
@@ -304,12 +323,14 @@ void VentanaEditor::importarCsv(const QString &ruta)
         for (const ErrorCsv &error : importacion.errores.mid(0, kErroresMostrados))
             lineas << enFormaDeCompilador(nombre, error);
         if (importacion.errores.size() > kErroresMostrados)
-            lineas << QStringLiteral("… y %1 errores más.").arg(importacion.errores.size() - kErroresMostrados);
+            lineas << QStringLiteral("… y %1.").arg(texto::cantidad(
+                importacion.errores.size() - kErroresMostrados, QStringLiteral("error más"),
+                QStringLiteral("errores más")));
         avisar(QStringLiteral("Importar"),
                QStringLiteral("No se ha importado nada: la hoja tiene errores.\n\n") + lineas.join(u'\n'));
         return;
     }
     empujar(new OrdenClave(
-        m_documento, QStringLiteral("Importar una hoja de cálculo"),
+        m_documento, QStringLiteral("la importación de una hoja de cálculo"),
         [nueva = importacion.clave](Clave &clave) { clave = nueva; }, Cambio::todo(), {0, filaElegida()}));
 }

@@ -54,6 +54,8 @@ ModeloRejilla::ModeloRejilla(Documento &documento, QObject *padre)
 
 void ModeloRejilla::alCambiar(Cambio cambio)
 {
+    if (cambio.tipo == Cambio::Tipo::Nada)
+        return;
     if (cambio.tipo == Cambio::Tipo::Fila && cambio.fila >= 0 && cambio.fila < rowCount()) {
         emit dataChanged(index(cambio.fila, 0), index(cambio.fila, columnCount() - 1));
         emit headerDataChanged(Qt::Vertical, cambio.fila, cambio.fila);
@@ -82,6 +84,30 @@ QString ModeloRejilla::textoDeRespuestas(int caracteristica, unsigned respuestas
             partes << QStringLiteral("%1 %2").arg(Caracteristica::codigoDeIndice(i)).arg(textoCorto(c, i));
     }
     return partes.join(QStringLiteral(" · "));
+}
+
+// A characteristic not yet answered looks like no answer: grey, in italics.
+QVariant ModeloRejilla::datosSinRespuesta(int rol)
+{
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return QStringLiteral("(sin responder)");
+    case Qt::ToolTipRole:
+        return QStringLiteral("Sin responder: elija una respuesta antes de guardar.");
+    case Qt::EditRole:
+    case kRolRespuestas:
+        return 0u;
+    case Qt::FontRole: {
+        QFont letra;
+        letra.setItalic(true);
+        return letra;
+    }
+    case Qt::ForegroundRole:
+        return QPalette().brush(QPalette::Disabled, QPalette::Text);
+    default:
+        return {};
+    }
 }
 
 QVariant ModeloRejilla::data(const QModelIndex &indice, int rol) const
@@ -115,6 +141,8 @@ QVariant ModeloRejilla::data(const QModelIndex &indice, int rol) const
         }
     }
     const int caracteristica = caracteristicaDe(indice.column());
+    if (especie.sinRespuesta(caracteristica))
+        return datosSinRespuesta(rol);
     const unsigned respuestas = especie.respuestas()[std::size_t(caracteristica)];
     switch (rol) {
     case Qt::DisplayRole:

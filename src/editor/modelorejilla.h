@@ -47,6 +47,7 @@ signals:
 
 private:
     void alCambiar(Cambio cambio);
+    static QVariant datosSinRespuesta(int rol);
 
     Documento &m_documento;
 };

@@ -15,23 +15,25 @@ OrdenClave::OrdenClave(Documento &documento, const QString &texto, Operacion ope
 void OrdenClave::redo()
 {
     if (!m_despues) {
-        m_antes = m_documento.clave();
-        Clave despues = m_antes;
-        m_operacion(despues);
+        m_antes = m_documento.estado();
+        EstadoDocumento despues = m_antes;
+        if (m_operacion)
+            m_operacion(despues.clave);
+        cambiarFotos(despues.fotos);
         m_despues = std::move(despues);
     }
-    alHacer();
-    m_documento.ponerClave(*m_despues, m_cambio, m_filas.alHacer);
+    m_documento.ponerEstado(*m_despues, m_cambio, m_filas.alHacer);
 }
 
 void OrdenClave::undo()
 {
-    alDeshacer();
-    m_documento.ponerClave(m_antes, m_cambio, m_filas.alDeshacer);
+    m_documento.ponerEstado(m_antes, m_cambio, m_filas.alDeshacer);
 }
 
 OrdenRenombrar::OrdenRenombrar(Documento &documento, int fila, const QString &nuevo)
-    : OrdenClave(documento, QStringLiteral("Renombrar «%1»").arg(texto::paraMostrar(documento.clave().especie(fila).nombre).left(60)),
+    : OrdenClave(documento,
+                 QStringLiteral("el cambio de nombre de «%1»")
+                     .arg(texto::paraMostrar(documento.clave().especie(fila).nombre).left(60)),
                  [fila, nuevo](Clave &clave) { clave.renombrarEspecie(fila, nuevo); },
                  Cambio::deFila(fila), {fila, fila})
     , m_viejo(documento.clave().especie(fila).nombre)
@@ -39,24 +41,17 @@ OrdenRenombrar::OrdenRenombrar(Documento &documento, int fila, const QString &nu
 {
 }
 
-void OrdenRenombrar::alHacer()
+void OrdenRenombrar::cambiarFotos(CambiosFotos &fotos)
 {
-    AlmacenFotos &fotos = m_documento.fotos();
-    if (!fotos.renombrar(m_viejo, m_nuevo))
-        emit m_documento.errorDeFotos(fotos.error());
-    m_documento.avisarFotoCambiada(m_nuevo);
-}
-
-void OrdenRenombrar::alDeshacer()
-{
-    AlmacenFotos &fotos = m_documento.fotos();
-    if (!fotos.renombrar(m_nuevo, m_viejo))
-        emit m_documento.errorDeFotos(fotos.error());
-    m_documento.avisarFotoCambiada(m_viejo);
+    AlmacenFotos &almacen = m_documento.fotos();
+    if (!almacen.existe(m_viejo) || almacen.ruta(m_nuevo).isEmpty())
+        return;
+    almacen.poner(fotos, m_nuevo, almacen.leer(m_viejo));
+    almacen.poner(fotos, m_viejo, std::nullopt);
 }
 
 OrdenBorrarEspecie::OrdenBorrarEspecie(Documento &documento, int fila, bool borrarFoto)
-    : OrdenClave(documento, QStringLiteral("Borrar una especie"),
+    : OrdenClave(documento, QStringLiteral("el borrado de una especie"),
                  [fila](Clave &clave) { clave.quitarEspecie(fila); }, Cambio::todo(),
                  {qMin(fila, documento.clave().numEspecies() - 2), fila})
     , m_nombre(documento.clave().especie(fila).nombre)
@@ -64,52 +59,22 @@ OrdenBorrarEspecie::OrdenBorrarEspecie(Documento &documento, int fila, bool borr
 {
 }
 
-void OrdenBorrarEspecie::alHacer()
+void OrdenBorrarEspecie::cambiarFotos(CambiosFotos &fotos)
 {
-    if (!m_borrarFoto)
-        return;
-    AlmacenFotos &fotos = m_documento.fotos();
-    m_foto = fotos.leer(m_nombre);
-    if (!fotos.borrar(m_nombre))
-        emit m_documento.errorDeFotos(fotos.error());
-    m_documento.avisarFotoCambiada(m_nombre);
+    if (m_borrarFoto)
+        m_documento.fotos().poner(fotos, m_nombre, std::nullopt);
 }
 
-void OrdenBorrarEspecie::alDeshacer()
-{
-    if (!m_foto)
-        return;
-    AlmacenFotos &fotos = m_documento.fotos();
-    if (!fotos.escribir(m_nombre, *m_foto))
-        emit m_documento.errorDeFotos(fotos.error());
-    m_documento.avisarFotoCambiada(m_nombre);
-}
-
-OrdenFoto::OrdenFoto(Documento &documento, const QString &especie,
-                     std::optional<QByteArray> nueva)
-    : QUndoCommand(nueva ? QStringLiteral("Poner una fotografía")
-                         : QStringLiteral("Quitar una fotografía"))
-    , m_documento(documento)
+OrdenFoto::OrdenFoto(Documento &documento, const QString &especie, EstadoFoto nueva)
+    : OrdenClave(documento,
+                 nueva ? QStringLiteral("la nueva fotografía") : QStringLiteral("la retirada de una fotografía"),
+                 {}, Cambio::nada(), {-1, -1})
     , m_especie(especie)
     , m_nueva(std::move(nueva))
-    , m_vieja(documento.fotos().leer(especie))
 {
 }
 
-void OrdenFoto::redo()
+void OrdenFoto::cambiarFotos(CambiosFotos &fotos)
 {
-    poner(m_nueva);
-}
-
-void OrdenFoto::undo()
-{
-    poner(m_vieja);
-}
-
-void OrdenFoto::poner(const std::optional<QByteArray> &bytes)
-{
-    AlmacenFotos &fotos = m_documento.fotos();
-    if (!(bytes ? fotos.escribir(m_especie, *bytes) : fotos.borrar(m_especie)))
-        emit m_documento.errorDeFotos(fotos.error());
-    m_documento.avisarFotoCambiada(m_especie);
+    m_documento.fotos().poner(fotos, m_especie, m_nueva);
 }

@@ -9,10 +9,10 @@
 #include <optional>
 
 // The undo commands of the editor. Every edit of the key is an OrdenClave:
-// it runs one of the key's own operations, and undoing it puts back the key as
-// it was (a Clave is a value whose lists are shared until changed, so keeping
-// the old one costs little). The changes to imgs/ that go with an edit are
-// made and unmade with it.
+// it runs one of the key's own operations, and undoing it puts back the key
+// and its photographs as they were (both are values whose lists are shared
+// until changed, so keeping the old ones costs little). Photographs are part
+// of the document: nothing here touches imgs/, which only saving writes.
 
 // Which species to select after the command is done, and after it is undone.
 struct FilasElegidas {
@@ -32,8 +32,9 @@ public:
     void undo() override;
 
 protected:
-    virtual void alHacer() {}
-    virtual void alDeshacer() {}
+    // The photographs that go with the edit, changed on the document's
+    // current ones; run once, when first done.
+    virtual void cambiarFotos(CambiosFotos &) {}
 
     Documento &m_documento;
 
@@ -41,8 +42,8 @@ private:
     Operacion m_operacion;
     Cambio m_cambio;
     FilasElegidas m_filas;
-    Clave m_antes;
-    std::optional<Clave> m_despues; // known once done the first time
+    EstadoDocumento m_antes;
+    std::optional<EstadoDocumento> m_despues; // known once done the first time
 };
 
 // A new name for a species, and for its photograph.
@@ -52,8 +53,7 @@ public:
     OrdenRenombrar(Documento &documento, int fila, const QString &nuevo);
 
 protected:
-    void alHacer() override;
-    void alDeshacer() override;
+    void cambiarFotos(CambiosFotos &fotos) override;
 
 private:
     QString m_viejo;
@@ -67,29 +67,23 @@ public:
     OrdenBorrarEspecie(Documento &documento, int fila, bool borrarFoto);
 
 protected:
-    void alHacer() override;
-    void alDeshacer() override;
+    void cambiarFotos(CambiosFotos &fotos) override;
 
 private:
     QString m_nombre;
     bool m_borrarFoto;
-    std::optional<QByteArray> m_foto;
 };
 
-// Sets (bytes) or removes (nothing) a species' photograph, imgs/<name>.jpg.
-class OrdenFoto : public QUndoCommand
+// Sets (bytes) or removes (nothing) a species' photograph.
+class OrdenFoto : public OrdenClave
 {
 public:
-    OrdenFoto(Documento &documento, const QString &especie, std::optional<QByteArray> nueva);
+    OrdenFoto(Documento &documento, const QString &especie, EstadoFoto nueva);
 
-    void redo() override;
-    void undo() override;
+protected:
+    void cambiarFotos(CambiosFotos &fotos) override;
 
 private:
-    void poner(const std::optional<QByteArray> &bytes);
-
-    Documento &m_documento;
     QString m_especie;
-    std::optional<QByteArray> m_nueva;
-    std::optional<QByteArray> m_vieja;
+    EstadoFoto m_nueva;
 };

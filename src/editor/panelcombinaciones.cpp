@@ -1,5 +1,7 @@
 #include "panelcombinaciones.h"
 
+#include "texto.h"
+
 #include "formulariopreguntas.h"
 #include "modelorejilla.h"
 
@@ -77,14 +79,14 @@ void PanelCombinaciones::mostrar(const Especie *especie)
     if (!m_mostradas.isEmpty())
         m_lista->setCurrentRow(qBound(0, fila, int(m_mostradas.size()) - 1));
     const bool producto = especie && especie->esProductoCompleto();
+    const QString combinaciones = texto::cantidad(m_mostradas.size(), QStringLiteral("combinación"),
+                                                  QStringLiteral("combinaciones"));
     if (!especie)
         m_estado->setText(QStringLiteral("Elija una especie."));
     else if (producto)
-        m_estado->setText(QStringLiteral("%1 combinaciones: todas las de sus respuestas.")
-                              .arg(m_mostradas.size()));
+        m_estado->setText(QStringLiteral("%1: todas las de sus respuestas.").arg(combinaciones));
     else
-        m_estado->setText(QStringLiteral("%1 combinaciones, no todas las de sus respuestas.")
-                              .arg(m_mostradas.size()));
+        m_estado->setText(QStringLiteral("%1, no todas las de sus respuestas.").arg(combinaciones));
     m_anadir->setEnabled(especie);
     m_quitar->setEnabled(m_mostradas.size() > 1);
     m_completar->setEnabled(especie && !producto);

@@ -16,7 +16,12 @@ class PanelComprobaciones : public QWidget
 public:
     explicit PanelComprobaciones(QWidget *padre = nullptr);
 
-    void mostrar(const RevisionClave &revision);
+    // The findings, after the species of `clave` that are not yet answered
+    // (which no save accepts).
+    void mostrar(const RevisionClave &revision, const Clave &clave);
+    // While the checker works on the latest edits: what is shown is of the
+    // key as it was, and says so.
+    void setComprobando(bool comprobando);
     QListWidget *lista() const { return m_lista; }
 
 signals:
@@ -26,4 +31,5 @@ private:
     QLabel *m_resumen;
     QListWidget *m_lista;
     QList<LugarEnClave> m_lugares;
+    QString m_textoResumen;
 };

@@ -1,5 +1,6 @@
 #include "panelfoto.h"
 
+#include "etiquetarecortada.h"
 #include "texto.h"
 
 #include <QDragEnterEvent>
@@ -56,14 +57,13 @@ private:
 
 PanelFoto::PanelFoto(QWidget *padre)
     : QWidget(padre)
-    , m_titulo(new QLabel(this))
+    , m_titulo(new EtiquetaRecortada(this))
     , m_vista(new VistaFoto(this))
     , m_poner(new QPushButton(QStringLiteral("&Poner fotografía…"), this))
     , m_quitar(new QPushButton(QStringLiteral("&Quitar fotografía"), this))
 {
     setObjectName(QStringLiteral("panelFoto"));
     setAcceptDrops(true);
-    m_titulo->setTextFormat(Qt::PlainText);
     m_vista->setObjectName(QStringLiteral("vistaFoto"));
     m_vista->setAccessibleName(QStringLiteral("Fotografía"));
     m_poner->setObjectName(QStringLiteral("ponerFoto"));
@@ -86,7 +86,7 @@ PanelFoto::PanelFoto(QWidget *padre)
 
 void PanelFoto::mostrar(const QString &especie, const QImage &foto)
 {
-    m_titulo->setText(texto::paraMostrar(especie));
+    m_titulo->setTextoCompleto(texto::paraMostrar(especie));
     m_vista->setImagen(foto, QStringLiteral("Esta especie no tiene fotografía."));
     m_poner->setEnabled(true);
     m_quitar->setEnabled(!foto.isNull());
@@ -95,7 +95,7 @@ void PanelFoto::mostrar(const QString &especie, const QImage &foto)
 
 void PanelFoto::vaciar()
 {
-    m_titulo->clear();
+    m_titulo->setTextoCompleto({});
     m_vista->setImagen({}, QStringLiteral("Elija una especie."));
     m_poner->setEnabled(false);
     m_quitar->setEnabled(false);

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-class QLabel;
+class EtiquetaRecortada;
 class QPushButton;
 class VistaFoto;
 
@@ -37,7 +37,7 @@ protected:
 private:
     void elegirFichero();
 
-    QLabel *m_titulo;
+    EtiquetaRecortada *m_titulo;
     VistaFoto *m_vista;
     QPushButton *m_poner;
     QPushButton *m_quitar;

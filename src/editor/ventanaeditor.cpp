@@ -1,8 +1,8 @@
 #include "ventanaeditor.h"
 
-#include "csvclave.h"
+#include "ajusteseditor.h"
 #include "delegadorespuestas.h"
-#include "exportacion.h"
+#include "mensaje.h"
 #include "modelorejilla.h"
 #include "panelapartadas.h"
 #include "panelcombinaciones.h"
@@ -10,50 +10,22 @@
 #include "panelfoto.h"
 #include "panelprobar.h"
 #include "probarclave.h"
-#include "rutafoto.h"
-#include "sddclave.h"
 #include "texto.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDockWidget>
-#include <QEventLoop>
-#include <QFutureWatcher>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <atomic>
-
-namespace {
-
-constexpr int kMaxRecientes = 8;
-const QString kClaveRecientes = QStringLiteral("carpetasRecientes");
-
-QSettings ajustes()
-{
-    return QSettings(QStringLiteral("Tarnelo"), QStringLiteral("tarnelo-editor"));
-}
-
-QString nombreVisible(const QString &carpeta)
-{
-    return QDir::toNativeSeparators(carpeta);
-}
-
-} // namespace
 
 VentanaEditor::VentanaEditor(QWidget *padre)
     : QMainWindow(padre)
@@ -89,6 +61,8 @@ VentanaEditor::VentanaEditor(QWidget *padre)
     // Tab leaves the grid for the next control, as everywhere else in the
     // window; the arrow keys move between cells.
     m_rejilla->setTabKeyNavigation(false);
+    // An answer's code typed in a cell sets that single answer.
+    m_rejilla->installEventFilter(this);
     // Every row one line high, and columns of a set width: measuring the
     // contents of a key of thousands of species would freeze the window.
     m_rejilla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -97,6 +71,10 @@ VentanaEditor::VentanaEditor(QWidget *padre)
     m_rejilla->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
     m_rejilla->horizontalHeader()->setMinimumHeight(m_rejilla->fontMetrics().lineSpacing() * 4 + 6);
     m_rejilla->horizontalHeader()->resizeSection(ModeloRejilla::kColumnaNombre, 210);
+    // The answers share the width the names leave, whatever the window's size.
+    m_rejilla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_rejilla->horizontalHeader()->setSectionResizeMode(ModeloRejilla::kColumnaNombre,
+                                                        QHeaderView::Interactive);
     setCentralWidget(m_rejilla);
 
     m_cifras->setObjectName(QStringLiteral("cifras"));
@@ -107,6 +85,27 @@ VentanaEditor::VentanaEditor(QWidget *padre)
     conectarDocumento();
     actualizarTitulo();
     actualizarAcciones();
+    restaurarDisposicion();
+}
+
+// The window as the author left it: size, docks, the names' column.
+void VentanaEditor::restaurarDisposicion()
+{
+    const QSettings s = ajustesEditor();
+    const bool geometria = restoreGeometry(s.value(kAjusteGeometria).toByteArray());
+    m_tamanosPuestos = restoreState(s.value(kAjustePaneles).toByteArray()) && geometria;
+    const int anchoNombre = s.value(kAjusteAnchoNombre).toInt();
+    if (anchoNombre > 0)
+        m_rejilla->horizontalHeader()->resizeSection(ModeloRejilla::kColumnaNombre, anchoNombre);
+}
+
+void VentanaEditor::guardarDisposicion()
+{
+    QSettings s = ajustesEditor();
+    s.setValue(kAjusteGeometria, saveGeometry());
+    s.setValue(kAjustePaneles, saveState());
+    s.setValue(kAjusteAnchoNombre,
+               m_rejilla->horizontalHeader()->sectionSize(ModeloRejilla::kColumnaNombre));
 }
 
 VentanaEditor::~VentanaEditor() = default;
@@ -124,12 +123,16 @@ void VentanaEditor::crearAcciones()
     QAction *guardar = archivo->addAction(QStringLiteral("&Guardar"), this, [this] { this->guardar(); });
     guardar->setObjectName(QStringLiteral("guardar"));
     guardar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction *guardarComo = archivo->addAction(QStringLiteral("Guardar &como…"), this,
+                                              &VentanaEditor::guardarComo);
+    guardarComo->setObjectName(QStringLiteral("guardarComo"));
+    guardarComo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QAction *exportar = archivo->addAction(QStringLiteral("&Exportar…"), this, &VentanaEditor::exportar);
     QAction *importar = archivo->addAction(QStringLiteral("&Importar…"), this, &VentanaEditor::importar);
     archivo->addSeparator();
     QAction *salir = archivo->addAction(QStringLiteral("&Salir"), this, &QWidget::close);
     salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    m_accionesConClave = {guardar, exportar, importar};
+    m_accionesConClave = {guardar, guardarComo, exportar, importar};
 
     QMenu *editar = menuBar()->addMenu(QStringLiteral("&Editar"));
     QAction *deshacer = m_documento.pila().createUndoAction(this, QStringLiteral("&Deshacer"));
@@ -234,9 +237,6 @@ void VentanaEditor::conectarDocumento()
     connect(&m_documento, &Documento::filaElegida, this, &VentanaEditor::elegirFila);
     connect(&m_documento, &Documento::fotoCambiada, this, &VentanaEditor::mostrarFoto);
     connect(&m_documento, &Documento::revisada, this, &VentanaEditor::alRevisar);
-    connect(&m_documento, &Documento::errorDeFotos, this, [this](const QString &mensaje) {
-        avisar(QStringLiteral("Fotografías"), mensaje);
-    });
     connect(m_rejilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &VentanaEditor::alCambiarSeleccion);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &VentanaEditor::alCambiarSeleccion);
@@ -261,193 +261,37 @@ void VentanaEditor::conectarDocumento()
     connect(m_comprobaciones, &PanelComprobaciones::lugarPedido, this, &VentanaEditor::irALugar);
 }
 
-bool VentanaEditor::abrirCarpeta(const QString &carpeta)
+bool VentanaEditor::eventFilter(QObject *objeto, QEvent *evento)
 {
-    const QFileInfo info(carpeta);
-    if (!info.isDir()) {
-        avisar(QStringLiteral("Abrir carpeta"),
-               QStringLiteral("«%1» no es una carpeta.").arg(nombreVisible(carpeta)));
-        return false;
-    }
-    // Read away from the window, which meanwhile answers and shows how far
-    // the reading is once it takes longer than half a second: a key of
-    // millions of records, or a name of megabytes, takes seconds.
-    std::atomic<qint64> hecho = 0;
-    std::atomic<qint64> total = 0;
-    std::atomic<bool> cancelado = false;
-    QFutureWatcher<Documento::Lectura> vigilante;
-    QEventLoop espera;
-    connect(&vigilante, &QFutureWatcherBase::finished, &espera, &QEventLoop::quit);
-    vigilante.setFuture(QtConcurrent::run([&, ruta = info.absoluteFilePath()] {
-        return Documento::leer(ruta, [&](qint64 h, qint64 t) {
-            hecho = h;
-            total = t;
-            return !cancelado.load();
-        });
-    }));
-    QProgressDialog progreso(QStringLiteral("Leyendo codigos.dat…"), QStringLiteral("Cancelar"), 0,
-                             1000, this);
-    progreso.setWindowTitle(QStringLiteral("Abrir carpeta"));
-    progreso.setWindowModality(Qt::WindowModal);
-    progreso.setMinimumDuration(500);
-    progreso.setValue(0);
-    QTimer latido;
-    latido.setInterval(50);
-    connect(&latido, &QTimer::timeout, &progreso, [&] {
-        progreso.setValue(total > 0 ? int(hecho * 1000 / total) : 0);
-        if (progreso.wasCanceled())
-            cancelado = true;
-    });
-    latido.start();
-    if (!vigilante.isFinished())
-        espera.exec();
-    latido.stop();
-    progreso.reset();
-    const Documento::Lectura lectura = vigilante.result();
-    const ArchivoClave::Resultado resultado = lectura.resultado;
-    if (resultado == ArchivoClave::Resultado::Hecho || resultado == ArchivoClave::Resultado::SinFichero)
-        m_documento.adoptar(lectura);
-    switch (resultado) {
-    case ArchivoClave::Resultado::Hecho:
-    case ArchivoClave::Resultado::SinFichero:
-        recordarCarpeta(info.absoluteFilePath());
-        return true;
-    case ArchivoClave::Resultado::Cancelado:
-        return false;
-    default:
-        avisar(QStringLiteral("Abrir carpeta"),
-               QStringLiteral("No se puede abrir la clave de «%1».").arg(nombreVisible(carpeta)));
-        return false;
-    }
+    if (objeto == m_rejilla && evento->type() == QEvent::KeyPress)
+        return teclaEnCelda(*static_cast<QKeyEvent *>(evento));
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
-bool VentanaEditor::guardar()
+// A digit sets the answer with that code as the cell's only one; Space opens
+// the list of answers, where Space ticks and unticks each for a species with
+// several.
+bool VentanaEditor::teclaEnCelda(const QKeyEvent &tecla)
 {
-    ArchivoClave *archivo = m_documento.archivo();
-    if (!archivo)
+    const QModelIndex actual = m_rejilla->currentIndex();
+    if (!actual.isValid() || actual.column() == ModeloRejilla::kColumnaNombre
+        || (tecla.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)))
         return false;
-    if (archivo->cambioEnDisco() != ArchivoClave::CambioEnDisco::Ninguno
-        && !confirmar(QStringLiteral("Guardar"),
-                      QStringLiteral("codigos.dat ha cambiado en el disco desde que se abrió. "
-                                     "¿Sustituirlo por la clave del editor?")))
-        return false;
-    if (m_documento.guardar() != ArchivoClave::Resultado::Hecho) {
-        avisar(QStringLiteral("Guardar"),
-               QStringLiteral("No se ha guardado la clave: %1").arg(archivo->error()));
-        return false;
+    if (tecla.key() == Qt::Key_Space) {
+        m_rejilla->edit(actual);
+        return true;
     }
-    statusBar()->showMessage(QStringLiteral("Clave guardada."), 3000);
+    const QString texto = tecla.text();
+    if (texto.size() != 1 || !texto.at(0).isDigit())
+        return false;
+    const int caracteristica = ModeloRejilla::caracteristicaDe(actual.column());
+    const int codigo = texto.at(0).digitValue();
+    if (codigo >= numRespuestas(caracteristica)) {
+        QApplication::beep();
+        return true;
+    }
+    cambiarRespuestas(actual.row(), caracteristica, 1u << codigo);
     return true;
-}
-
-void VentanaEditor::nuevaClave()
-{
-    if (!puedeDescartar())
-        return;
-    const QString carpeta = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Nueva clave: elija una carpeta vacía"));
-    if (carpeta.isEmpty())
-        return;
-    if (QFileInfo::exists(QDir(carpeta).filePath(QStringLiteral("codigos.dat")))) {
-        avisar(QStringLiteral("Nueva clave"),
-               QStringLiteral("Esa carpeta ya tiene una clave (codigos.dat). Ábrala con "
-                              "«Abrir carpeta…» o elija otra."));
-        return;
-    }
-    abrirCarpeta(carpeta);
-}
-
-void VentanaEditor::abrirCarpetaElegida()
-{
-    if (!puedeDescartar())
-        return;
-    const QString carpeta = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Abrir la carpeta de una clave"), m_documento.carpeta());
-    if (!carpeta.isEmpty())
-        abrirCarpeta(carpeta);
-}
-
-void VentanaEditor::exportar()
-{
-    const QString csv = QStringLiteral("Hoja de cálculo CSV (*.csv)");
-    const QString sdd = QStringLiteral("SDD 1.1, para otros programas de claves (*.xml)");
-    QString filtro;
-    const QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar la clave"),
-                                                      m_documento.carpeta(), csv + QStringLiteral(";;") + sdd, &filtro);
-    if (!ruta.isEmpty())
-        exportarA(ruta, filtro == sdd);
-}
-
-bool VentanaEditor::exportarA(const QString &ruta, bool sdd)
-{
-    const Exportacion exportacion =
-        exportarClave(m_documento.clave(), m_documento.carpeta(),
-                      sdd ? FormatoExportacion::Sdd : FormatoExportacion::Csv, ruta);
-    if (!exportacion.escrita) {
-        avisar(QStringLiteral("Exportar"),
-               QStringLiteral("No se ha podido escribir «%1»: %2").arg(nombreVisible(ruta), exportacion.error));
-        return false;
-    }
-    // What the exchange file leaves out is said, as the command line says it.
-    if (!exportacion.apartadasSinExportar.isEmpty())
-        avisar(QStringLiteral("Exportar"),
-               QStringLiteral("La clave se ha exportado sin sus líneas apartadas:\n%1")
-                   .arg(exportacion.apartadasSinExportar.join(u'\n')));
-    return true;
-}
-
-void VentanaEditor::importar()
-{
-    const QString ruta = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Importar una hoja de cálculo"), m_documento.carpeta(),
-        QStringLiteral("Hoja de cálculo CSV (*.csv);;Todos los ficheros (*)"));
-    if (!ruta.isEmpty())
-        importarCsv(ruta);
-}
-
-void VentanaEditor::actualizarRecientes()
-{
-    m_menuRecientes->clear();
-    const QStringList recientes = ajustes().value(kClaveRecientes).toStringList();
-    for (const QString &carpeta : recientes) {
-        m_menuRecientes->addAction(texto::paraMostrar(nombreVisible(carpeta)), this, [this, carpeta] {
-            if (puedeDescartar())
-                abrirCarpeta(carpeta);
-        });
-    }
-    m_menuRecientes->setEnabled(!recientes.isEmpty());
-}
-
-void VentanaEditor::recordarCarpeta(const QString &carpeta)
-{
-    QSettings s = ajustes();
-    QStringList recientes = s.value(kClaveRecientes).toStringList();
-    recientes.removeAll(carpeta);
-    recientes.prepend(carpeta);
-    s.setValue(kClaveRecientes, recientes.mid(0, kMaxRecientes));
-    s.setValue(QStringLiteral("ultimaCarpeta"), carpeta);
-    actualizarRecientes();
-}
-
-bool VentanaEditor::puedeDescartar()
-{
-    if (!m_documento.modificado())
-        return true;
-    QMessageBox caja(QMessageBox::Warning, QStringLiteral("Cambios sin guardar"),
-                     QStringLiteral("La clave tiene cambios sin guardar. ¿Guardarlos?"),
-                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    caja.button(QMessageBox::Save)->setText(QStringLiteral("&Guardar"));
-    caja.button(QMessageBox::Discard)->setText(QStringLiteral("&No guardar"));
-    caja.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancelar"));
-    caja.setDefaultButton(QMessageBox::Save);
-    switch (caja.exec()) {
-    case QMessageBox::Save:
-        return guardar();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
 }
 
 void VentanaEditor::showEvent(QShowEvent *evento)
@@ -461,16 +305,18 @@ void VentanaEditor::showEvent(QShowEvent *evento)
     QTimer::singleShot(0, this, [this] {
         const QList<QDockWidget *> paneles = findChildren<QDockWidget *>();
         resizeDocks({paneles.first()}, {width() / 4}, Qt::Horizontal);
-        resizeDocks({paneles.last()}, {height() / 5}, Qt::Vertical);
+        resizeDocks({paneles.last()}, {height() / 4}, Qt::Vertical);
     });
 }
 
 void VentanaEditor::closeEvent(QCloseEvent *evento)
 {
-    if (puedeDescartar())
-        evento->accept();
-    else
+    if (!puedeDescartar()) {
         evento->ignore();
+        return;
+    }
+    guardarDisposicion();
+    evento->accept();
 }
 
 void VentanaEditor::actualizarTitulo()
@@ -516,10 +362,14 @@ void VentanaEditor::alCambiarClave()
     actualizarProbar();
     m_apartadas->mostrar(m_documento.clave(), m_documento.revision());
     const Clave &clave = m_documento.clave();
-    if (m_documento.revisando())
-        m_cifras->setText(QStringLiteral("%1 especies, %2 registros; comprobando…")
-                              .arg(clave.numEspecies())
-                              .arg(clave.numRegistros()));
+    if (m_documento.revisando()) {
+        m_comprobaciones->setComprobando(true);
+        m_cifras->setText(QStringLiteral("%1 · %2 · comprobando…")
+                              .arg(texto::cantidad(clave.numEspecies(), QStringLiteral("especie"),
+                                                   QStringLiteral("especies")),
+                                   texto::cantidad(clave.numRegistros(), QStringLiteral("registro"),
+                                                   QStringLiteral("registros"))));
+    }
 }
 
 void VentanaEditor::alCambiarSeleccion()
@@ -538,16 +388,18 @@ void VentanaEditor::alCambiarSeleccion()
 void VentanaEditor::alRevisar()
 {
     const RevisionClave &revision = m_documento.revision();
-    m_comprobaciones->mostrar(revision);
+    m_comprobaciones->mostrar(revision, m_documento.clave());
     m_apartadas->mostrar(m_documento.clave(), revision);
     const CifrasClave &c = revision.cifras;
-    m_cifras->setText(QStringLiteral("%1 especies · %2 registros · %3 pares sin separar · "
-                                     "%4 preguntas de media, %5 en el peor caso")
-                          .arg(c.especies)
-                          .arg(c.registros)
-                          .arg(c.paresSinSeparar)
-                          .arg(QLocale(QLocale::Spanish).toString(c.preguntasEsperadas, 'f', 2))
-                          .arg(c.preguntasPeor));
+    m_cifras->setText(
+        QStringLiteral("%1 · %2 · %3 · %4 de media, %5 en el peor caso")
+            .arg(texto::cantidad(c.especies, QStringLiteral("especie"), QStringLiteral("especies")),
+                 texto::cantidad(c.registros, QStringLiteral("registro"), QStringLiteral("registros")),
+                 texto::cantidad(c.paresSinSeparar, QStringLiteral("par sin separar"),
+                                 QStringLiteral("pares sin separar")),
+                 QStringLiteral("%1 preguntas")
+                     .arg(QLocale(QLocale::Spanish).toString(c.preguntasEsperadas, 'f', 2)),
+                 texto::cantidad(c.preguntasPeor, QStringLiteral("pregunta"), QStringLiteral("preguntas"))));
     alCambiarSeleccion();
 }
 
@@ -589,18 +441,17 @@ void VentanaEditor::irALugar(const LugarEnClave &lugar)
 
 void VentanaEditor::avisar(const QString &titulo, const QString &texto)
 {
-    QMessageBox caja(QMessageBox::Warning, titulo, texto, QMessageBox::Ok, this);
-    caja.button(QMessageBox::Ok)->setText(QStringLiteral("&Aceptar"));
-    caja.exec();
+    preguntarMensaje(this, QMessageBox::Warning, titulo, texto,
+                     {{QStringLiteral("&Aceptar"), QMessageBox::AcceptRole}}, 0);
 }
 
 bool VentanaEditor::confirmar(const QString &titulo, const QString &texto)
 {
-    QMessageBox caja(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No, this);
-    caja.button(QMessageBox::Yes)->setText(QStringLiteral("&Sí"));
-    caja.button(QMessageBox::No)->setText(QStringLiteral("&No"));
-    caja.setDefaultButton(QMessageBox::No);
-    return caja.exec() == QMessageBox::Yes;
+    return preguntarMensaje(this, QMessageBox::Question, titulo, texto,
+                            {{QStringLiteral("&Sí"), QMessageBox::YesRole},
+                             {QStringLiteral("&No"), QMessageBox::NoRole}},
+                            1)
+        == 0;
 }
 
 void VentanaEditor::empujar(QUndoCommand *orden)

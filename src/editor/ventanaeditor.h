@@ -14,6 +14,7 @@ class PanelComprobaciones;
 class PanelFoto;
 class PanelProbar;
 class QDockWidget;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTableView;
@@ -32,9 +33,14 @@ public:
 
     // Opens a program folder, with a progress dialog for a large key. False,
     // after telling the user why, when it could not be read.
-    bool abrirCarpeta(const QString &carpeta);
-    // Saves codigos.dat, asking first when it changed on disk. False when not saved.
+    // nueva: a folder without codigos.dat starts a new key without asking.
+    bool abrirCarpeta(const QString &carpeta, bool nueva = false);
+    // Saves codigos.dat and the photographs, asking first when codigos.dat
+    // changed on disk. False when not saved.
     bool guardar();
+    // Saves the key and its photographs in another folder, which becomes the
+    // key's; asks before replacing a key there.
+    bool guardarComoEn(const QString &carpeta);
 
     Documento &documento() { return m_documento; }
     QTableView *rejilla() const { return m_rejilla; }
@@ -61,17 +67,28 @@ public:
     bool exportarA(const QString &ruta, bool sdd);
 
 protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:
     void crearAcciones();
+    void restaurarDisposicion();
+    void guardarDisposicion();
     void crearPaneles();
     QDockWidget *nuevoPanel(const QString &titulo, const QString &nombre, QWidget *contenido,
                             Qt::DockWidgetArea zona);
     void conectarDocumento();
 
     void nuevaClave();
+    bool teclaEnCelda(const QKeyEvent &tecla);
+    bool ofrecerClaveNueva(const QString &carpeta);
+    bool trasGuardar(ArchivoClave::Resultado resultado);
+    // False, after saying which species lack which answers and selecting the
+    // first, when a species has a characteristic unanswered.
+    bool todoRespondido(const QString &titulo, const QString &nada);
+    void guardarComo();
+    void recargar();
     void abrirCarpetaElegida();
     void exportar();
     void importar();

@@ -109,6 +109,14 @@ int importar(const QString &origen, const QString &carpeta, bool sobrescribir,
         errores << "tarnelo-editor: «" << carpeta << "» no es una carpeta\n";
         return Inutilizable;
     }
+    // Only the key's own folder is made: a path whose parent is missing is
+    // more likely mistyped than meant.
+    const QFileInfo padre(QFileInfo(carpeta).absolutePath());
+    if (!QFileInfo(carpeta).exists() && !padre.isDir()) {
+        errores << "tarnelo-editor: no existe la carpeta «" << padre.filePath()
+                << "», donde se crearía «" << QFileInfo(carpeta).fileName() << "»\n";
+        return Inutilizable;
+    }
     ArchivoClave archivo(carpeta);
     Clave anterior;
     switch (archivo.abrir(anterior)) {

@@ -105,8 +105,12 @@ bool cabeDecodificada(QSize tamano)
 
 QImage cargarFoto(const QString &ruta)
 {
-    QByteArray datos = leerFichero(ruta);
-    if (!jpegCompleto(datos))
+    return cargarFotoDeBytes(leerFichero(ruta));
+}
+
+QImage cargarFotoDeBytes(QByteArray datos)
+{
+    if (datos.size() > kLimiteBytes || !jpegCompleto(datos))
         return {};
 
     QBuffer dispositivo(&datos);

@@ -14,6 +14,8 @@ inline constexpr int kLimiteFotoMegas = 128;
 // kLimiteFotoMegas. Never blocks on a pipe, never holds more than twice that
 // limit in memory, and reports nothing: the caller shows no picture.
 QImage cargarFoto(const QString &ruta);
+// The same for a photograph's bytes held in memory (one not yet saved).
+QImage cargarFotoDeBytes(QByteArray datos);
 
 // The photograph of `especie` in the program folder (see rutaFoto), loaded as
 // above. A name longer than any path a file system takes names no photograph,

@@ -16,19 +16,15 @@ class MapaDeLineas
 public:
     explicit MapaDeLineas(const Clave &clave)
     {
-        const QList<LineaApartada> &apartadas = clave.apartadas();
         qint64 linea = 1;
-        qsizetype a = 0;
-        const auto apartadasHasta = [&](int posicion) {
-            for (; a < apartadas.size() && apartadas[a].posicion <= posicion; ++a)
-                m_tramos.append({linea++, {LugarEnClave::Tipo::Apartada, int(a)}});
-        };
-        for (int e = 0; e < clave.numEspecies(); ++e) {
-            apartadasHasta(e);
-            m_tramos.append({linea, {LugarEnClave::Tipo::Especie, e}});
-            linea += clave.especie(e).combinaciones.size();
-        }
-        apartadasHasta(clave.numEspecies());
+        clave.recorrerLineas([&](Clave::TramoDeClave tramo, int i) {
+            if (tramo == Clave::TramoDeClave::Apartada) {
+                m_tramos.append({linea++, {LugarEnClave::Tipo::Apartada, i}});
+                return;
+            }
+            m_tramos.append({linea, {LugarEnClave::Tipo::Especie, i}});
+            linea += clave.especie(i).combinaciones.size();
+        });
     }
 
     LugarEnClave lugarDe(qint64 linea) const
@@ -52,9 +48,10 @@ private:
 };
 
 // The checker over the key's bytes, exactly as it checks a folder.
-Comprobacion revisarBytes(const Clave &clave, const QString &carpeta, qint64 limitePorTipo)
+Comprobacion revisarBytes(const Clave &clave, const QString &carpeta, qint64 limitePorTipo,
+                          const FotosEnMemoria &fotos = {})
 {
-    return comprobarContenido(clave.bytes(), carpeta, limitePorTipo);
+    return comprobarContenido(clave.bytes(), carpeta, limitePorTipo, fotos);
 }
 
 CifrasClave cifrasDe(const Clave &clave, const InformeClave &informe)
@@ -91,11 +88,12 @@ QStringList RevisionClave::mensajesDeEspecie(int indice) const
     return mensajesEn(hallazgos, LugarEnClave::Tipo::Especie, indice);
 }
 
-RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 limitePorTipo)
+RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 limitePorTipo,
+                           const FotosEnMemoria &fotos)
 {
     RevisionClave resultado;
     resultado.listadoDoble.resize(clave.numEspecies());
-    const Comprobacion revision = revisarBytes(clave, carpeta, limitePorTipo);
+    const Comprobacion revision = revisarBytes(clave, carpeta, limitePorTipo, fotos);
 
     const MapaDeLineas mapa(clave);
     for (const Hallazgo &h : revision.hallazgos) {

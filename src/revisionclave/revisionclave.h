@@ -2,6 +2,7 @@
 
 #include "clave.h"
 #include "hallazgos.h"
+#include "revisorfotos.h"
 
 #include <QList>
 #include <QString>
@@ -46,8 +47,10 @@ struct RevisionClave {
 // Runs the checker over the key in memory. With carpeta, also its photographs
 // (imgs/ of that folder); with an empty carpeta, the photographs are not
 // looked at. Of each kind of finding at most limitePorTipo are kept (0: all).
+// fotos: photographs edited and not yet saved, checked in place of imgs/'s.
+inline constexpr qint64 kHallazgosPorTipo = 200;
 RevisionClave revisarClave(const Clave &clave, const QString &carpeta = {},
-                           qint64 limitePorTipo = 200);
+                           qint64 limitePorTipo = kHallazgosPorTipo, const FotosEnMemoria &fotos = {});
 
 // The figures alone (cheaper than revisarClave when no findings are wanted).
 CifrasClave cifrasDeClave(const Clave &clave);
