@@ -1,21 +1,30 @@
 // Times tarnelo-check over a code file of a million records, beside one press
 // of "Determinar" over the same file, and reports each run's peak memory.
+// Then keys of many species, as a family's or a region's key holds: the whole
+// tarnelo-check, report included, as a multiple of one determination.
 // Every measurement runs in a fresh process of this same program, so that a
 // peak belongs to that measurement alone.
 //
-//   bench_checker [records]            default: 1000000
-//   bench_checker --medir MODE FOLDER   (internal: one measurement)
+//   bench_checker [records]              default: 1000000, then the keys of
+//                                        many species at 1e4, 1e5 and 1e6
+//   bench_checker --especies [records…]  only the keys of many species
+//   bench_checker --escribir RECORDS FOLDER  writes FOLDER/codigos.dat, a key
+//                                        of many species, to profile the check
+//   bench_checker --medir MODE FOLDER    (internal: one measurement)
 //
 // MODE: "check" (the whole check: codigos.dat, the photographs and the
-// report), "codigos" (codigos.dat and the report, no photographs), or a
+// report), "codigos" (codigos.dat and the report, no photographs),
+// "tarnelo-check" (the command line, its text written and dropped), or a
 // Patron for one determination.
 
 #include "analisisclave.h"
+#include "clavesintetica.h"
 #include "comprobacion.h"
 #include "determinacion.h"
 #include "rutafoto.h"
 #include "lectorcodigos.h"
 #include "medida.h"
+#include "ordenes.h"
 #include "revisorcodigos.h"
 
 #include <QCoreApplication>
@@ -122,6 +131,15 @@ int medir(const QString &modo, const QString &carpeta)
     if (modo == "check") {
         const Comprobacion c = comprobarCarpeta(carpeta, 100);
         resultado = c.errores + c.avisos;
+    } else if (modo == "tarnelo-check") {
+        // Written as to a terminal, in UTF-8, and dropped.
+        QFile nulo(QStringLiteral("/dev/null"));
+        if (!nulo.open(QIODevice::WriteOnly))
+            qFatal("cannot open /dev/null");
+        QTextStream salida(&nulo);
+        QTextStream errores(stderr);
+        resultado = ejecutarTarneloCheck({QStringLiteral("tarnelo-check"), carpeta}, salida,
+                                         errores, QString());
     } else if (modo == "codigos") {
         const EspacioCodigos espacio;
         Hallazgos hallazgos(100);
@@ -134,26 +152,23 @@ int medir(const QString &modo, const QString &carpeta)
     return informarMedida(double(reloj.nsecsElapsed()) / 1e9, resultado);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Into the page cache, as for a second run.
+void calentar(const QString &ruta)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args[0] == "--medir")
-        return medir(args[1], args[2]);
-    const qint64 registros = args.isEmpty() ? 1'000'000 : args[0].toLongLong();
+    QFile f(ruta);
+    if (f.open(QIODevice::ReadOnly))
+        while (!f.read(1 << 20).isEmpty()) {
+        }
+}
 
-    QTextStream out(stdout);
+void medirCuarentaEspecies(QTextStream &out, qint64 registros)
+{
     for (const bool barajado : {false, true}) {
         QTemporaryDir dir;
         escribirCarpeta(dir.path(), registros, barajado);
         const QString codigos = QDir(dir.path()).filePath(kFicheroCodigos);
         const double mb = double(QFileInfo(codigos).size()) / 1e6;
-        QFile calentar(codigos); // into the page cache, as for a second run
-        if (calentar.open(QIODevice::ReadOnly))
-            while (!calentar.read(1 << 20).isEmpty()) {
-            }
+        calentar(codigos);
 
         out << registros << " records, " << kEspecies << " species, "
             << QString::number(mb, 'f', 1) << " MB, CR LF, "
@@ -180,5 +195,70 @@ int main(int argc, char **argv)
         }
         out << '\n';
     }
+}
+
+// Keys of many species, one to five adjacent records each (bench's synthetic
+// key), no photographs: the whole tarnelo-check with its text report, against
+// one determination of the same file.
+void escribirMuchasEspecies(const QString &carpeta, qint64 registros)
+{
+    ClaveSintetica clave;
+    clave.registros = registros;
+    clave.porEspecie = 5;
+    escribirClaveSintetica(QDir(carpeta).filePath(kFicheroCodigos), clave);
+}
+
+void medirMuchasEspecies(QTextStream &out, const QList<qint64> &tamanos)
+{
+    out << "keys of many species (1 to 5 adjacent records each, no imgs/), best of 3, each in a "
+           "fresh process\n"
+        << "records    species     MB | \"1*****\"    | \"******\"    | tarnelo-check   x \"1*****\"  "
+           "x \"******\"  peak MB\n";
+    for (const qint64 n : tamanos) {
+        QTemporaryDir dir;
+        const QString codigos = QDir(dir.path()).filePath(kFicheroCodigos);
+        escribirMuchasEspecies(dir.path(), n);
+        calentar(codigos);
+        const double mb = double(QFileInfo(codigos).size()) / 1e6;
+        const Medida uno = medirEnProceso(QStringLiteral("1*****"), dir.path());
+        const Medida todos = medirEnProceso(QStringLiteral("******"), dir.path());
+        const Medida check = medirEnProceso(QStringLiteral("tarnelo-check"), dir.path());
+        const auto ms = [](double s) {
+            return QString::number(s * 1e3, 'f', 1).rightJustified(8) + QStringLiteral(" ms");
+        };
+        out << QString::number(n).leftJustified(9) << QString::number(todos.resultado).rightJustified(8)
+            << QString::number(mb, 'f', 1).rightJustified(7) << " | " << ms(uno.segundos) << " | "
+            << ms(todos.segundos) << " | " << ms(check.segundos) << "   "
+            << QString::number(check.segundos / uno.segundos, 'f', 1).rightJustified(9) << "  "
+            << QString::number(check.segundos / todos.segundos, 'f', 1).rightJustified(9) << "  "
+            << QString::number(check.picoMb, 'f', 1).rightJustified(7) << '\n';
+        out.flush();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == "--medir")
+        return medir(args[1], args[2]);
+    if (args.size() == 3 && args[0] == "--escribir") {
+        escribirMuchasEspecies(args[2], args[1].toLongLong());
+        return 0;
+    }
+
+    QTextStream out(stdout);
+    QList<qint64> muchas{10'000, 100'000, 1'000'000};
+    if (args.value(0) == "--especies") {
+        if (args.size() > 1)
+            muchas.clear();
+        for (const QString &a : args.mid(1))
+            muchas.append(a.toLongLong());
+    } else {
+        medirCuarentaEspecies(out, args.isEmpty() ? 1'000'000 : args[0].toLongLong());
+    }
+    medirMuchasEspecies(out, muchas);
     return 0;
 }

@@ -152,6 +152,7 @@ private slots:
     void respuestasQueListanDosVeces();
     void separabilidadYPreguntas();
     void combinacionesQueFaltan();
+    void muchasEspeciesConLasMismasCombinaciones();
     void datosDeMuestra();
     void datosDeMuestraComoLosEscribeWindows();
     void fotosDeMuestra();
@@ -696,6 +697,32 @@ void TstChecker::combinacionesQueFaltan()
     QCOMPARE(f.codigosUsados[1], 0b11u);
     QCOMPARE(f.codigosUsados[0], 1u << 3);
     QVERIFY(informe.especies[1].faltan.isEmpty());
+}
+
+// Thirteen species coded alike: each is held whole by the twelve others, of
+// which the report names ten and counts the rest, in text and in JSON.
+void TstChecker::muchasEspeciesConLasMismasCombinaciones()
+{
+    QByteArray codigos;
+    for (int e = 0; e < 13; ++e)
+        codigos += "000000 T" + QByteArray::number(e) + "\r\n";
+    const Comprobacion comprobacion = comprobarContenido(codigos, {}, 0);
+    QCOMPARE(comprobacion.informe.especies[0].numContenidaEn, 12);
+
+    QString texto;
+    QTextStream salida(&texto);
+    escribirTexto(salida, comprobacion);
+    salida.flush();
+    QVERIFY2(texto.contains("  «T0»: todas sus combinaciones son también de «T1», «T2», «T3», "
+                            "«T4», «T5», «T6», «T7», «T8», «T9», «T10» y 2 especies más.\n"),
+             qPrintable(texto));
+    QVERIFY2(texto.contains("  «T12»: todas sus combinaciones son también de «T0», «T1», "),
+             qPrintable(texto));
+
+    const QJsonObject t0 =
+        comoJson(comprobacion)["informe"]["especies"].toArray()[0].toObject();
+    QCOMPARE(t0["contenidaEn"].toArray().size(), 10);
+    QCOMPARE(t0["contenidaEnOmitidas"].toInt(), 2);
 }
 
 // The sample data pass with no error or warning (tst_readme checks that the

@@ -362,8 +362,8 @@ private slots:
         g_carpetas = &m_carpetas;
         m_servidor = std::make_unique<ServidorX>(m_carpetas);
         g_pantalla = m_servidor->pantalla();
-        QVERIFY2(!g_pantalla.isEmpty(), "Xvfb did not start: bash tools/dependencias.sh");
-        QVERIFY2(!xdotool({"version"}).isEmpty(), "xdotool is missing: bash tools/dependencias.sh");
+        QVERIFY2(!g_pantalla.isEmpty(), "Xvfb did not start: bash tools/dependencias.sh probar");
+        QVERIFY2(!xdotool({"version"}).isEmpty(), "xdotool is missing: bash tools/dependencias.sh probar");
     }
     void cleanupTestCase() { m_servidor.reset(); }
 
@@ -512,7 +512,7 @@ private slots:
     {
         QFETCH(Situacion, situacion);
         EscritorioConGestor escritorio;
-        QVERIFY2(escritorio.listo(), "openbox did not start: bash tools/dependencias.sh");
+        QVERIFY2(escritorio.listo(), "openbox did not start: bash tools/dependencias.sh probar");
         CarpetaDelPrograma carpeta;
         QVERIFY(carpeta.esValida());
         QVERIFY(carpeta.ponerCodigos());

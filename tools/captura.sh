@@ -54,6 +54,7 @@ if [ "${1:-}" = "--en-xvfb" ]; then
 fi
 
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$raiz/tools/dependencias.sh" captura
 compilacion="$(realpath "${1:-$raiz/build}")"
 carpeta="$(realpath -m "${2:-$raiz/docs}")"
 programa="$compilacion/programa/tarnelo"

@@ -17,7 +17,7 @@ if [ "${1:-}" = --sin-asan ]; then
 fi
 segundos="${1:-60}"
 [ $# -gt 0 ] && shift
-bash "$raiz/tools/dependencias.sh"
+bash "$raiz/tools/dependencias.sh" fuzz
 cd "$raiz"
 cmake --preset "$preset"
 cmake --build --preset "$preset" --target fuzzers

@@ -39,11 +39,8 @@ def paquetes_debian():
     Debian's Node is 18, which Lighthouse 12 runs on."""
     if shutil.which('npm') and os.path.exists(web.CHROMIUM):
         return
-    sudo = [] if os.geteuid() == 0 else ['sudo']
-    entorno = dict(os.environ, DEBIAN_FRONTEND='noninteractive')
-    subprocess.run(sudo + ['apt-get', 'update', '-q'], check=True, env=entorno)
-    subprocess.run(sudo + ['apt-get', 'install', '-y', '-q', '--no-install-recommends',
-                           'npm', 'nodejs', 'chromium'], check=True, env=entorno)
+    subprocess.run(['bash', os.path.join(web.RAIZ, 'tools', 'dependencias.sh'), 'lighthouse'],
+                   check=True)
 
 
 def instalar(carpeta, entorno):

@@ -8,6 +8,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 salida="$(realpath -m "${1:-$raiz/build-web/motor-wasm}")"
+bash "$raiz/tools/dependencias.sh" web
 mkdir -p "$salida"
 
 # Debian's emscripten runs its JavaScript tools with Debian's node modules,

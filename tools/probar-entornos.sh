@@ -21,7 +21,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$raiz/build}")"
-bash "$raiz/tools/dependencias.sh"
+bash "$raiz/tools/dependencias.sh" entornos
 cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build"
 
@@ -92,7 +92,7 @@ probar wayland "${de_yo[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-0 \
 probar escritorio "${de_yo[@]}" "${escritorio[@]}" dbus-run-session -- "${suite[@]}"
 
 # No session bus, and an X display through which D-Bus would start one.
-command -v dbus-launch >/dev/null || { echo "dbus-x11 is missing: tools/dependencias.sh" >&2; exit 1; }
+command -v dbus-launch >/dev/null || { echo "dbus-x11 is missing: bash tools/dependencias.sh entornos" >&2; exit 1; }
 probar sin-bus "${de_yo[@]}" DISPLAY=":$numero" "${suite[@]}"
 
 # Every test executable started directly, as a developer runs one by hand.

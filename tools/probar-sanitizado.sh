@@ -6,7 +6,7 @@
 # libraries are suppressed by tools/lsan.supp.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$raiz/tools/dependencias.sh"
+bash "$raiz/tools/dependencias.sh" probar
 cd "$raiz"
 cmake --preset asan
 cmake --build --preset asan

@@ -49,7 +49,7 @@ if [ "$servir" = 1 ]; then
   exec python3 "$raiz/tools/servir_web.py" "$salida/sitio" "$puerto" -v
 fi
 
-bash "$raiz/tools/dependencias.sh"
+bash "$raiz/tools/dependencias.sh" web
 
 # The sample key with its drawn photographs, as the desktop build lays it
 # out, and the picture maker, from the desktop build.

@@ -1,9 +1,54 @@
 #include "analisisclave.h"
 
+#include "contenedoras.h"
+
 #include <QHash>
-#include <QSet>
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+// Keys of a whole region hold tens of thousands of species: nothing here
+// walks the pairs of species. Pairs are counted by kinds (the species' set of
+// codes at one characteristic), species alike are found by hashing, and
+// those holding all of a species' combinations as contenedoras.h explains.
 
 namespace {
+
+// The numbers of the combinations set in a species' bit set, ascending.
+QList<int> combinacionesDe(const QBitArray &bits)
+{
+    QList<int> lista;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(bits.bits());
+    for (qsizetype b = 0; b * 8 < bits.size(); ++b) {
+        for (unsigned byte = bytes[b]; byte != 0; byte &= byte - 1)
+            lista.append(int(b * 8) + std::countr_zero(byte));
+    }
+    return lista;
+}
+
+// The combinations of the product of the codes it uses that it lacks,
+// ascending (position 1 varies slowest, as in the numbering).
+QList<int> faltantes(const FichaEspecie &ficha, const QBitArray &tiene,
+                     const EspacioCodigos &espacio)
+{
+    QList<int> faltan;
+    EspacioCodigos::Codigos codigos{};
+    const auto recorrer = [&](const auto &self, int i) -> void {
+        if (i == kNumCaracteristicas) {
+            const int c = espacio.combinacion(codigos);
+            if (!tiene.testBit(c))
+                faltan.append(c);
+            return;
+        }
+        for (unsigned usados = ficha.codigosUsados[i]; usados != 0; usados &= usados - 1) {
+            codigos[i] = std::countr_zero(usados);
+            self(self, i + 1);
+        }
+    };
+    recorrer(recorrer, 0);
+    return faltan;
+}
 
 FichaEspecie fichaDe(const EspecieLeida &especie, const EspacioCodigos &espacio)
 {
@@ -11,36 +56,89 @@ FichaEspecie fichaDe(const EspecieLeida &especie, const EspacioCodigos &espacio)
     ficha.nombre = especie.nombre;
     ficha.linea = especie.primeraLinea;
     ficha.registros = especie.registros;
-    for (int c = 0; c < espacio.numCombinaciones(); ++c) {
-        if (!especie.combinaciones.testBit(c))
-            continue;
-        ficha.combinaciones.append(c);
+    ficha.combinaciones = combinacionesDe(especie.combinaciones);
+    for (const int c : std::as_const(ficha.combinaciones)) {
         const EspacioCodigos::Codigos codigos = espacio.codigosDe(c);
         for (int i = 0; i < kNumCaracteristicas; ++i)
             ficha.codigosUsados[i] |= 1u << codigos[i];
     }
-    if (ficha.combinaciones.isEmpty())
-        return ficha;
-    for (int c = 0; c < espacio.numCombinaciones(); ++c) {
-        if (especie.combinaciones.testBit(c))
-            continue;
-        const EspacioCodigos::Codigos codigos = espacio.codigosDe(c);
-        bool enElProducto = true;
-        for (int i = 0; i < kNumCaracteristicas && enElProducto; ++i)
-            enElProducto = ficha.codigosUsados[i] & (1u << codigos[i]);
-        if (enElProducto)
-            ficha.faltan.append(c);
-    }
+    if (!ficha.combinaciones.isEmpty())
+        ficha.faltan = faltantes(ficha, especie.combinaciones, espacio);
     return ficha;
+}
+
+// How many species hold each combination.
+std::vector<int> especiesPorCombinacion(const QList<FichaEspecie> &especies, int numCombinaciones)
+{
+    std::vector<int> cuantas(size_t(numCombinaciones), 0);
+    for (const FichaEspecie &ficha : especies) {
+        for (const int c : ficha.combinaciones)
+            ++cuantas[size_t(c)];
+    }
+    return cuantas;
+}
+
+// Species with the same combinations; which species are never listed alone,
+// and which hold all the combinations of such a one.
+void anotarSeparabilidad(InformeClave &informe,
+                         const std::vector<std::vector<int>> &combinaciones,
+                         const std::vector<int> &especiesCon)
+{
+    QHash<QList<int>, int> grupoDe;
+    QList<QList<int>> grupos; // in order of their first species
+    for (const int e : std::as_const(informe.analizadas)) {
+        const QList<int> &propias = informe.especies[e].combinaciones;
+        if (const int g = grupoDe.value(propias, -1); g >= 0) {
+            grupos[g].append(e);
+        } else {
+            grupoDe.insert(propias, int(grupos.size()));
+            grupos.append(QList<int>{e});
+        }
+    }
+
+    // A species with a combination of its own is listed alone there; of the
+    // others, which species hold all their combinations is asked once per
+    // group.
+    std::vector<std::vector<int>> conjuntos;
+    std::vector<int> conjuntoDeGrupo(size_t(grupos.size()), -1);
+    for (int g = 0; g < grupos.size(); ++g) {
+        const std::vector<int> &propias = combinaciones[size_t(grupos[g].first())];
+        if (std::all_of(propias.cbegin(), propias.cend(),
+                        [&](int c) { return especiesCon[size_t(c)] > 1; })) {
+            conjuntoDeGrupo[size_t(g)] = int(conjuntos.size());
+            conjuntos.push_back(propias);
+        }
+    }
+    // One more than is kept: the species itself is among them.
+    const std::vector<Contenedoras> contenedoras = buscarContenedoras(
+        combinaciones, int(especiesCon.size()), conjuntos, kContenidaEnGuardadas + 1);
+
+    for (int g = 0; g < grupos.size(); ++g) {
+        const int k = conjuntoDeGrupo[size_t(g)];
+        for (const int e : std::as_const(grupos[g])) {
+            FichaEspecie &ficha = informe.especies[e];
+            ficha.nuncaSola = k >= 0;
+            if (!ficha.nuncaSola)
+                continue;
+            const Contenedoras &c = contenedoras[size_t(k)];
+            ficha.numContenidaEn = c.cuantas - 1;
+            for (const int otra : c.primeras) {
+                if (otra != e && ficha.contenidaEn.size() < kContenidaEnGuardadas)
+                    ficha.contenidaEn.append(otra);
+            }
+        }
+        if (grupos[g].size() > 1)
+            informe.indistinguibles.append(grupos[g]);
+    }
 }
 
 // Pairs of species with no code in common at one characteristic, counted by
 // kinds of code sets rather than by pairs of species.
-qint64 paresSeparados(const QList<unsigned> &usados)
+qint64 paresSeparados(const InformeClave &informe, int i)
 {
     QHash<unsigned, qint64> cuantas;
-    for (const unsigned u : usados)
-        ++cuantas[u];
+    for (const int e : informe.analizadas)
+        ++cuantas[informe.especies[e].codigosUsados[i]];
     qint64 pares = 0;
     for (auto a = cuantas.cbegin(); a != cuantas.cend(); ++a) {
         for (auto b = cuantas.cbegin(); b != cuantas.cend(); ++b) {
@@ -49,6 +147,34 @@ qint64 paresSeparados(const QList<unsigned> &usados)
         }
     }
     return pares;
+}
+
+PoderDeCaracteristica poderDe(const InformeClave &informe, int i, int numCodigos)
+{
+    PoderDeCaracteristica poder;
+    poder.paresQueSepara = paresSeparados(informe, i);
+
+    // Per answer, how many species have it, and the last of them.
+    std::vector<int> cuantas(size_t(numCodigos), 0);
+    std::vector<int> ultima(size_t(numCodigos), -1);
+    for (const int e : informe.analizadas) {
+        for (unsigned usados = informe.especies[e].codigosUsados[i]; usados != 0;
+             usados &= usados - 1) {
+            const auto codigo = size_t(std::countr_zero(usados));
+            ++cuantas[codigo];
+            ultima[codigo] = e;
+        }
+    }
+    std::vector<int> solas;
+    for (int codigo = 0; codigo < numCodigos; ++codigo) {
+        if (cuantas[size_t(codigo)] == 0)
+            poder.codigosSinEspecie.append(codigo);
+        else if (cuantas[size_t(codigo)] == 1)
+            solas.push_back(ultima[size_t(codigo)]);
+    }
+    std::sort(solas.begin(), solas.end());
+    poder.especiesQueDejaSolas = int(std::unique(solas.begin(), solas.end()) - solas.begin());
+    return poder;
 }
 
 } // namespace
@@ -60,73 +186,29 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
     informe.registros = lectura.registros;
     informe.registrosValidos = lectura.registrosValidos;
 
-    // Which species hold each combination.
-    QList<QList<int>> conCombinacion(espacio.numCombinaciones());
     std::vector<std::vector<int>> combinaciones;
+    informe.especies.reserve(lectura.especies.size());
     for (int e = 0; e < lectura.especies.size(); ++e) {
         informe.especies.append(fichaDe(lectura.especies[e], espacio));
         const QList<int> &propias = informe.especies.last().combinaciones;
         combinaciones.emplace_back(propias.cbegin(), propias.cend());
-        for (const int c : propias)
-            conCombinacion[c].append(e);
         if (!propias.isEmpty())
             informe.analizadas.append(e);
     }
-    for (const QList<int> &especies : std::as_const(conCombinacion))
-        informe.combinacionesDistintas += especies.isEmpty() ? 0 : 1;
+    const std::vector<int> especiesCon =
+        especiesPorCombinacion(informe.especies, espacio.numCombinaciones());
+    informe.combinacionesDistintas =
+        int(std::count_if(especiesCon.cbegin(), especiesCon.cend(), [](int n) { return n > 0; }));
     const qint64 n = informe.analizadas.size();
     informe.pares = n * (n - 1) / 2;
 
-    QHash<QBitArray, int> grupoDe;
-    for (const int e : std::as_const(informe.analizadas)) {
-        const QBitArray &propias = lectura.especies[e].combinaciones;
-        if (const int g = grupoDe.value(propias, -1); g >= 0) {
-            informe.indistinguibles[g].append(e);
-        } else {
-            grupoDe.insert(propias, int(informe.indistinguibles.size()));
-            informe.indistinguibles.append(QList<int>{e});
-        }
-
-        FichaEspecie &ficha = informe.especies[e];
-        int masRara = ficha.combinaciones.first();
-        ficha.nuncaSola = true;
-        for (const int c : std::as_const(ficha.combinaciones)) {
-            ficha.nuncaSola = ficha.nuncaSola && conCombinacion[c].size() > 1;
-            if (conCombinacion[c].size() < conCombinacion[masRara].size())
-                masRara = c;
-        }
-        // Only a species that holds its rarest combination can hold them all.
-        for (const int otra : std::as_const(conCombinacion[masRara])) {
-            if (otra != e && (propias & lectura.especies[otra].combinaciones) == propias)
-                ficha.contenidaEn.append(otra);
-        }
-    }
-    informe.indistinguibles.removeIf([](const QList<int> &g) { return g.size() < 2; });
+    anotarSeparabilidad(informe, combinaciones, especiesCon);
 
     const std::vector<motor::Ejemplar> ejemplares = motor::ejemplaresDe(combinaciones, espacio);
     informe.preguntas = motor::preguntasHastaUnaEspecie(ejemplares);
-
     for (int i = 0; i < kNumCaracteristicas; ++i) {
-        PoderDeCaracteristica &poder = informe.caracteristicas[i];
-        QList<unsigned> usados;
-        for (const int e : std::as_const(informe.analizadas))
-            usados.append(informe.especies[e].codigosUsados[i]);
-        poder.paresQueSepara = paresSeparados(usados);
-
-        QSet<int> solas;
-        for (int codigo = 0; codigo < espacio.numCodigos(i); ++codigo) {
-            QList<int> con;
-            for (const int e : std::as_const(informe.analizadas)) {
-                if (informe.especies[e].codigosUsados[i] & (1u << codigo))
-                    con.append(e);
-            }
-            if (con.isEmpty())
-                poder.codigosSinEspecie.append(codigo);
-            else if (con.size() == 1)
-                solas.insert(con.first());
-        }
-        poder.especiesQueDejaSolas = int(solas.size());
-        poder.bits = motor::gananciaDeInformacion(ejemplares, i);
+        informe.caracteristicas[i] = poderDe(informe, i, espacio.numCodigos(i));
+        informe.caracteristicas[i].bits = motor::gananciaDeInformacion(ejemplares, i);
     }
     return informe;
 }

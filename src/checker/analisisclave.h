@@ -12,7 +12,13 @@
 // What the data say about the key as a key: which species vary, which
 // combinations look forgotten, which species no answers can tell apart, and
 // how much each question helps. Works on the distinct species (their sets of
-// valid combinations), never on pairs of records.
+// valid combinations), never on pairs of records, nor on every pair of
+// species: its time and memory grow with the records, also in a key of a
+// whole region's tens of thousands of species.
+
+// Of the species holding all the combinations of another, the ones kept by
+// name: in a key of many species one combination may be held by hundreds.
+inline constexpr int kContenidaEnGuardadas = 10;
 
 struct FichaEspecie {
     QString nombre;
@@ -24,7 +30,10 @@ struct FichaEspecie {
     // Combinations of the product of the used codes that it lacks.
     QList<int> faltan;
     bool nuncaSola = false;        // every combination of it is another species' too
-    QList<int> contenidaEn;        // species holding all its combinations (indices)
+    // Species holding all its combinations: the first kContenidaEnGuardadas
+    // (indices, ascending), and how many in all.
+    QList<int> contenidaEn;
+    qint64 numContenidaEn = 0;
 };
 
 struct PoderDeCaracteristica {

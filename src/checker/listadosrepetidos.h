@@ -27,13 +27,20 @@ public:
     int patronRepetido(int especie) const;
 
 private:
+    // In a key of many species most have one short run of records: a bit
+    // per Patron for each would take a kilobyte a species. Such a species
+    // keeps the Patrons of its distinct records (all it has been listed
+    // under are theirs), and turns them into bits when it comes back after
+    // another species or shows many distinct records.
     struct Especie {
+        std::vector<int> registros;      // own Patrons of its distinct records, until then
         std::vector<quint64> listadaCon; // bit per Patron: it has listed the species
         int repetido = -1;               // best Patron found
         int concretasRepetido = -1;      // its number of answered positions
     };
 
     void listar(Especie &especie, int indice, int patron, int concretas);
+    void desplegar(Especie &especie) const;
 
     const EspacioCodigos &m_espacio;
     std::vector<int> m_ultimaListada; // per Patron: the species listed last, or -1

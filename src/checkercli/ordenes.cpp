@@ -125,7 +125,8 @@ Informe (solo con los registros de seis códigos válidos):
   los códigos que usa en cada posición (quizá olvidadas; no es un error).
   Las especies que ninguna respuesta separa (las mismas combinaciones) y las
   que nunca salen solas en la lista (cada combinación suya la tiene también
-  otra especie; se dice cuáles las tienen todas).
+  otra especie; se dice cuáles las tienen todas: las 10 primeras, y cuántas
+  más).
 
   Preguntas hasta una sola especie. Se supone que el ejemplar es de cualquier
   especie con igual probabilidad y, dentro de ella, de cualquiera de sus

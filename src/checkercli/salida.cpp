@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -60,7 +61,7 @@ QList<int> varian(const FichaEspecie &ficha)
 {
     QList<int> posiciones;
     for (int i = 0; i < kNumCaracteristicas; ++i) {
-        if (codigosDe(ficha.codigosUsados[i]).size() > 1)
+        if (std::popcount(ficha.codigosUsados[i]) > 1)
             posiciones.append(i);
     }
     return posiciones;
@@ -79,17 +80,33 @@ QStringList textosDeCombinaciones(const QList<int> &combinaciones, qsizetype max
     return textos;
 }
 
-QString nombres(const InformeClave &informe, const QList<int> &especies)
+// Each species' name as the report cites it, worked out once: on a key of
+// many species the report cites most names several times.
+QStringList citasDe(const InformeClave &informe)
+{
+    QStringList citas;
+    citas.reserve(informe.especies.size());
+    for (const FichaEspecie &ficha : informe.especies)
+        citas.append(citar(ficha.nombre));
+    return citas;
+}
+
+// The species named, and "y 240 especies más" for those left unnamed.
+QString nombres(const QStringList &citas, const QList<int> &especies, qint64 sinNombrar = 0)
 {
     QStringList citados;
+    citados.reserve(especies.size() + 1);
     for (const int e : especies)
-        citados.append(citar(informe.especies[e].nombre));
+        citados.append(citas[e]);
+    if (sinNombrar > 0)
+        citados.append(plural(sinNombrar, QStringLiteral("especie más"),
+                              QStringLiteral("especies más")));
     return enumerar(citados);
 }
 
-void escribirEspecie(QTextStream &salida, const FichaEspecie &ficha)
+void escribirEspecie(QTextStream &salida, const FichaEspecie &ficha, const QString &cita)
 {
-    salida << "  " << citar(ficha.nombre) << " (línea " << ficha.linea << ", "
+    salida << "  " << cita << " (línea " << ficha.linea << ", "
            << plural(ficha.registros, QStringLiteral("registro"), QStringLiteral("registros"))
            << "): ";
     if (ficha.combinaciones.isEmpty()) {
@@ -115,13 +132,14 @@ void escribirEspecie(QTextStream &salida, const FichaEspecie &ficha)
                << textosDeCombinaciones(ficha.faltan, 12).join(QStringLiteral(" ")) << ".\n";
 }
 
-void escribirSeparabilidad(QTextStream &salida, const InformeClave &informe)
+void escribirSeparabilidad(QTextStream &salida, const InformeClave &informe,
+                           const QStringList &citas)
 {
     salida << "\nEspecies que ninguna respuesta separa (tienen las mismas combinaciones):\n";
     if (informe.indistinguibles.isEmpty())
         salida << "  ninguna.\n";
     for (const QList<int> &grupo : informe.indistinguibles)
-        salida << "  " << nombres(informe, grupo) << ".\n";
+        salida << "  " << nombres(citas, grupo) << ".\n";
 
     salida << "\nEspecies que nunca salen solas en la lista (cada combinación suya la tiene "
               "también otra especie):\n";
@@ -131,12 +149,14 @@ void escribirSeparabilidad(QTextStream &salida, const InformeClave &informe)
         if (!ficha.nuncaSola)
             continue;
         alguna = true;
-        salida << "  " << citar(ficha.nombre) << ": ";
+        salida << "  " << citas[e] << ": ";
         if (ficha.contenidaEn.isEmpty())
             salida << "cada una la tiene alguna otra especie, ninguna todas.\n";
         else
             salida << "todas sus combinaciones son también de "
-                   << nombres(informe, ficha.contenidaEn) << ".\n";
+                   << nombres(citas, ficha.contenidaEn,
+                              ficha.numContenidaEn - ficha.contenidaEn.size())
+                   << ".\n";
     }
     if (!alguna)
         salida << "  ninguna.\n";
@@ -185,9 +205,10 @@ void escribirInforme(QTextStream &salida, const InformeClave &informe)
                      QStringLiteral("combinaciones distintas"))
            << ".\n\nEspecies (línea de su primer registro, registros; lo que varía; "
               "combinaciones que faltan del producto de sus códigos):\n";
-    for (const FichaEspecie &ficha : informe.especies)
-        escribirEspecie(salida, ficha);
-    escribirSeparabilidad(salida, informe);
+    const QStringList citas = citasDe(informe);
+    for (int e = 0; e < informe.especies.size(); ++e)
+        escribirEspecie(salida, informe.especies[e], citas[e]);
+    escribirSeparabilidad(salida, informe, citas);
     escribirPreguntas(salida, informe);
 }
 
@@ -210,7 +231,7 @@ QJsonObject especieEnJson(const FichaEspecie &ficha, const InformeClave &informe
     QJsonArray contenida;
     for (const int e : ficha.contenidaEn)
         contenida.append(informe.especies[e].nombre);
-    return {
+    QJsonObject especie{
         {"nombre", ficha.nombre},
         {"linea", ficha.linea},
         {"registros", ficha.registros},
@@ -220,6 +241,9 @@ QJsonObject especieEnJson(const FichaEspecie &ficha, const InformeClave &informe
         {"nuncaSola", ficha.nuncaSola},
         {"contenidaEn", contenida},
     };
+    if (const qint64 sinNombrar = ficha.numContenidaEn - ficha.contenidaEn.size())
+        especie.insert("contenidaEnOmitidas", sinNombrar);
+    return especie;
 }
 
 QJsonObject informeEnJson(const InformeClave &informe)

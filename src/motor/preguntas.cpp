@@ -1,100 +1,148 @@
 #include "preguntas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
 
 namespace motor {
 
 namespace {
 
 constexpr double kEpsilon = 1e-12;
+// Codes are single digits.
+constexpr std::size_t kMaxCodigos = 10;
 
 using Ejemplares = std::vector<Ejemplar>;
 
 // Everything below takes specimens grouped by species, each species' specimens
 // side by side: ejemplaresDe gives them so, and splitting by an answer keeps
 // it so. A species' weight is then the sum of one run, and the species are
-// counted by counting runs, with no table.
+// counted by counting runs, with no table. Sums are taken in the specimens'
+// order, so that a figure does not depend on how the work is split.
+struct Tramo {
+    const Ejemplar *inicio;
+    const Ejemplar *fin;
+
+    bool vacio() const { return inicio == fin; }
+};
 
 template <typename Funcion>
-void porEspecie(const Ejemplares &ejemplares, Funcion &&funcion)
+void porEspecie(Tramo t, Funcion &&funcion)
 {
-    for (std::size_t i = 0; i < ejemplares.size();) {
+    for (const Ejemplar *i = t.inicio; i != t.fin;) {
         double p = 0;
-        std::size_t j = i;
-        for (; j < ejemplares.size() && ejemplares[j].especie == ejemplares[i].especie; ++j)
-            p += ejemplares[j].probabilidad;
+        const Ejemplar *j = i;
+        for (; j != t.fin && j->especie == i->especie; ++j)
+            p += j->probabilidad;
         funcion(p);
         i = j;
     }
 }
 
-double peso(const Ejemplares &ejemplares)
+double peso(Tramo t)
 {
     double total = 0;
-    for (const Ejemplar &e : ejemplares)
-        total += e.probabilidad;
+    for (const Ejemplar *e = t.inicio; e != t.fin; ++e)
+        total += e->probabilidad;
     return total;
 }
 
 // The entropy, in bits, of the species of a specimen known to be one of these.
-double entropia(const Ejemplares &ejemplares)
+double entropia(Tramo t)
 {
-    const double total = peso(ejemplares);
+    const double total = peso(t);
     double h = 0;
-    porEspecie(ejemplares, [&](double p) {
+    porEspecie(t, [&](double p) {
         const double q = p / total;
         h -= q * std::log2(q);
     });
     return h;
 }
 
-std::size_t numEspecies(const Ejemplares &ejemplares)
+std::size_t numEspecies(Tramo t)
 {
     std::size_t especies = 0;
-    porEspecie(ejemplares, [&](double) { ++especies; });
+    porEspecie(t, [&](double) { ++especies; });
     return especies;
 }
 
-// The specimens left by each answer to the characteristic at index i.
-std::map<int, Ejemplares> repartir(const Ejemplares &ejemplares, int i)
-{
-    std::map<int, Ejemplares> partes;
-    for (const Ejemplar &e : ejemplares)
-        partes[e.codigos[std::size_t(i)]].push_back(e);
-    return partes;
-}
+// What each answer to one characteristic leaves of some specimens: their
+// weight, the entropy of their species and how many species, without
+// setting them apart. Two passes: the weights first, which the entropies
+// divide by.
+struct Reparto {
+    std::array<std::size_t, kMaxCodigos> ejemplares{};
+    std::array<double, kMaxCodigos> peso{};
+    std::array<double, kMaxCodigos> entropia{};
+    std::array<std::size_t, kMaxCodigos> especies{};
 
-double ganancia(const Ejemplares &ejemplares, int i)
-{
-    if (ejemplares.empty())
-        return 0;
-    const double total = peso(ejemplares);
-    double despues = 0;
-    for (const auto &[codigo, parte] : repartir(ejemplares, i))
-        despues += peso(parte) / total * entropia(parte);
-    return std::max(0.0, entropia(ejemplares) - despues);
-}
-
-// Whether some answer to it leaves fewer species than there are now.
-bool descarta(const Ejemplares &ejemplares, std::size_t especies, int i)
-{
-    for (const auto &[codigo, parte] : repartir(ejemplares, i)) {
-        if (numEspecies(parte) < especies)
-            return true;
+    Reparto(Tramo t, int i)
+    {
+        const auto codigo = [i](const Ejemplar &e) { return std::size_t(e.codigos[std::size_t(i)]); };
+        for (const Ejemplar *e = t.inicio; e != t.fin; ++e) {
+            ++ejemplares[codigo(*e)];
+            peso[codigo(*e)] += e->probabilidad;
+        }
+        for (const Ejemplar *e = t.inicio; e != t.fin;) {
+            std::array<double, kMaxCodigos> deLaEspecie{};
+            std::array<bool, kMaxCodigos> tiene{};
+            const Ejemplar *j = e;
+            for (; j != t.fin && j->especie == e->especie; ++j) {
+                deLaEspecie[codigo(*j)] += j->probabilidad;
+                tiene[codigo(*j)] = true;
+            }
+            for (std::size_t c = 0; c < kMaxCodigos; ++c) {
+                if (!tiene[c])
+                    continue;
+                const double q = deLaEspecie[c] / peso[c];
+                entropia[c] -= q * std::log2(q);
+                ++especies[c];
+            }
+            e = j;
+        }
     }
-    return false;
+
+    // Whether some answer leaves fewer species than there are now.
+    bool descarta(std::size_t especiesAhora) const
+    {
+        for (std::size_t c = 0; c < kMaxCodigos; ++c) {
+            if (ejemplares[c] > 0 && especies[c] < especiesAhora)
+                return true;
+        }
+        return false;
+    }
+
+    double ganancia(double total, double entropiaAhora) const
+    {
+        double despues = 0;
+        for (std::size_t c = 0; c < kMaxCodigos; ++c) {
+            if (ejemplares[c] > 0)
+                despues += peso[c] / total * entropia[c];
+        }
+        return std::max(0.0, entropiaAhora - despues);
+    }
+};
+
+double ganancia(Tramo t, int i)
+{
+    if (t.vacio())
+        return 0;
+    return Reparto(t, i).ganancia(peso(t), entropia(t));
 }
 
-int mejorEntre(const Ejemplares &ejemplares, std::size_t especies, unsigned preguntadas)
+int mejorEntre(Tramo t, std::size_t especies, unsigned preguntadas)
 {
+    const double total = peso(t);
+    const double ahora = entropia(t);
     int mejor = -1;
     double mejorGanancia = 0;
     for (int i = 0; i < kNumCaracteristicas; ++i) {
-        if ((preguntadas & (1u << i)) || !descarta(ejemplares, especies, i))
+        if (preguntadas & (1u << i))
             continue;
-        const double g = ganancia(ejemplares, i);
+        const Reparto reparto(t, i);
+        if (!reparto.descarta(especies))
+            continue;
+        const double g = reparto.ganancia(total, ahora);
         if (mejor < 0 || g > mejorGanancia + kEpsilon) {
             mejor = i;
             mejorGanancia = g;
@@ -103,26 +151,72 @@ int mejorEntre(const Ejemplares &ejemplares, std::size_t especies, unsigned preg
     return mejor;
 }
 
+// Walks the questions' tree over one array of specimens, each answer's
+// specimens set side by side in place (in order, so still grouped by
+// species), answers in increasing order.
 class Arbol
 {
 public:
-    CifrasDePreguntas cifras;
-
-    void recorrer(const Ejemplares &ejemplares, unsigned preguntadas, int hechas)
+    explicit Arbol(Ejemplares ejemplares)
+        : m_ejemplares(std::move(ejemplares)), m_aparte(m_ejemplares.size())
     {
-        const std::size_t especies = numEspecies(ejemplares);
-        const int siguiente = especies > 1 ? mejorEntre(ejemplares, especies, preguntadas) : -1;
+    }
+
+    CifrasDePreguntas recorrer()
+    {
+        if (!m_ejemplares.empty())
+            recorrer(0, m_ejemplares.size(), 0, 0);
+        return m_cifras;
+    }
+
+private:
+    Tramo tramo(std::size_t inicio, std::size_t fin) const
+    {
+        return {m_ejemplares.data() + inicio, m_ejemplares.data() + fin};
+    }
+
+    void recorrer(std::size_t inicio, std::size_t fin, unsigned preguntadas, int hechas)
+    {
+        const Tramo t = tramo(inicio, fin);
+        const std::size_t especies = numEspecies(t);
+        const int siguiente = especies > 1 ? mejorEntre(t, especies, preguntadas) : -1;
         if (siguiente < 0) {
-            const double p = peso(ejemplares);
-            cifras.esperadas += p * hechas;
-            cifras.peor = std::max(cifras.peor, hechas);
+            const double p = peso(t);
+            m_cifras.esperadas += p * hechas;
+            m_cifras.peor = std::max(m_cifras.peor, hechas);
             if (especies == 1)
-                cifras.unaSolaEspecie += p;
+                m_cifras.unaSolaEspecie += p;
             return;
         }
-        for (const auto &[codigo, parte] : repartir(ejemplares, siguiente))
-            recorrer(parte, preguntadas | (1u << siguiente), hechas + 1);
+        const std::array<std::size_t, kMaxCodigos + 1> limites = repartir(inicio, fin, siguiente);
+        for (std::size_t c = 0; c < kMaxCodigos; ++c) {
+            if (limites[c] < limites[c + 1])
+                recorrer(limites[c], limites[c + 1], preguntadas | (1u << siguiente), hechas + 1);
+        }
     }
+
+    // Sets the specimens of each answer to i side by side, in order; gives
+    // where each answer's begin (the last entry is fin).
+    std::array<std::size_t, kMaxCodigos + 1> repartir(std::size_t inicio, std::size_t fin, int i)
+    {
+        const auto codigo = [i](const Ejemplar &e) { return std::size_t(e.codigos[std::size_t(i)]); };
+        std::array<std::size_t, kMaxCodigos + 1> limites{};
+        for (std::size_t k = inicio; k < fin; ++k)
+            ++limites[codigo(m_ejemplares[k]) + 1];
+        limites[0] = inicio;
+        for (std::size_t c = 1; c <= kMaxCodigos; ++c)
+            limites[c] += limites[c - 1];
+        std::array<std::size_t, kMaxCodigos + 1> siguiente = limites;
+        for (std::size_t k = inicio; k < fin; ++k)
+            m_aparte[siguiente[codigo(m_ejemplares[k])]++] = m_ejemplares[k];
+        std::copy(m_aparte.begin() + std::ptrdiff_t(inicio), m_aparte.begin() + std::ptrdiff_t(fin),
+                  m_ejemplares.begin() + std::ptrdiff_t(inicio));
+        return limites;
+    }
+
+    Ejemplares m_ejemplares;
+    Ejemplares m_aparte;
+    CifrasDePreguntas m_cifras;
 };
 
 // The specimens grouped by species, copied only when a caller gave them
@@ -136,6 +230,11 @@ auto agrupados(const Ejemplares &ejemplares, Funcion &&funcion)
     Ejemplares copia = ejemplares;
     std::stable_sort(copia.begin(), copia.end(), porNumero);
     return funcion(copia);
+}
+
+Tramo todo(const Ejemplares &ejemplares)
+{
+    return {ejemplares.data(), ejemplares.data() + ejemplares.size()};
 }
 
 } // namespace
@@ -158,25 +257,20 @@ std::vector<Ejemplar> ejemplaresDe(const std::vector<std::vector<int>> &combinac
 
 double gananciaDeInformacion(const std::vector<Ejemplar> &ejemplares, int i)
 {
-    return agrupados(ejemplares, [&](const Ejemplares &e) { return ganancia(e, i); });
+    return agrupados(ejemplares, [&](const Ejemplares &e) { return ganancia(todo(e), i); });
 }
 
 int mejorPregunta(const std::vector<Ejemplar> &ejemplares, unsigned preguntadas)
 {
     return agrupados(ejemplares, [&](const Ejemplares &e) {
-        const std::size_t especies = numEspecies(e);
-        return especies > 1 ? mejorEntre(e, especies, preguntadas) : -1;
+        const std::size_t especies = numEspecies(todo(e));
+        return especies > 1 ? mejorEntre(todo(e), especies, preguntadas) : -1;
     });
 }
 
 CifrasDePreguntas preguntasHastaUnaEspecie(const std::vector<Ejemplar> &ejemplares)
 {
-    return agrupados(ejemplares, [](const Ejemplares &e) {
-        Arbol arbol;
-        if (!e.empty())
-            arbol.recorrer(e, 0, 0);
-        return arbol.cifras;
-    });
+    return agrupados(ejemplares, [](const Ejemplares &e) { return Arbol(e).recorrer(); });
 }
 
 } // namespace motor

@@ -1,0 +1,123 @@
+#include "contenedoras.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <bit>
+#include <numeric>
+
+namespace {
+
+// A set of at most `maximo` combinations packed into one number: each
+// combination + 1 in `bits` bits, the smallest lowest, so that a set and
+// every subset of it are told apart exactly.
+class Empaquetado
+{
+public:
+    explicit Empaquetado(int numCombinaciones)
+        : m_bits(std::bit_width(unsigned(numCombinaciones))), m_maximo(std::min(64 / m_bits, 6))
+    {
+    }
+
+    int maximo() const { return m_maximo; }
+
+    quint64 clave(const std::vector<int> &conjunto) const
+    {
+        quint64 clave = 0;
+        for (size_t j = 0; j < conjunto.size(); ++j)
+            clave |= quint64(conjunto[j] + 1) << (m_bits * int(j));
+        return clave;
+    }
+
+    // Every non-empty subset of a set of at most maximo() combinations, each
+    // built from a smaller one by adding its largest member.
+    template <typename Funcion>
+    void porSubconjunto(const std::vector<int> &conjunto, Funcion &&funcion) const
+    {
+        quint64 claves[1 << 6] = {};
+        int tamanos[1 << 6] = {};
+        const unsigned numSubconjuntos = 1u << conjunto.size();
+        for (unsigned s = 1; s < numSubconjuntos; ++s) {
+            const int mayor = std::bit_width(s) - 1;
+            const unsigned sinMayor = s & ~(1u << mayor);
+            claves[s] = claves[sinMayor]
+                        | quint64(conjunto[size_t(mayor)] + 1) << (m_bits * tamanos[sinMayor]);
+            tamanos[s] = tamanos[sinMayor] + 1;
+            funcion(claves[s]);
+        }
+    }
+
+private:
+    int m_bits;
+    int m_maximo;
+};
+
+void anotar(Contenedoras &c, int especie, int guardadas)
+{
+    ++c.cuantas;
+    if (int(c.primeras.size()) < guardadas)
+        c.primeras.push_back(especie);
+}
+
+} // namespace
+
+std::vector<Contenedoras> buscarContenedoras(const std::vector<std::vector<int>> &combinaciones,
+                                             int numCombinaciones,
+                                             const std::vector<std::vector<int>> &conjuntos,
+                                             int guardadas)
+{
+    const Empaquetado empaquetado(numCombinaciones);
+    QHash<quint64, int> conjuntoDe;
+    for (size_t k = 0; k < conjuntos.size(); ++k) {
+        if (int(conjuntos[k].size()) <= empaquetado.maximo())
+            conjuntoDe.insert(empaquetado.clave(conjuntos[k]), int(k));
+    }
+
+    // Species with few combinations, by their subsets; those with many, per
+    // combination, for the sets to look them up.
+    std::vector<Contenedoras> porPocas(conjuntos.size());
+    std::vector<int> inicio(size_t(numCombinaciones) + 1, 0);
+    for (size_t e = 0; e < combinaciones.size(); ++e) {
+        const std::vector<int> &propias = combinaciones[e];
+        if (int(propias.size()) <= empaquetado.maximo()) {
+            empaquetado.porSubconjunto(propias, [&](quint64 clave) {
+                if (const auto k = conjuntoDe.constFind(clave); k != conjuntoDe.cend())
+                    anotar(porPocas[size_t(*k)], int(e), guardadas);
+            });
+        } else {
+            for (const int c : propias)
+                ++inicio[size_t(c) + 1];
+        }
+    }
+    std::partial_sum(inicio.begin(), inicio.end(), inicio.begin());
+    std::vector<int> muchas(size_t(inicio.back()));
+    std::vector<int> siguiente(inicio.begin(), inicio.end() - 1);
+    for (size_t e = 0; e < combinaciones.size(); ++e) {
+        if (int(combinaciones[e].size()) > empaquetado.maximo()) {
+            for (const int c : combinaciones[e])
+                muchas[size_t(siguiente[size_t(c)]++)] = int(e);
+        }
+    }
+    const auto cuantasCon = [&](int c) { return inicio[size_t(c) + 1] - inicio[size_t(c)]; };
+
+    std::vector<Contenedoras> resultado(conjuntos.size());
+    for (size_t k = 0; k < conjuntos.size(); ++k) {
+        const std::vector<int> &conjunto = conjuntos[k];
+        const int masRara = *std::min_element(conjunto.cbegin(), conjunto.cend(),
+                                              [&](int a, int b) { return cuantasCon(a) < cuantasCon(b); });
+        Contenedoras porMuchas;
+        for (int j = inicio[size_t(masRara)]; j < inicio[size_t(masRara) + 1]; ++j) {
+            const std::vector<int> &otra = combinaciones[size_t(muchas[size_t(j)])];
+            if (std::includes(otra.cbegin(), otra.cend(), conjunto.cbegin(), conjunto.cend()))
+                anotar(porMuchas, muchas[size_t(j)], guardadas);
+        }
+        // Both lists ascending: the first holders are among their first ones.
+        Contenedoras &juntas = resultado[k];
+        juntas.cuantas = porPocas[k].cuantas + porMuchas.cuantas;
+        std::merge(porPocas[k].primeras.cbegin(), porPocas[k].primeras.cend(),
+                   porMuchas.primeras.cbegin(), porMuchas.primeras.cend(),
+                   std::back_inserter(juntas.primeras));
+        juntas.primeras.resize(std::min(juntas.primeras.size(), size_t(guardadas)));
+    }
+    return resultado;
+}
