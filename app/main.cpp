@@ -1,5 +1,6 @@
 #include "form1.h"
 #include "icono.h"
+#include "nombreprograma.h"
 
 #include <QApplication>
 
@@ -9,7 +10,7 @@ int main(int argc, char *argv[])
     aplicacion.setWindowIcon(iconoAplicacion());
     // The menu entry it was started from, so that docks and task bars show
     // its icon and group its windows.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnelo.Tarnelo"));
+    QGuiApplication::setDesktopFileName(kIdEscritorio);
 
     Form1 ventana;
     if (const std::optional<int> salida = ventana.Form1_Load())

@@ -106,6 +106,29 @@ QString claveDeProblema(motor::ProblemaDeNombre tipo)
     return {};
 }
 
+QString claveDeClase(motor::ClaseDeLinea clase)
+{
+    switch (clase) {
+    case motor::ClaseDeLinea::Vacia: return claveDe(TipoHallazgo::LineaVacia);
+    case motor::ClaseDeLinea::Corta: return claveDe(TipoHallazgo::RegistroCorto);
+    case motor::ClaseDeLinea::CodigoFueraDeRango: return claveDe(TipoHallazgo::CodigoFueraDeRango);
+    case motor::ClaseDeLinea::AsteriscoGuardado: return claveDe(TipoHallazgo::AsteriscoGuardado);
+    case motor::ClaseDeLinea::Registro: break;
+    }
+    return {};
+}
+
+QString claveDeMotivo(LineaApartada::Motivo motivo)
+{
+    switch (motivo) {
+    case LineaApartada::Motivo::Vacia: return claveDe(TipoHallazgo::LineaVacia);
+    case LineaApartada::Motivo::Corta: return claveDe(TipoHallazgo::RegistroCorto);
+    case LineaApartada::Motivo::CodigoFueraDeRango: return claveDe(TipoHallazgo::CodigoFueraDeRango);
+    case LineaApartada::Motivo::AsteriscoGuardado: return claveDe(TipoHallazgo::AsteriscoGuardado);
+    }
+    return {};
+}
+
 // A name's gravest fault as "gravedad", "kind" and message: the first error,
 // else the first warning; "ninguna" when it has none.
 struct Juicio {
@@ -293,6 +316,45 @@ private slots:
         for (const Hallazgo &h : hallazgosDelChecker(codigos))
             vistos.append(QStringLiteral("%1:%2").arg(h.linea).arg(claveDe(h.tipo)));
         QCOMPARE(vistos.join(u' '), cadenas(pregunta).join(u' '));
+    }
+
+    // Why a line is no record of six codes, as the engine classifies it, the
+    // checker reports it and the editor's model keeps it aside.
+    void noRegistros_data() { filasDeCaso("noRegistros", {Capa::Motor, Capa::Checker, Capa::ModeloEditor}); }
+    void noRegistros()
+    {
+        QFETCH(Capa, capa);
+        QFETCH(QByteArray, codigos);
+        QFETCH(QJsonValue, pregunta);
+        QStringList vistas;
+        switch (capa) {
+        case Capa::Motor: {
+            const QList<QByteArray> lineas = codigos.split('\n');
+            for (qsizetype n = 0; n + 1 < lineas.size(); ++n) {
+                const QByteArray linea = lineas[n].chopped(1); // the CR
+                const motor::ClaseDeLinea clase = motor::clasificarLinea(vista(linea));
+                if (clase != motor::ClaseDeLinea::Registro)
+                    vistas.append(QStringLiteral("%1:%2").arg(n + 1).arg(claveDeClase(clase)));
+            }
+            break;
+        }
+        case Capa::Checker: {
+            const QStringList deLinea{claveDe(TipoHallazgo::LineaVacia), claveDe(TipoHallazgo::RegistroCorto),
+                                      claveDe(TipoHallazgo::AsteriscoGuardado),
+                                      claveDe(TipoHallazgo::CodigoFueraDeRango)};
+            for (const Hallazgo &h : hallazgosDelChecker(codigos)) {
+                if (deLinea.contains(claveDe(h.tipo)))
+                    vistas.append(QStringLiteral("%1:%2").arg(h.linea).arg(claveDe(h.tipo)));
+            }
+            break;
+        }
+        default: {
+            const Clave clave = Clave::deBytes(codigos);
+            for (const LineaApartada &a : clave.apartadas())
+                vistas.append(QStringLiteral("%1:%2").arg(a.lineaOrigen).arg(claveDeMotivo(a.motivo)));
+        }
+        }
+        QCOMPARE(vistas.join(u' '), cadenas(pregunta).join(u' '));
     }
 
     void nombres_data()

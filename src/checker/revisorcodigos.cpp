@@ -1,10 +1,9 @@
 #include "revisorcodigos.h"
 
 #include "determinacion.h"
+#include "especies.h"
 #include "lectorcodigos.h"
 #include "nombres.h"
-
-#include "especies.h"
 
 #include <cstring>
 #include <string>
@@ -130,13 +129,14 @@ void RevisorCodigos::revisarLineas(LectorCodigos &lector)
 
 void RevisorCodigos::revisarLinea(QByteArrayView linea, qint64 numero)
 {
-    if (linea.isEmpty()) {
+    const motor::ClaseDeLinea clase = motor::clasificarLinea({linea.data(), std::size_t(linea.size())});
+    if (clase == motor::ClaseDeLinea::Vacia) {
         m_hallazgos.anotar(TipoHallazgo::LineaVacia, kFicheroCodigos, numero, [] {
             return QStringLiteral("línea vacía: el programa la salta");
         });
         return;
     }
-    if (linea.size() < kLongitudMinimaRegistro) {
+    if (clase == motor::ClaseDeLinea::Corta) {
         m_hallazgos.anotar(TipoHallazgo::RegistroCorto, kFicheroCodigos, numero, [&] {
             return QStringLiteral("registro de %1 caracteres: hacen falta seis códigos, un "
                                   "separador y el nombre (al menos %2); el programa lo salta")

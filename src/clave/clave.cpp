@@ -113,19 +113,14 @@ QList<Combinacion> producto(const RespuestasPorCaracteristica &respuestas)
 
 std::optional<LineaApartada::Motivo> LineaApartada::motivoDe(QByteArrayView linea)
 {
-    if (linea.isEmpty())
-        return Motivo::Vacia;
-    if (linea.size() < kLongitudMinimaRegistro)
-        return Motivo::Corta;
-    if (Combinacion::deTexto(linea))
-        return std::nullopt;
-    // A code out of range is the worse fault: name it when there is one.
-    for (int i = 0; i < kNumCaracteristicas; ++i) {
-        const int codigo = linea[i] - '0';
-        if (linea[i] != kCodigoSinRespuesta.toLatin1() && (codigo < 0 || codigo >= numRespuestas(i)))
-            return Motivo::CodigoFueraDeRango;
+    switch (motor::clasificarLinea({linea.data(), std::size_t(linea.size())})) {
+    case motor::ClaseDeLinea::Vacia: return Motivo::Vacia;
+    case motor::ClaseDeLinea::Corta: return Motivo::Corta;
+    case motor::ClaseDeLinea::CodigoFueraDeRango: return Motivo::CodigoFueraDeRango;
+    case motor::ClaseDeLinea::AsteriscoGuardado: return Motivo::AsteriscoGuardado;
+    case motor::ClaseDeLinea::Registro: break;
     }
-    return Motivo::AsteriscoGuardado;
+    return std::nullopt;
 }
 
 // --- Clave: species --------------------------------------------------------
@@ -363,15 +358,12 @@ QByteArray Clave::bytes() const
     };
     if (m_datos.bomUtf8)
         poner("\xEF\xBB\xBF");
-    qsizetype a = 0;
-    const auto apartadasHasta = [&](int posicion) {
-        for (; a < m_apartadas.size() && m_apartadas[a].posicion <= posicion; ++a) {
-            poner(m_apartadas[a].bytes);
+    recorrerLineas([&](TramoDeClave tramo, int i) {
+        if (tramo == TramoDeClave::Apartada) {
+            poner(m_apartadas[i].bytes);
             terminarLinea();
+            return;
         }
-    };
-    for (int i = 0; i < m_especies.size(); ++i) {
-        apartadasHasta(i);
         const Especie &e = m_especies[i];
         for (const Combinacion &c : e.combinaciones) {
             for (const quint8 codigo : c.codigos)
@@ -380,8 +372,7 @@ QByteArray Clave::bytes() const
             poner(nombres[i]);
             terminarLinea();
         }
-    }
-    apartadasHasta(int(m_especies.size()));
+    });
     Q_ASSERT(p == salida.constData() + salida.size());
     return salida;
 }

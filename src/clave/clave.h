@@ -184,6 +184,26 @@ public:
     // The key as codigos.dat: CR LF after every line, each species' records
     // together in list order, lines kept aside at their place.
     QByteArray bytes() const;
+
+    // The key's lines in the order bytes() writes them: each kept-aside line
+    // before the species its posicion names, then each species as the run of
+    // its records. visitar(TramoDeClave, index) is called once per kept-aside
+    // line and once per species.
+    enum class TramoDeClave { Apartada, Especie };
+    template <typename Visitar>
+    void recorrerLineas(Visitar &&visitar) const
+    {
+        qsizetype a = 0;
+        const auto apartadasHasta = [&](int posicion) {
+            for (; a < m_apartadas.size() && m_apartadas[a].posicion <= posicion; ++a)
+                visitar(TramoDeClave::Apartada, int(a));
+        };
+        for (int e = 0; e < int(m_especies.size()); ++e) {
+            apartadasHasta(e);
+            visitar(TramoDeClave::Especie, e);
+        }
+        apartadasHasta(int(m_especies.size()));
+    }
     // Reads a key from the bytes of a codigos.dat, with the program's reader.
     static Clave deBytes(QByteArrayView bytes);
 

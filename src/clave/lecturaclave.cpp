@@ -2,9 +2,12 @@
 
 #include "determinacion.h"
 #include "lectorcodigos.h"
+#include "tabla.h"
 
 #include <QBitArray>
 #include <QHash>
+
+#include <algorithm>
 
 // Gathers the lines of a file into species and kept-aside lines. Records of a
 // species join it wherever they stand; a record repeated within its species
@@ -109,21 +112,15 @@ private:
         lista.append(c);
     }
 
+    // The engine's numbering of combinations.
     static int numero(const Combinacion &c)
     {
-        int n = 0;
-        for (int i = 0; i < kNumCaracteristicas; ++i)
-            n = n * numRespuestas(i) + c.codigos[size_t(i)];
-        return n;
+        motor::Codigos codigos{};
+        std::copy(c.codigos.begin(), c.codigos.end(), codigos.begin());
+        return motor::espacioDeCodigos().combinacion(codigos);
     }
 
-    static int numeroMaximo()
-    {
-        int n = 1;
-        for (int i = 0; i < kNumCaracteristicas; ++i)
-            n *= numRespuestas(i);
-        return n;
-    }
+    static int numeroMaximo() { return motor::espacioDeCodigos().numCombinaciones(); }
 
     Clave m_clave;
     QHash<QString, int> m_porNombre;

@@ -1,5 +1,7 @@
 #include "sddclave.h"
 
+#include "nombreprograma.h"
+
 #include <QUrl>
 #include <QXmlStreamWriter>
 
@@ -81,7 +83,7 @@ private:
         m_xml.writeAttribute(QStringLiteral("created"), creado.toString(Qt::ISODate));
         m_xml.writeEmptyElement(QStringLiteral("Generator"));
         m_xml.writeAttribute(QStringLiteral("name"), QStringLiteral("tarnelo-editor"));
-        m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
+        m_xml.writeAttribute(QStringLiteral("version"), QString::fromLatin1(kVersionPrograma));
         m_xml.writeEndElement();
     }
 

@@ -1,5 +1,7 @@
 #include "abrireditor.h"
 
+#include "ajusteseditor.h"
+#include "nombreprograma.h"
 #include "ventanaeditor.h"
 
 #include <QDir>
@@ -25,15 +27,13 @@ int abrirEditor(QApplication &app, const QStringList &argumentos)
 
     QApplication::setWindowIcon(QIcon(QPixmap(tarnelo_editor_xpm)));
     // Ties the window to its menu entry and icon on Wayland.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnelo.TarneloEditor"));
+    QGuiApplication::setDesktopFileName(kIdEscritorioEditor);
 
     VentanaEditor ventana;
     ventana.show();
     QString carpeta = argumentos.value(0);
     if (carpeta.isEmpty()) {
-        const QString ultima = QSettings(QStringLiteral("Tarnelo"), QStringLiteral("tarnelo-editor"))
-                                   .value(QStringLiteral("ultimaCarpeta"))
-                                   .toString();
+        const QString ultima = ajustesEditor().value(kAjusteUltimaCarpeta).toString();
         carpeta = !ultima.isEmpty() && QDir(ultima).exists()
             ? ultima
             : QFileDialog::getExistingDirectory(&ventana, QStringLiteral("Abrir la carpeta de una clave"));

@@ -1,5 +1,6 @@
 #include "ventanaeditor.h"
 
+#include "ajusteseditor.h"
 #include "csvclave.h"
 #include "delegadorespuestas.h"
 #include "exportacion.h"
@@ -41,12 +42,6 @@
 namespace {
 
 constexpr int kMaxRecientes = 8;
-const QString kClaveRecientes = QStringLiteral("carpetasRecientes");
-
-QSettings ajustes()
-{
-    return QSettings(QStringLiteral("Tarnelo"), QStringLiteral("tarnelo-editor"));
-}
 
 QString nombreVisible(const QString &carpeta)
 {
@@ -348,7 +343,7 @@ void VentanaEditor::nuevaClave()
         this, QStringLiteral("Nueva clave: elija una carpeta vacía"));
     if (carpeta.isEmpty())
         return;
-    if (QFileInfo::exists(QDir(carpeta).filePath(QStringLiteral("codigos.dat")))) {
+    if (QFileInfo::exists(QDir(carpeta).filePath(kFicheroCodigos))) {
         avisar(QStringLiteral("Nueva clave"),
                QStringLiteral("Esa carpeta ya tiene una clave (codigos.dat). Ábrala con "
                               "«Abrir carpeta…» o elija otra."));
@@ -408,7 +403,7 @@ void VentanaEditor::importar()
 void VentanaEditor::actualizarRecientes()
 {
     m_menuRecientes->clear();
-    const QStringList recientes = ajustes().value(kClaveRecientes).toStringList();
+    const QStringList recientes = ajustesEditor().value(kAjusteCarpetasRecientes).toStringList();
     for (const QString &carpeta : recientes) {
         m_menuRecientes->addAction(texto::paraMostrar(nombreVisible(carpeta)), this, [this, carpeta] {
             if (puedeDescartar())
@@ -420,12 +415,12 @@ void VentanaEditor::actualizarRecientes()
 
 void VentanaEditor::recordarCarpeta(const QString &carpeta)
 {
-    QSettings s = ajustes();
-    QStringList recientes = s.value(kClaveRecientes).toStringList();
+    QSettings s = ajustesEditor();
+    QStringList recientes = s.value(kAjusteCarpetasRecientes).toStringList();
     recientes.removeAll(carpeta);
     recientes.prepend(carpeta);
-    s.setValue(kClaveRecientes, recientes.mid(0, kMaxRecientes));
-    s.setValue(QStringLiteral("ultimaCarpeta"), carpeta);
+    s.setValue(kAjusteCarpetasRecientes, recientes.mid(0, kMaxRecientes));
+    s.setValue(kAjusteUltimaCarpeta, carpeta);
     actualizarRecientes();
 }
 

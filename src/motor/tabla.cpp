@@ -64,6 +64,24 @@ const EspacioCodigos &espacioDeCodigos()
     return espacio;
 }
 
+ClaseDeLinea clasificarLinea(std::string_view linea)
+{
+    if (linea.empty())
+        return ClaseDeLinea::Vacia;
+    if (linea.size() < kLongitudMinimaRegistro)
+        return ClaseDeLinea::Corta;
+    // A code out of range is the worse fault: it is named when there is one.
+    bool asterisco = false;
+    for (int i = 0; i < kNumCaracteristicas; ++i) {
+        if (espacioDeCodigos().codigo(i, linea[std::size_t(i)]) >= 0)
+            continue;
+        if (linea[std::size_t(i)] != kCodigoSinRespuesta)
+            return ClaseDeLinea::CodigoFueraDeRango;
+        asterisco = true;
+    }
+    return asterisco ? ClaseDeLinea::AsteriscoGuardado : ClaseDeLinea::Registro;
+}
+
 std::string patronDeIndices(const std::array<std::size_t, kNumCaracteristicas> &indices)
 {
     std::string patron;

@@ -44,6 +44,20 @@ const std::array<Caracteristica, kNumCaracteristicas> &caracteristicas();
 // combinations a record can hold.
 const EspacioCodigos &espacioDeCodigos();
 
+// What a line of a code file is to the program. Only a Registro has six codes
+// the answers can match; the determination still reads every line of at
+// least seven bytes, so an AsteriscoGuardado or a CodigoFueraDeRango line is
+// listed whenever its other codes agree, but never as its author meant.
+enum class ClaseDeLinea {
+    Vacia,               // an empty line
+    Corta,               // shorter than seven bytes: no record, skipped
+    Registro,            // six codes of their characteristics, a separator, a name
+    CodigoFueraDeRango,  // some position holds no code of its characteristic
+    AsteriscoGuardado,   // the only fault is a stored "*", which only "¿?" agrees with
+};
+
+ClaseDeLinea clasificarLinea(std::string_view linea);
+
 // The Patron of the answers chosen by their index in each list (0 for "¿?").
 // An index past its list adds no character, as a shown text that is none of
 // the answers does.

@@ -16,19 +16,15 @@ class MapaDeLineas
 public:
     explicit MapaDeLineas(const Clave &clave)
     {
-        const QList<LineaApartada> &apartadas = clave.apartadas();
         qint64 linea = 1;
-        qsizetype a = 0;
-        const auto apartadasHasta = [&](int posicion) {
-            for (; a < apartadas.size() && apartadas[a].posicion <= posicion; ++a)
-                m_tramos.append({linea++, {LugarEnClave::Tipo::Apartada, int(a)}});
-        };
-        for (int e = 0; e < clave.numEspecies(); ++e) {
-            apartadasHasta(e);
-            m_tramos.append({linea, {LugarEnClave::Tipo::Especie, e}});
-            linea += clave.especie(e).combinaciones.size();
-        }
-        apartadasHasta(clave.numEspecies());
+        clave.recorrerLineas([&](Clave::TramoDeClave tramo, int i) {
+            if (tramo == Clave::TramoDeClave::Apartada) {
+                m_tramos.append({linea++, {LugarEnClave::Tipo::Apartada, i}});
+                return;
+            }
+            m_tramos.append({linea, {LugarEnClave::Tipo::Especie, i}});
+            linea += clave.especie(i).combinaciones.size();
+        });
     }
 
     LugarEnClave lugarDe(qint64 linea) const
