@@ -9,6 +9,7 @@
 #include "csvclave.h"
 #include "determinacion.h"
 #include "especies.h"
+#include "fotosrespuestas.h"
 #include "hallazgos.h"
 #include "ordeneseditor.h"
 #include "probarclave.h"
@@ -390,6 +391,34 @@ private slots:
             ? QString::fromStdString(motor::rutaRelativaFoto(nombre.toStdString()))
             : rutaRelativaFoto(nombre);
         QCOMPARE(ruta, pregunta["ruta"].toString());
+    }
+
+    // The answers' pictures: the name a file must have, both ways.
+    void respuestas_data() { filas("respuestas", {Capa::Motor}); }
+    void respuestas()
+    {
+        QFETCH(QJsonValue, pregunta);
+        const std::string fichero = pregunta["fichero"].toString().toStdString();
+        const QJsonArray esperada = pregunta["respuesta"].toArray();
+        const auto respuesta = motor::respuestaDeFichero(fichero);
+        QCOMPARE(respuesta.has_value(), !esperada.isEmpty());
+        if (!respuesta)
+            return;
+        QCOMPARE(respuesta->pregunta, esperada.at(0).toInt());
+        QCOMPARE(respuesta->codigo, esperada.at(1).toInt());
+        QCOMPARE(motor::ficheroFotoRespuesta(respuesta->pregunta, respuesta->codigo), fichero);
+        QCOMPARE(motor::rutaRelativaFotoRespuesta(respuesta->pregunta, respuesta->codigo),
+                 "respuestas/" + fichero);
+    }
+
+    void sinFoto_data() { filas("sinFoto", {Capa::Motor}); }
+    void sinFoto()
+    {
+        QFETCH(QJsonValue, pregunta);
+        const int numero = pregunta[0].toInt(), codigo = pregunta[1].toInt();
+        QVERIFY(!motor::esRespuesta(numero, codigo));
+        QCOMPARE(motor::ficheroFotoRespuesta(numero, codigo), std::string());
+        QCOMPARE(motor::rutaRelativaFotoRespuesta(numero, codigo), std::string());
     }
 
 private:

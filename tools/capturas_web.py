@@ -26,15 +26,24 @@ RESPUESTAS = {'c1': 'Marrón, pardo u ocre', 'c2': 'Pardo, ocre, blanco o marró
 
 def responder(navegador):
     for id_, texto in RESPUESTAS.items():
-        Select(navegador.find_element(By.ID, id_)).select_by_visible_text(texto)
+        pregunta = navegador.find_element(By.ID, id_)
+        if pregunta.tag_name == 'select':
+            Select(pregunta).select_by_visible_text(texto)
+        else:
+            # A tile with the answer's picture: its label is the answer's words.
+            navegador.execute_script(
+                "[...arguments[0].querySelectorAll('label')].find((l) => l.textContent === arguments[1]).click()",
+                pregunta, texto)
     navegador.execute_script("document.getElementById('sugerir').click()")
 
 
 def esperar_imagenes(navegador):
-    """Every picture decoded and every animation (the count's flash) over."""
+    """Every picture in view decoded and every animation (the count's flash) over."""
     navegador.execute_async_script("""
         const hecho = arguments[arguments.length - 1];
-        Promise.all([...document.images].map((i) => i.decode().catch(() => {}))
+        // A lazy picture out of view is never fetched: only those in view.
+        const enVista = (i) => i.getBoundingClientRect().top < innerHeight;
+        Promise.all([...document.images].filter(enVista).map((i) => i.decode().catch(() => {}))
                     .concat(document.getAnimations().map((a) => a.finished.catch(() => {}))))
                .then(() => hecho());""")
 

@@ -11,12 +11,17 @@
 //                                                    program folder, in order
 //   miniaturas/<n>-<lado>.jpg                        a square thumbnail of the n-th of
 //                                                    them, at each side of kLados
+//   respuestas/<question>-<code>.jpg, respuestas.json the answers' pictures of the program
+//                                                    folder that can be shown, copied as
+//                                                    they are, and their list
 //
-// A photograph is listed only when the desktop program would show it, so the
-// page never asks for one that is missing or broken. Draws no text: runs
+// A photograph or an answer's picture is listed only when it loads within the
+// photographs' limits, and a file of respuestas/ only when its name is an
+// answer's, so the page never asks for one that is missing or broken. Draws no text: runs
 // without any window system.
 
 #include "cargarfoto.h"
+#include "fotosrespuestas.h"
 #include "rutafoto.h"
 
 #include <QColor>
@@ -104,6 +109,13 @@ QStringList fotosDe(const QString &programa)
     return rutas;
 }
 
+bool escribirLista(const QJsonArray &lista, const QString &ruta)
+{
+    QSaveFile json(ruta);
+    return json.open(QIODevice::WriteOnly)
+        && json.write(QJsonDocument(lista).toJson(QJsonDocument::Compact)) >= 0 && json.commit();
+}
+
 bool escribirFotos(const QString &programa, const QString &sitio)
 {
     const QString miniaturas = sitio + QStringLiteral("/miniaturas/");
@@ -122,9 +134,24 @@ bool escribirFotos(const QString &programa, const QString &sitio)
         }
         lista.append(ruta);
     }
-    QSaveFile json(sitio + QStringLiteral("/fotos.json"));
-    return json.open(QIODevice::WriteOnly)
-        && json.write(QJsonDocument(lista).toJson(QJsonDocument::Compact)) >= 0 && json.commit();
+    return escribirLista(lista, sitio + QStringLiteral("/fotos.json"));
+}
+
+bool escribirRespuestas(const QString &programa, const QString &sitio)
+{
+    const QDir origen(QDir(programa).filePath(QString::fromUtf8(motor::kCarpetaRespuestas)));
+    const QString destino = sitio + u'/' + QString::fromUtf8(motor::kCarpetaRespuestas);
+    QJsonArray lista;
+    const QStringList ficheros = origen.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &fichero : ficheros) {
+        if (!motor::respuestaDeFichero(fichero.toStdString()) || cargarFoto(origen.filePath(fichero)).isNull())
+            continue;
+        if ((lista.isEmpty() && !QDir().mkpath(destino))
+            || !QFile::copy(origen.filePath(fichero), destino + fichero))
+            return false;
+        lista.append(QString::fromUtf8(motor::kCarpetaRespuestas) + fichero);
+    }
+    return escribirLista(lista, sitio + QStringLiteral("/respuestas.json"));
 }
 
 } // namespace
@@ -144,7 +171,8 @@ int main(int argc, char **argv)
     }
     const QString programa = QString::fromLocal8Bit(argv[2]);
     const QString sitio = QString::fromLocal8Bit(argv[3]);
-    if (!escribirIconos(icono, sitio) || !escribirFotos(programa, sitio)) {
+    if (!escribirIconos(icono, sitio) || !escribirFotos(programa, sitio)
+        || !escribirRespuestas(programa, sitio)) {
         std::fprintf(stderr, "generar_web: no se pudo escribir en %s\n", argv[3]);
         return 1;
     }

@@ -9,14 +9,14 @@
 #                                                tools/generar_web, built first by default)
 #   bash tools/web.sh --servir [--puerto N] [DIR] serves DIR/sitio on 127.0.0.1 (port 8000)
 #
-# CARPETA is a program folder, codigos.dat and imgs/ side by side; by default
-# the sample key, from the desktop build's build/programa/ (built first when
-# it is not there). Its files are copied as they are; the icons, the
-# photographs' thumbnails and the list of the photographs that can be shown
-# are made by the project's own picture code (tools/generar_web.cpp). The
-# engine is compiled to WebAssembly with Debian's emscripten in DIR/wasm, a
-# CMake project of its own (web/), so that the desktop build never sees
-# emscripten.
+# CARPETA is a program folder, codigos.dat, imgs/ and respuestas/ (optional)
+# side by side; by default the sample key, from the desktop build's
+# build/programa/ (built first when it is not there). Its files are copied as
+# they are; the icons, the photographs' thumbnails and the lists of the
+# pictures that can be shown are made by the project's own picture code
+# (tools/generar_web.cpp). The engine is compiled to WebAssembly with
+# Debian's emscripten in DIR/wasm, a CMake project of its own (web/), so that
+# the desktop build never sees emscripten.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -86,6 +86,7 @@ sitio="$salida/sitio"
 rm -rf "$sitio"
 mkdir -p "$sitio"
 cp "$raiz/web/sitio/index.html" "$raiz/web/sitio/app.js" "$raiz/web/sitio/fotos.js" \
+   "$raiz/web/sitio/respuestas.js" \
    "$raiz/web/sitio/comparar.js" "$raiz/web/sitio/estilo.css" \
    "$raiz/web/sitio/manifest.webmanifest" "$sitio/"
 cp "$wasm/motor.js" "$wasm/motor.wasm" "$sitio/"
@@ -93,8 +94,14 @@ cp "$wasm/motor.js" "$wasm/motor.wasm" "$sitio/"
 cp -p "$carpeta/codigos.dat" "$sitio/"
 [ -d "$carpeta/imgs" ] && cp -rp "$carpeta/imgs" "$sitio/"
 # The desktop icon enlarged pixel by pixel (192, 512 and a maskable 512), the
-# thumbnails and fotos.json, the photographs the page may ask for.
+# thumbnails and fotos.json, the photographs the page may ask for, and the
+# answers' pictures with respuestas.json.
 QT_QPA_PLATFORM=offscreen "$generar_web" "$raiz/src/shell/tarnelo.xpm" "$carpeta" "$sitio"
+# With answers' pictures the questions are tiles: their room, kept from the
+# first paint, is that of the tiles.
+if [ "$(cat "$sitio/respuestas.json")" != "[]" ]; then
+  sed -i 's/class="lista-preguntas"/class="lista-preguntas con-imagenes"/' "$sitio/index.html"
+fi
 
 # The service worker with the list of every file to keep and a version that
 # changes with any of them.

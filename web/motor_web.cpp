@@ -6,6 +6,7 @@
 #include "consultas.h"
 #include "decodificacion.h"
 #include "especies.h"
+#include "fotosrespuestas.h"
 #include "tabla.h"
 
 #include <emscripten/bind.h>
@@ -49,6 +50,26 @@ std::string resumen(std::size_t cuenta)
 std::string rutaFoto(const std::string &nombre)
 {
     return motor::rutaRelativaFoto(nombre);
+}
+
+// Where the picture of an answer lies, relative to the page:
+// respuestas/<question>-<code>.jpg; empty for no answer.
+std::string rutaFotoRespuesta(int pregunta, int codigo)
+{
+    return motor::rutaRelativaFotoRespuesta(pregunta, codigo);
+}
+
+// The answer a file name in respuestas/ is the picture of:
+// {pregunta, codigo}, or null.
+val respuestaDeFichero(const std::string &fichero)
+{
+    const auto respuesta = motor::respuestaDeFichero(fichero);
+    if (!respuesta)
+        return val::null();
+    val resultado = val::object();
+    resultado.set("pregunta", respuesta->pregunta);
+    resultado.set("codigo", respuesta->codigo);
+    return resultado;
 }
 
 std::string entradaSinResultados()
@@ -204,6 +225,8 @@ EMSCRIPTEN_BINDINGS(tarnelo)
     emscripten::function("resumen", &resumen);
     emscripten::function("entradaSinResultados", &entradaSinResultados);
     emscripten::function("rutaFoto", &rutaFoto);
+    emscripten::function("rutaFotoRespuesta", &rutaFotoRespuesta);
+    emscripten::function("respuestaDeFichero", &respuestaDeFichero);
     emscripten::class_<Clave>("Clave")
         .constructor<std::uintptr_t, std::size_t>()
         .function("numRegistros", &Clave::numRegistros)

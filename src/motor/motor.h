@@ -12,3 +12,4 @@
 #include "tabla.h"
 #include "clavecompacta.h"
 #include "consultas.h"
+#include "fotosrespuestas.h"

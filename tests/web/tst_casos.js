@@ -1,7 +1,7 @@
 // The table of cases (tests/casos/casos.json) through the engine in
 // WebAssembly, as the page asks it: the lists, what the next question offers,
-// and where photographs lie. tests/tst_casos.cpp runs the same table through
-// the native layers.
+// where photographs lie and the names of the answers' pictures.
+// tests/tst_casos.cpp runs the same table through the native layers.
 //
 //   node tst_casos.js <folder of motor.js> <casos.json>
 'use strict';
@@ -69,6 +69,16 @@ async function main() {
     }
     for (const f of caso.fotos || [])
       comparar(caso, `foto ${f.nombre}`, motor.rutaFoto(f.nombre), f.ruta);
+    for (const r of caso.respuestas || []) {
+      const respuesta = motor.respuestaDeFichero(r.fichero);
+      comparar(caso, `respuesta de ${r.fichero}`, respuesta && [respuesta.pregunta, respuesta.codigo],
+               r.respuesta);
+      if (r.respuesta)
+        comparar(caso, `foto de ${r.respuesta}`, motor.rutaFotoRespuesta(...r.respuesta),
+                 `respuestas/${r.fichero}`);
+    }
+    for (const [pregunta, codigo] of caso.sinFoto || [])
+      comparar(caso, `sin foto ${pregunta}-${codigo}`, motor.rutaFotoRespuesta(pregunta, codigo), '');
     clave.delete();
   }
   for (const f of fallos)

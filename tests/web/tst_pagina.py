@@ -4,7 +4,9 @@
     tst_pagina.py SITIO VOLCAR_DETERMINACIONES
 
 SITIO is a site built by tools/web.sh whose key has a species without a
-photograph ("Tarnelo sine imagine"). The desktop's list and summary for each
+photograph ("Tarnelo sine imagine") and the answers' pictures but one
+(6-1.jpg, broken), so that its questions are tiles; one test reads it as a
+site without pictures, whose questions are drop-downs. The desktop's list and summary for each
 answer set come from VOLCAR_DETERMINACIONES over the site's own codigos.dat.
 The tests run in order in one browser: the last stops the server and reloads
 the page from what the service worker kept.
@@ -27,6 +29,10 @@ ESCRITORIO = {}  # six answer indices -> (list, summary), as the desktop shows t
 SIN_FOTO = 'Tarnelo sine imagine'
 SIN_RESULTADOS = '!No existe ningún Tarnelo con esas características! '
 NUM_RESPUESTAS = [8, 8, 4, 3, 4, 3]
+# The chosen index of each question, a drop-down or a group of radio buttons.
+ELEGIDAS = """return [...document.querySelectorAll('#lista-preguntas .pregunta')].map((p) =>
+    p.tagName === 'FIELDSET' ? Number(p.querySelector('input:checked').value)
+                             : p.querySelector('select').selectedIndex)"""
 
 
 def cargar_escritorio(volcador):
@@ -57,14 +63,25 @@ class Pagina(unittest.TestCase):
         return self.navegador.execute_script(codigo, *args)
 
     def responder(self, indices):
+        """As a person does: a tile tapped, or an entry of a drop-down chosen."""
         for i, indice in enumerate(indices):
-            select = Select(self.navegador.find_element(By.ID, f'c{i + 1}'))
-            if select.first_selected_option.get_attribute('index') != str(indice):
-                select.select_by_index(indice)
+            pregunta = self.navegador.find_element(By.ID, f'c{i + 1}')
+            if pregunta.tag_name == 'select':
+                select = Select(pregunta)
+                if select.first_selected_option.get_attribute('index') != str(indice):
+                    select.select_by_index(indice)
+            elif not self.navegador.find_element(By.ID, f'c{i + 1}-{indice}').is_selected():
+                self.tocar(pregunta.find_elements(By.CSS_SELECTOR, '.respuesta')[indice])
 
     def elegidas(self):
-        return tuple(self.js("return [...document.querySelectorAll('#lista-preguntas select')]"
-                             ".map((s) => s.selectedIndex)"))
+        return tuple(self.js(ELEGIDAS))
+
+    def preguntas(self):
+        """Each question's caption and its answers, as read out."""
+        return self.js("""return [...document.querySelectorAll('#lista-preguntas .pregunta')].map((p) =>
+            p.tagName === 'FIELDSET'
+                ? [p.querySelector('legend').textContent, [...p.querySelectorAll('label')].map((l) => l.textContent)]
+                : [p.querySelector('label').textContent, [...p.querySelector('select').options].map((o) => o.text)])""")
 
     def lista(self):
         return self.js("""return [...document.querySelectorAll('#lista > li')].map((li) =>
@@ -91,8 +108,7 @@ class Pagina(unittest.TestCase):
 
     def test_1_preguntas_con_sus_etiquetas(self):
         self.abrir()
-        preguntas = self.js("""return [...document.querySelectorAll('#lista-preguntas select')].map((s) =>
-            [s.labels[0].textContent, [...s.options].map((o) => o.text)])""")
+        preguntas = self.preguntas()
         self.assertEqual([len(respuestas) for _, respuestas in preguntas], NUM_RESPUESTAS)
         self.assertEqual({respuestas[0] for _, respuestas in preguntas}, {'¿?'})
         self.assertEqual(preguntas[0][0], 'Color de la cutícula en los ejemplares adultos')
@@ -100,11 +116,25 @@ class Pagina(unittest.TestCase):
         self.assertEqual(preguntas[4][1][1:], ['Sí, intensamente', 'Sí, ligeramente', 'Nada'])
         self.assertEqual(self.js("return document.getElementById('resumen').getAttribute('aria-live')"),
                          'polite')
-        # The keyboard goes through the questions in order.
-        primera = self.navegador.find_element(By.ID, 'c1')
+        # Each question a group of radio buttons, each read out as its words;
+        # the keyboard goes through the questions in order, and the arrows
+        # choose within one.
+        self.assertEqual(self.js("""return [...document.querySelectorAll('#lista-preguntas input')]
+            .filter((r) => r.type !== 'radio' || r.labels[0].textContent !== r.closest('fieldset')
+                .querySelectorAll('label')[Number(r.value)].textContent).length"""), 0)
+        primera = self.navegador.find_element(By.ID, 'c1-0')
         self.js('arguments[0].focus()', primera)
         primera.send_keys(Keys.TAB)
-        self.assertEqual(self.js('return document.activeElement.id'), 'c2')
+        self.assertEqual(self.js('return document.activeElement.id'), 'c2-0')
+        self.navegador.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.navegador.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(self.js('return document.activeElement.id'), 'c2-2')
+        self.assertEqual(self.elegidas(), (0, 2, 0, 0, 0, 0))
+        self.comprobar_lista((0, 2, 0, 0, 0, 0))
+        self.navegador.switch_to.active_element.send_keys(Keys.ARROW_LEFT)
+        self.comprobar_lista((0, 1, 0, 0, 0, 0))
+        self.navegador.find_element(By.ID, 'reiniciar').click()
+        self.esperar('document.getElementById("c2-0").checked')
 
     def test_1b_carga_lenta(self):
         """The key held back on its way: the page's frame, the questions and
@@ -123,7 +153,7 @@ class Pagina(unittest.TestCase):
         self.ancho(412, 823)
         try:
             self.navegador.get(self.servidor.url)
-            self.esperar("document.querySelectorAll('#lista-preguntas select').length === 6")
+            self.esperar("document.querySelectorAll('#lista-preguntas .pregunta').length === 6")
             cargando = self.js("""return [document.getElementById('cargando').checkVisibility(),
                 document.getElementById('cargando').textContent,
                 document.getElementById('cuenta-barra').textContent,
@@ -172,12 +202,16 @@ class Pagina(unittest.TestCase):
             sin_ella = indices[:i] + (0,) + indices[i + 1:]
             fuera = set(ESCRITORIO[sin_ella][0]) - listadas
             if fuera:
-                titulo = self.js('return arguments[0].labels[0].textContent.trim()',
-                                 self.navegador.find_element(By.ID, f'c{i + 1}'))
-                respuesta = Select(self.navegador.find_element(By.ID, f'c{i + 1}')).first_selected_option.text
+                titulo, respuestas = self.preguntas()[i]
+                titulo, respuesta = titulo.strip(), respuestas[indice]
                 esperados[f'{titulo}: {respuesta}'] = fuera
         grupos = self.grupos_casi()
         self.assertEqual({k: set(v) for k, v in grupos.items()}, esperados)
+        # Each group shows the picture of the answer it names.
+        self.assertEqual(self.js("""return [...document.querySelectorAll('.grupo-casi h3')].map((h) =>
+            h.querySelector('img').getAttribute('src'))"""),
+                         [f'respuestas/{i + 1}-{indice - 1}.jpg' for i, indice in enumerate(indices)
+                          if f'{self.preguntas()[i][0].strip()}: {self.preguntas()[i][1][indice]}' in esperados])
         # Undoing the stem's colour from there lists the species it left out.
         grupo = next(g for g in self.navegador.find_elements(By.CSS_SELECTOR, '.grupo-casi')
                      if g.find_element(By.TAG_NAME, 'h3').text.startswith('Color del pie'))
@@ -192,8 +226,8 @@ class Pagina(unittest.TestCase):
         [(answer, count line)], the dead ends' line, the whole text)."""
         return self.js("""const div = document.getElementById('pregunta-sugerida');
             const titulo = div.querySelector('strong');
-            const c = titulo ? [...document.querySelectorAll('#lista-preguntas label')]
-                .findIndex((l) => l.textContent.trim() === titulo.textContent) : null;
+            const c = titulo ? [...document.querySelectorAll('#lista-preguntas .pregunta')]
+                .findIndex((p) => p.querySelector('legend, label').textContent.trim() === titulo.textContent) : null;
             const vacias = div.querySelector('.sin-salida');
             return [c, [...div.querySelectorAll('.respuestas-sugeridas li')].map((li) =>
                         [li.querySelector('button').textContent, li.querySelector('.cuantas').textContent]),
@@ -224,7 +258,11 @@ class Pagina(unittest.TestCase):
             self.assertEqual(indices[c], 0, indices)
             # Each answer offered with the count line the list then shows;
             # those that leave nothing named apart, not offered.
-            opciones = [o.text for o in Select(self.navegador.find_element(By.ID, f'c{c + 1}')).options]
+            opciones = self.preguntas()[c][1]
+            # Each offered answer with its picture.
+            self.assertEqual(self.js("""return [...document.querySelectorAll('.respuestas-sugeridas button')]
+                .map((b) => b.querySelector('img').getAttribute('src').replace(/-\\d+\\.jpg$/, ''))"""),
+                             [f'respuestas/{c + 1}'] * len(respuestas))
             ofrecidas, muertas = [], []
             for j in range(1, len(opciones)):
                 lista, resumen = ESCRITORIO[indices[:c] + (j,) + indices[c + 1:]]
@@ -402,7 +440,7 @@ class Pagina(unittest.TestCase):
             self.assertTrue(self.en_vista('preguntas'))
 
             self.assertLessEqual(self.js('return document.documentElement.scrollWidth'), 360)
-            pequenos = self.js("""return [...document.querySelectorAll('select, button, .marcar')]
+            pequenos = self.js("""return [...document.querySelectorAll('select, button, .marcar, .respuesta')]
                 .filter((e) => e.offsetParent !== null || getComputedStyle(e).position === 'fixed')
                 .map((e) => [e.id || e.className || e.textContent, e.getBoundingClientRect().height])
                 .filter(([, alto]) => alto < 40)""")
@@ -432,6 +470,53 @@ class Pagina(unittest.TestCase):
             self.navegador.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
             self.navegador.find_element(By.ID, 'reiniciar').click()
 
+    def test_8_imagenes_de_las_respuestas(self):
+        self.abrir()
+        # Every listed picture shown in its answer's tile; the broken one
+        # (6-1.jpg) and the name of no answer (3-3.jpg) are not on the site,
+        # the tile of the one keeps its words.
+        self.esperar("[...document.querySelectorAll('.respuesta img')].every((i) => i.complete)")
+        imagenes = self.js("""return [...document.querySelectorAll('.pregunta')].map((p) =>
+            [...p.querySelectorAll('.respuesta')].map((r) => {
+                const img = r.querySelector('img');
+                return img ? img.naturalWidth > 0 && img.getAttribute('src') : null; }))""")
+        esperadas = [[None] + [f'respuestas/{c + 1}-{i}.jpg' for i in range(n - 1)]
+                     for c, n in enumerate(NUM_RESPUESTAS)]
+        esperadas[5][2] = None
+        self.assertEqual(imagenes, esperadas)
+        self.assertFalse(os.path.exists(os.path.join(SITIO, 'respuestas', '3-3.jpg')))
+        self.assertEqual(self.preguntas()[5][1][2], 'Amarillento o amarillo')
+        # Large enough to tap, and as wide as a phone's screen down to 320 pixels.
+        self.ancho(320, 740)
+        try:
+            medidas = self.js("""return [document.documentElement.scrollWidth,
+                Math.min(...[...document.querySelectorAll('.respuesta')].map((r) => r.getBoundingClientRect().width))]""")
+            self.assertLessEqual(medidas[0], 320)
+            self.assertGreaterEqual(medidas[1], 48)
+        finally:
+            self.navegador.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
+    def test_8b_sin_imagenes_como_antes(self):
+        """A key without respuestas/ (its list empty): the drop-downs, and the
+        same lists."""
+        guion = self.navegador.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
+            const fetchReal = window.fetch;
+            window.fetch = (url, ...resto) => String(url).includes('respuestas.json')
+                ? Promise.resolve(new Response('[]')) : fetchReal(url, ...resto);"""})['identifier']
+        try:
+            self.abrir()
+            self.assertEqual(self.js("return document.querySelectorAll('#lista-preguntas select').length"), 6)
+            self.assertEqual(self.js("return document.querySelectorAll('#lista-preguntas img').length"), 0)
+            self.assertEqual([len(r) for _, r in self.preguntas()], NUM_RESPUESTAS)
+            for indices in [(2, 0, 0, 0, 0, 0), (2, 1, 2, 0, 3, 0), (7, 7, 3, 2, 3, 2)]:
+                self.responder(indices)
+                self.comprobar_lista(indices)
+                self.assertEqual(self.elegidas(), indices)
+            self.assertEqual(self.js("return document.querySelectorAll('.grupo-casi img').length"), 0)
+        finally:
+            self.navegador.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': guion})
+            self.abrir()
+
     def test_9_sin_red_desde_el_service_worker(self):
         self.abrir()
         # Everything listed is kept once the worker controls the page.
@@ -447,6 +532,7 @@ class Pagina(unittest.TestCase):
         self.assertIn('/codigos.dat', guardados)
         self.assertIn(f'/imgs/{os.listdir(os.path.join(SITIO, "imgs"))[0]}', guardados)
         self.assertIn('/miniaturas/0-56.jpg', guardados)
+        self.assertIn('/respuestas/3-1.jpg', guardados)
         # A phone offers to add it to the home screen.
         self.assertEqual(self.navegador.execute_cdp_cmd('Page.getInstallabilityErrors', {}),
                          {'installabilityErrors': []})

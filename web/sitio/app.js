@@ -1,6 +1,7 @@
 // The page over the key's engine. Every rule of the data (answers and their
 // codes, the matching, the count wording, the question measure, where a
-// photograph lies) lives in the engine; this file only shows what it answers.
+// photograph or an answer's picture lies) lives in the engine; this file only
+// shows what it answers.
 'use strict';
 
 const TAMANO_BLOQUE = 200;        // entries added to the list at a time
@@ -11,14 +12,14 @@ const estado = {
   motor: null,
   clave: null,
   tabla: [],         // [{titulo, respuestas}], from the engine
-  selects: [],
+  preguntas: [],     // the six questions' controls (respuestas.js)
   cuenta: 0,         // entries of the current list
   mostradas: 0,      // how many of them are in the page
   sugerir: false,    // whether the next question has been asked for
 };
 
 function respuestasElegidas() {
-  return estado.selects.map((s) => s.selectedIndex);
+  return estado.preguntas.map((p) => p.elegida());
 }
 
 function mostrarError(texto) {
@@ -34,25 +35,13 @@ function mostrarError(texto) {
 function crearPreguntas() {
   const contenedor = $('lista-preguntas');
   contenedor.replaceChildren();
-  estado.tabla.forEach((caracteristica, i) => {
-    const div = document.createElement('div');
-    div.className = 'pregunta';
-    const label = document.createElement('label');
-    label.htmlFor = 'c' + (i + 1);
-    label.textContent = caracteristica.titulo;
-    const select = document.createElement('select');
-    select.id = 'c' + (i + 1);
-    select.name = select.id;
-    caracteristica.respuestas.forEach((texto) => select.add(new Option(texto)));
-    select.addEventListener('change', actualizar);
-    div.append(label, select);
-    contenedor.append(div);
-    estado.selects.push(select);
-  });
+  estado.preguntas = estado.tabla.map((caracteristica, c) =>
+    Respuestas.crearPregunta(caracteristica, c, actualizar));
+  contenedor.append(...estado.preguntas.map((p) => p.elemento));
 }
 
 function responder(caracteristica, indice) {
-  estado.selects[caracteristica].selectedIndex = indice;
+  estado.preguntas[caracteristica].elegir(indice);
   actualizar();
 }
 
@@ -126,7 +115,7 @@ function irA(destino) {
   if (destino === 'lista')
     seccion.focus({ preventScroll: true });
   else
-    estado.selects[0].focus({ preventScroll: true });
+    estado.preguntas[0].enfocar();
 }
 
 // The bar's button leads to the list while the list is out of view, and back
@@ -171,9 +160,12 @@ function mostrarCasi() {
     const grupo = document.createElement('div');
     grupo.className = 'grupo-casi';
     const titulo = estado.tabla[c].titulo.trim();
-    const respuesta = estado.selects[c].selectedOptions[0].text;
+    const respuesta = estado.preguntas[c].texto();
     const h3 = document.createElement('h3');
-    h3.textContent = titulo + ': ' + respuesta;
+    const img = Respuestas.imagen(c, estado.preguntas[c].elegida(), 40);
+    if (img)
+      h3.append(img);
+    h3.append(titulo + ': ' + respuesta);
     const ul = document.createElement('ul');
     for (const nombre of porRespuesta.get(c)) {
       const li = document.createElement('li');
@@ -260,7 +252,10 @@ function mostrarSugerencia() {
     const boton = document.createElement('button');
     boton.type = 'button';
     boton.className = 'boton secundario';
-    boton.textContent = texto;
+    const img = Respuestas.imagen(c, r.respuesta, 40);
+    if (img)
+      boton.append(img);
+    boton.append(texto);
     const cuantas = document.createElement('span');
     cuantas.className = 'cuantas';
     cuantas.id = 'cuantas-' + r.respuesta;
@@ -343,6 +338,7 @@ async function prepararMotor() {
   const motor = await crearMotor();
   estado.motor = motor;
   estado.tabla = motor.tabla();
+  await Respuestas.cargar((pregunta, codigo) => motor.rutaFotoRespuesta(pregunta, codigo));
   crearPreguntas();
   return motor;
 }
