@@ -147,6 +147,10 @@ class Pagina(unittest.TestCase):
             window.soltarClave = soltar;
             window.fetch = (url, ...resto) => String(url).includes('codigos.dat')
                 ? retenida.then(() => fetchReal(url, ...resto)) : fetchReal(url, ...resto);
+            // Once the service worker keeps the site, the page reads its cache.
+            const cacheReal = caches.match.bind(caches);
+            caches.match = (url, ...resto) => String(url).includes('codigos.dat')
+                ? retenida.then(() => cacheReal(url, ...resto)) : cacheReal(url, ...resto);
             window.desplazamientos = 0;
             new PerformanceObserver((l) => l.getEntries().forEach((e) => { window.desplazamientos += e.value; }))
                 .observe({type: 'layout-shift', buffered: true});"""})['identifier']
