@@ -7,20 +7,12 @@
 'use strict';
 
 const fs = require('fs');
-const path = require('path');
+const { cargarMotor, claveDe } = require('./motornode');
 
 const [carpetaMotor, tabla] = process.argv.slice(2);
 if (!carpetaMotor || !tabla) {
   console.error('uso: node tst_casos.js <carpeta de motor.js> <casos.json>');
   process.exit(2);
-}
-
-function claveDe(motor, bytes) {
-  const datos = motor._malloc(Math.max(bytes.length, 1));
-  motor.HEAPU8.set(bytes, datos);
-  const clave = new motor.Clave(datos, bytes.length);
-  motor._free(datos);
-  return clave;
 }
 
 // The page's drop-down indices of a Patron: "*" is "¿?", the first; code d
@@ -35,8 +27,7 @@ function lista(motor, clave, patron) {
 }
 
 async function main() {
-  const crearMotor = require(path.resolve(carpetaMotor, 'motor.js'));
-  const motor = await crearMotor({ wasmBinary: fs.readFileSync(path.resolve(carpetaMotor, 'motor.wasm')) });
+  const motor = await cargarMotor(carpetaMotor);
   const { casos } = JSON.parse(fs.readFileSync(tabla, 'utf8'));
 
   let filas = 0;

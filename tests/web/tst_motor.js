@@ -10,6 +10,7 @@
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const { cargarMotor, claveDe } = require('./motornode');
 
 const [carpetaMotor, volcador, ...ficheros] = process.argv.slice(2);
 if (!carpetaMotor || !volcador || ficheros.length === 0) {
@@ -32,27 +33,8 @@ function resultadoDeLaWeb(motor, clave, indices) {
   return [clave.entradas(0, cuenta).map((e) => e.nombre), motor.resumen(cuenta)];
 }
 
-// As the page reads it: piece by piece as it downloads, here in pieces of an
-// odd size, so that pieces end inside lines and line ends.
-function claveDe(motor, bytes) {
-  const lectura = new motor.LecturaClave(bytes.length);
-  const tamano = 777;
-  const datos = motor._malloc(tamano);
-  for (let i = 0; i < bytes.length; i += tamano) {
-    const trozo = bytes.subarray(i, i + tamano);
-    motor.HEAPU8.set(trozo, datos);
-    lectura.anadir(datos, trozo.length);
-  }
-  motor._free(datos);
-  const clave = lectura.terminar();
-  lectura.delete();
-  return clave;
-}
-
 async function main() {
-  const crearMotor = require(path.resolve(carpetaMotor, 'motor.js'));
-  // Node's fetch does not read local files: the module gets its bytes here.
-  const motor = await crearMotor({ wasmBinary: fs.readFileSync(path.resolve(carpetaMotor, 'motor.wasm')) });
+  const motor = await cargarMotor(carpetaMotor);
 
   let fallos = 0;
   for (const fichero of ficheros) {
