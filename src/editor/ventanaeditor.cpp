@@ -108,7 +108,13 @@ void VentanaEditor::guardarDisposicion()
                m_rejilla->horizontalHeader()->sectionSize(ModeloRejilla::kColumnaNombre));
 }
 
-VentanaEditor::~VentanaEditor() = default;
+VentanaEditor::~VentanaEditor()
+{
+    // The views read the document, a member that is gone by the time
+    // QWidget's own destructor closes the window and hides its children:
+    // they are hidden now, while the document still exists.
+    hide();
+}
 
 void VentanaEditor::crearAcciones()
 {
