@@ -91,11 +91,7 @@ int main(int argc, char **argv)
     if (args.size() == 3 && args[0] == u"--medir")
         return medir(args[1], args[2]);
 
-    QList<qint64> tamanos;
-    for (const QString &a : args)
-        tamanos.append(a.toLongLong());
-    if (tamanos.isEmpty())
-        tamanos = {10'000, 1'000'000};
+    const QList<qint64> tamanos = tamanosPedidos(args, {10'000, 1'000'000});
 
     QTemporaryDir dir;
     QTextStream out(stdout);

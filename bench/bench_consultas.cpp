@@ -69,11 +69,7 @@ int main(int argc, char **argv)
     if (args.size() == 3 && args[0] == "--medir")
         return medir(args[1], args[2]);
 
-    QList<qint64> tamanos;
-    for (const QString &a : args)
-        tamanos.append(a.toLongLong());
-    if (tamanos.isEmpty())
-        tamanos = {10'000, 1'000'000};
+    const QList<qint64> tamanos = tamanosPedidos(args, {10'000, 1'000'000});
 
     const QString escritor = QDir(QCoreApplication::applicationDirPath()).filePath("bench_determinacion");
     QTemporaryDir dir;

@@ -94,11 +94,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    QList<qint64> tamanos;
-    for (const QString &a : args)
-        tamanos.append(a.toLongLong());
-    if (tamanos.isEmpty())
-        tamanos = {10'000, 1'000'000, 10'000'000};
+    const QList<qint64> tamanos = tamanosPedidos(args, {10'000, 1'000'000, 10'000'000});
 
     QTemporaryDir dir;
     QTextStream out(stdout);

@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QList>
 #include <QProcess>
+#include <QStringList>
 #include <QTextStream>
 
 struct Medida {
@@ -56,4 +58,14 @@ inline Medida medirEnProceso(const QString &modo, const QString &ruta, int veces
             mejor = m;
     }
     return mejor;
+}
+
+// The key sizes a benchmark measures: those named on its command line, or its
+// own when none is.
+inline QList<qint64> tamanosPedidos(const QStringList &args, const QList<qint64> &porDefecto)
+{
+    QList<qint64> tamanos;
+    for (const QString &a : args)
+        tamanos.append(a.toLongLong());
+    return tamanos.isEmpty() ? porDefecto : tamanos;
 }
