@@ -121,6 +121,12 @@ struct Editor {
     QUndoStack &pila() { return ventana.documento().pila(); }
     template <typename T>
     T *hijo(const char *nombre) { return ventana.findChild<T *>(QLatin1StringView(nombre)); }
+    // A photograph on disk before the key is opened, as an author left it.
+    bool fotoEnDisco(const QString &especie, const QByteArray &jpeg)
+    {
+        QDir(carpeta.ruta()).mkpath(QStringLiteral("imgs"));
+        return carpeta.escribir(QStringLiteral("imgs/%1.jpg").arg(especie), jpeg);
+    }
     QStringList fotos() const
     {
         return QDir(carpeta.fichero(QStringLiteral("imgs"))).entryList(QDir::Files);
@@ -452,9 +458,8 @@ private slots:
         QFETCH(QMessageBox::ButtonRole, respuesta);
         QFETCH(QStringList, despues);
         Editor e;
-        QVERIFY(QDir(e.carpeta.ruta()).mkdir(QStringLiteral("imgs")));
         const QByteArray jpeg = codificada("JPEG");
-        QVERIFY(e.carpeta.escribir(QStringLiteral("imgs/Tarnelo alfa.jpg"), jpeg));
+        QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo alfa"), jpeg));
         QVERIFY(e.abrir());
         e.ventana.elegirFila(1);
         QVERIFY(e.hijo<PanelFoto>("panelFoto")->hayFoto());
@@ -521,9 +526,8 @@ private slots:
         const QByteArray alfa = codificada("JPEG");
         const QByteArray beta = jpegDeColor(Qt::darkRed);
         const QByteArray nueva = jpegDeColor(Qt::darkGreen);
-        QVERIFY(QDir(e.carpeta.ruta()).mkdir(QStringLiteral("imgs")));
-        QVERIFY(e.carpeta.escribir(QStringLiteral("imgs/Tarnelo alfa.jpg"), alfa));
-        QVERIFY(e.carpeta.escribir(QStringLiteral("imgs/Tarnelo beta.jpg"), beta));
+        QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo alfa"), alfa));
+        QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo beta"), beta));
         QVERIFY(e.abrir());
         const Ficheros antes = ficherosDe(e.carpeta.ruta());
         QTemporaryDir fuera;
@@ -685,9 +689,8 @@ private slots:
         QFETCH(QMessageBox::ButtonRole, respuesta);
         QFETCH(bool, guardada);
         Editor e;
-        QVERIFY(QDir(e.carpeta.ruta()).mkdir(QStringLiteral("imgs")));
         const QByteArray alfa = codificada("JPEG");
-        QVERIFY(e.carpeta.escribir(QStringLiteral("imgs/Tarnelo alfa.jpg"), alfa));
+        QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo alfa"), alfa));
         QVERIFY(e.abrir());
         const Ficheros antes = ficherosDe(e.carpeta.ruta());
         RespuestasModales renombrar;
