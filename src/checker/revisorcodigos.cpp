@@ -78,6 +78,33 @@ QString pistaDeDesplazamiento(const EspacioCodigos &espacio, QByteArrayView regi
     return {};
 }
 
+// The name as names that differ only in case or spaces share it: Qt's
+// simplified().toCaseFolded(). Most names are ASCII and lower-case Latin-1
+// letters, which fold to themselves and hold no other space than ASCII's;
+// those are folded here in one pass, cheaper than Qt's two over a key of
+// many species.
+QString formaComparable(const QString &nombre)
+{
+    QString forma(nombre.size(), Qt::Uninitialized);
+    QChar *fin = forma.data();
+    bool espacio = false;
+    for (const QChar c : nombre) {
+        const char16_t u = c.unicode();
+        if (u == ' ' || (u >= '\t' && u <= '\r')) {
+            espacio = fin != forma.constData();
+            continue;
+        }
+        if (u >= 0x80 && (u < 0xDF || u > 0xFF))
+            return nombre.simplified().toCaseFolded();
+        if (espacio)
+            *fin++ = u' ';
+        espacio = false;
+        *fin++ = u >= 'A' && u <= 'Z' ? QChar(char16_t(u + ('a' - 'A'))) : c;
+    }
+    forma.truncate(fin - forma.constData());
+    return forma;
+}
+
 } // namespace
 
 RevisorCodigos::RevisorCodigos(const EspacioCodigos &espacio, Hallazgos &hallazgos)
@@ -184,14 +211,13 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
     m_especiesPorHash.insert(hash, indice);
     EspecieLeida nueva;
     nueva.bytes = nombre.toByteArray();
-    nueva.nombre = decodificarNombre(nombre);
+    nueva.nombre = desdeUtf8(texto);
     nueva.primeraLinea = numero;
     nueva.combinaciones = QBitArray(m_espacio.numCombinaciones());
     for (const ProblemaDeNombre &p : problemasDelNombre(nombre))
         m_hallazgos.anotar(p.tipo, kFicheroCodigos, numero, [&] { return p.mensaje; });
     m_lectura.especies.append(nueva);
     m_textos.push_back(texto);
-    m_lineaDeRegistro.append(QHash<quint64, qint64>());
     return indice;
 }
 
@@ -269,15 +295,15 @@ void RevisorCodigos::anotarSiRepetido(QByteArrayView registro, qint64 numero, in
 {
     // The six code bytes; the name is the species' own, and the separator is
     // never read.
-    quint64 clave = 0;
-    std::memcpy(&clave, registro.data(), kNumCaracteristicas);
-    QHash<quint64, qint64> &lineaDeRegistro = m_lineaDeRegistro[indice];
-    const auto donde = lineaDeRegistro.constFind(clave);
-    if (donde == lineaDeRegistro.cend()) {
-        lineaDeRegistro.insert(clave, numero);
+    RegistroDeEspecie clave{indice, 0};
+    std::memcpy(&clave.codigos, registro.data(), kNumCaracteristicas);
+    // Lines count from 1: a 0 is a record not seen before.
+    qint64 &primera = m_lineaDeRegistro[clave];
+    if (primera == 0) {
+        primera = numero;
         return;
     }
-    const qint64 anterior = *donde;
+    const qint64 anterior = primera;
     m_hallazgos.anotar(TipoHallazgo::RegistroRepetido, kFicheroCodigos, numero, [&] {
         return QStringLiteral("registro repetido: los mismos códigos y el mismo nombre que en la "
                               "línea %1").arg(anterior);
@@ -348,7 +374,7 @@ void RevisorCodigos::anotarNombresParecidos()
     QHash<QString, int> primeraConForma;
     for (int e = 0; e < m_lectura.especies.size(); ++e) {
         const EspecieLeida &especie = m_lectura.especies[e];
-        const QString forma = especie.nombre.simplified().toCaseFolded();
+        const QString forma = formaComparable(especie.nombre);
         const int primera = primeraConForma.value(forma, -1);
         if (primera < 0) {
             primeraConForma.insert(forma, e);

@@ -83,8 +83,18 @@ private:
     QMultiHash<size_t, int> m_especiesPorHash;
     std::vector<std::string> m_textos;
     int m_especieAnterior = -1;
-    // Per species: the line of each distinct record, by its six code bytes.
-    QList<QHash<quint64, qint64>> m_lineaDeRegistro;
+    // The line of each distinct record of a species: one table for all, as a
+    // key of many species holds a few records each.
+    struct RegistroDeEspecie {
+        int especie;
+        quint64 codigos; // its six code bytes
+        friend bool operator==(const RegistroDeEspecie &, const RegistroDeEspecie &) = default;
+        friend size_t qHash(const RegistroDeEspecie &r, size_t semilla = 0)
+        {
+            return qHashMulti(semilla, r.especie, r.codigos);
+        }
+    };
+    QHash<RegistroDeEspecie, qint64> m_lineaDeRegistro;
 
     unsigned m_primerFin = 0;
     qint64 m_lineaPrimerFin = 0;
