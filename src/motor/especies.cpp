@@ -124,15 +124,21 @@ std::string rutaRelativaFoto(std::string_view nombre)
 std::string citar(std::string_view nombre)
 {
     std::string texto = "«";
+    texto.reserve(nombre.size() + 8);
+    // The characters between two controls are copied in one go.
+    std::size_t tramo = 0;
     for (std::size_t i = 0; i < nombre.size();) {
         const Caracter c = caracterEn(nombre, i);
-        if (esControl(c.codigo, false))
+        if (esControl(c.codigo, false)) {
+            texto += nombre.substr(tramo, i - tramo);
             texto += puntoDeCodigo(c.codigo);
-        else
-            texto += nombre.substr(i, c.bytes);
+            tramo = i + c.bytes;
+        }
         i += c.bytes;
     }
-    return texto + "»";
+    texto += nombre.substr(tramo);
+    texto += "»";
+    return texto;
 }
 
 bool sirveParaFoto(std::string_view nombre)
