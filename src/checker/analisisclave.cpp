@@ -177,6 +177,19 @@ PoderDeCaracteristica poderDe(const InformeClave &informe, int i, int numCodigos
     return poder;
 }
 
+// Every combination of every species as a specimen, species by species, in
+// the engine's compact form: a key of many species has hundreds of thousands.
+std::vector<motor::EjemplarCompacto> ejemplaresDe(const std::vector<std::vector<int>> &combinaciones,
+                                                  const EspacioCodigos &espacio)
+{
+    std::vector<motor::EjemplarCompacto> ejemplares;
+    for (size_t e = 0; e < combinaciones.size(); ++e) {
+        for (const int c : combinaciones[e])
+            ejemplares.push_back({std::uint32_t(e), motor::empaquetar(espacio.codigosDe(c))});
+    }
+    return ejemplares;
+}
+
 } // namespace
 
 InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &espacio)
@@ -204,7 +217,7 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
 
     anotarSeparabilidad(informe, combinaciones, especiesCon);
 
-    const std::vector<motor::Ejemplar> ejemplares = motor::ejemplaresDe(combinaciones, espacio);
+    const std::vector<motor::EjemplarCompacto> ejemplares = ejemplaresDe(combinaciones, espacio);
     informe.preguntas = motor::preguntasHastaUnaEspecie(ejemplares);
     for (int i = 0; i < kNumCaracteristicas; ++i) {
         informe.caracteristicas[i] = poderDe(informe, i, espacio.numCodigos(i));

@@ -72,4 +72,10 @@ struct CifrasDePreguntas {
 
 CifrasDePreguntas preguntasHastaUnaEspecie(const std::vector<Ejemplar> &ejemplares);
 
+// The same two over compact specimens, grouped and weighed as mejorPregunta
+// takes them: the same figures, from a quarter of the memory (a key of a
+// region's hundreds of thousands of species).
+double gananciaDeInformacion(const std::vector<EjemplarCompacto> &ejemplares, int i);
+CifrasDePreguntas preguntasHastaUnaEspecie(const std::vector<EjemplarCompacto> &ejemplares);
+
 } // namespace motor
