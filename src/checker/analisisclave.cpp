@@ -19,6 +19,7 @@ namespace {
 QList<int> combinacionesDe(const QBitArray &bits)
 {
     QList<int> lista;
+    lista.reserve(bits.count(true));
     const auto *bytes = reinterpret_cast<const unsigned char *>(bits.bits());
     for (qsizetype b = 0; b * 8 < bits.size(); ++b) {
         for (unsigned byte = bytes[b]; byte != 0; byte &= byte - 1)

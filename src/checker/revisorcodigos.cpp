@@ -197,7 +197,7 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
 {
     // A species is its name as a text, however the bytes spell it.
     const std::string_view bytes(nombre.data(), std::size_t(nombre.size()));
-    const std::string texto = motor::especieDeNombre(bytes);
+    std::string texto = motor::especieDeNombre(bytes);
     const size_t hash = qHash(QByteArrayView(texto.data(), qsizetype(texto.size())));
     for (auto it = m_especiesPorHash.constFind(hash);
          it != m_especiesPorHash.cend() && it.key() == hash; ++it) {
@@ -214,10 +214,11 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
     nueva.nombre = desdeUtf8(texto);
     nueva.primeraLinea = numero;
     nueva.combinaciones = QBitArray(m_espacio.numCombinaciones());
-    for (const ProblemaDeNombre &p : problemasDelNombre(nombre))
+    const QList<ProblemaDeNombre> problemas = problemasDelNombre(nombre);
+    for (const ProblemaDeNombre &p : problemas)
         m_hallazgos.anotar(p.tipo, kFicheroCodigos, numero, [&] { return p.mensaje; });
     m_lectura.especies.append(nueva);
-    m_textos.push_back(texto);
+    m_textos.push_back(std::move(texto));
     return indice;
 }
 
@@ -396,10 +397,10 @@ void RevisorCodigos::anotarEspaciosEnNombres(const QSet<int> &yaExplicadas)
     for (int e = 0; e < m_lectura.especies.size(); ++e) {
         if (yaExplicadas.contains(e))
             continue;
-        const EspecieLeida &especie = m_lectura.especies[e];
-        const QString aviso = avisoDeEspacios(especie.nombre);
-        if (!aviso.isEmpty())
+        // From the name's text as kept: no conversion for each species.
+        const std::string aviso = motor::avisoDeEspacios(m_textos[size_t(e)]);
+        if (!aviso.empty())
             m_hallazgos.anotar(TipoHallazgo::EspaciosEnNombre, kFicheroCodigos,
-                               especie.primeraLinea, [&] { return aviso; });
+                               m_lectura.especies[e].primeraLinea, [&] { return desdeUtf8(aviso); });
     }
 }

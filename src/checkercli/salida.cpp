@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <bit>
@@ -84,18 +85,32 @@ QStringList textosDeCombinaciones(const QList<int> &combinaciones, qsizetype max
 // What the report writes again and again, worked out once: on a key of many
 // species it cites most names several times, and runs to megabytes.
 struct TextosDelInforme {
-    std::vector<std::string> citas; // per species, UTF-8
     std::array<std::string, kNumCaracteristicas> titulos;
     mutable std::vector<std::string> combinaciones; // per number, as first asked
 
     explicit TextosDelInforme(const InformeClave &informe)
     {
-        citas.reserve(size_t(informe.especies.size()));
-        for (const FichaEspecie &ficha : informe.especies)
-            citas.push_back(motor::citar(ficha.nombre.toStdString()));
+        // One after another in one text: hundreds of thousands of small
+        // ones would cost more to free than to write.
+        finDeCita.reserve(size_t(informe.especies.size()) + 1);
+        finDeCita.push_back(0);
+        QStringEncoder aUtf8(QStringEncoder::Utf8);
+        std::string utf8;
+        for (const FichaEspecie &ficha : informe.especies) {
+            utf8.resize(size_t(aUtf8.requiredSpace(ficha.nombre.size())));
+            utf8.resize(size_t(aUtf8.appendToBuffer(utf8.data(), ficha.nombre) - utf8.data()));
+            citas += motor::citar(utf8);
+            finDeCita.push_back(citas.size());
+        }
         for (int i = 0; i < kNumCaracteristicas; ++i)
             titulos[size_t(i)] = tituloDe(i).toStdString();
         combinaciones.resize(size_t(espacio().numCombinaciones()));
+    }
+
+    std::string_view cita(int e) const
+    {
+        return std::string_view(citas).substr(finDeCita[size_t(e)],
+                                              finDeCita[size_t(e) + 1] - finDeCita[size_t(e)]);
     }
 
     const std::string &combinacion(int c) const
@@ -105,6 +120,10 @@ struct TextosDelInforme {
             texto = espacio().textoDeCombinacion(c).toStdString();
         return texto;
     }
+
+private:
+    std::string citas; // every species' name as the report quotes it
+    std::vector<size_t> finDeCita;
 };
 
 // "a", "a y b", "a, b y c", each part written by escribir(k).
@@ -124,7 +143,7 @@ void escribirNombres(EscrituraTexto &salida, const TextosDelInforme &textos,
 {
     enumerarEn(salida, especies.size() + (sinNombrar > 0 ? 1 : 0), [&](qsizetype k) {
         if (k < especies.size())
-            salida << textos.citas[size_t(especies[k])];
+            salida << textos.cita(especies[k]);
         else
             salida << sinNombrar << (sinNombrar == 1 ? " especie más" : " especies más");
     });
@@ -133,7 +152,7 @@ void escribirNombres(EscrituraTexto &salida, const TextosDelInforme &textos,
 void escribirEspecie(EscrituraTexto &salida, const FichaEspecie &ficha,
                      const TextosDelInforme &textos, int e)
 {
-    salida << "  " << textos.citas[size_t(e)] << " (línea " << ficha.linea << ", "
+    salida << "  " << textos.cita(e) << " (línea " << ficha.linea << ", "
            << ficha.registros << (ficha.registros == 1 ? " registro" : " registros") << "): ";
     if (ficha.combinaciones.isEmpty()) {
         salida << "ningún registro con seis códigos válidos; queda fuera del análisis.\n";
@@ -195,7 +214,7 @@ void escribirSeparabilidad(EscrituraTexto &salida, const InformeClave &informe,
         if (!ficha.nuncaSola)
             continue;
         alguna = true;
-        salida << "  " << textos.citas[size_t(e)] << ": ";
+        salida << "  " << textos.cita(e) << ": ";
         if (ficha.contenidaEn.isEmpty()) {
             salida << "cada una la tiene alguna otra especie, ninguna todas.\n";
             continue;
