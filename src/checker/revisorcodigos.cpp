@@ -197,18 +197,13 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
 {
     // A species is its name as a text, however the bytes spell it.
     const std::string_view bytes(nombre.data(), std::size_t(nombre.size()));
-    std::string texto = motor::especieDeNombre(bytes);
-    const size_t hash = qHash(QByteArrayView(texto.data(), qsizetype(texto.size())));
-    for (auto it = m_especiesPorHash.constFind(hash);
-         it != m_especiesPorHash.cend() && it.key() == hash; ++it) {
-        if (texto != m_textos[*it])
-            continue;
-        anotarSiOtraCodificacion(*it, nombre, numero);
-        return *it;
+    const std::string texto = motor::especieDeNombre(bytes);
+    if (const int encontrada = m_textos.buscar(texto); encontrada >= 0) {
+        anotarSiOtraCodificacion(encontrada, nombre, numero);
+        return encontrada;
     }
 
     const int indice = int(m_lectura.especies.size());
-    m_especiesPorHash.insert(hash, indice);
     EspecieLeida nueva;
     nueva.bytes = nombre.toByteArray();
     nueva.nombre = desdeUtf8(texto);
@@ -218,7 +213,7 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
     for (const ProblemaDeNombre &p : problemas)
         m_hallazgos.anotar(p.tipo, kFicheroCodigos, numero, [&] { return p.mensaje; });
     m_lectura.especies.append(nueva);
-    m_textos.push_back(std::move(texto));
+    m_textos.anadir(texto);
     return indice;
 }
 
@@ -296,15 +291,11 @@ void RevisorCodigos::anotarSiRepetido(QByteArrayView registro, qint64 numero, in
 {
     // The six code bytes; the name is the species' own, and the separator is
     // never read.
-    RegistroDeEspecie clave{indice, 0};
-    std::memcpy(&clave.codigos, registro.data(), kNumCaracteristicas);
-    // Lines count from 1: a 0 is a record not seen before.
-    qint64 &primera = m_lineaDeRegistro[clave];
-    if (primera == 0) {
-        primera = numero;
+    quint64 codigos = 0;
+    std::memcpy(&codigos, registro.data(), kNumCaracteristicas);
+    const qint64 anterior = m_registrosVistos.anterior(indice, codigos, numero);
+    if (anterior == 0)
         return;
-    }
-    const qint64 anterior = primera;
     m_hallazgos.anotar(TipoHallazgo::RegistroRepetido, kFicheroCodigos, numero, [&] {
         return QStringLiteral("registro repetido: los mismos códigos y el mismo nombre que en la "
                               "línea %1").arg(anterior);
@@ -398,7 +389,7 @@ void RevisorCodigos::anotarEspaciosEnNombres(const QSet<int> &yaExplicadas)
         if (yaExplicadas.contains(e))
             continue;
         // From the name's text as kept: no conversion for each species.
-        const std::string aviso = motor::avisoDeEspacios(m_textos[size_t(e)]);
+        const std::string aviso = motor::avisoDeEspacios(m_textos.texto(e));
         if (!aviso.empty())
             m_hallazgos.anotar(TipoHallazgo::EspaciosEnNombre, kFicheroCodigos,
                                m_lectura.especies[e].primeraLinea, [&] { return desdeUtf8(aviso); });

@@ -4,6 +4,7 @@
 #include "hallazgos.h"
 #include "lectorcodigos.h"
 #include "listadosrepetidos.h"
+#include "tablasrevisor.h"
 
 #include <QBitArray>
 #include <QByteArray>
@@ -79,22 +80,10 @@ private:
     LecturaCodigos m_lectura;
     ListadosRepetidos m_listados;
 
-    // Species by the hash of their name's text, and that text (UTF-8).
-    QMultiHash<size_t, int> m_especiesPorHash;
-    std::vector<std::string> m_textos;
+    // Species by their name's text (UTF-8).
+    TextosDeEspecies m_textos;
     int m_especieAnterior = -1;
-    // The line of each distinct record of a species: one table for all, as a
-    // key of many species holds a few records each.
-    struct RegistroDeEspecie {
-        int especie;
-        quint64 codigos; // its six code bytes
-        friend bool operator==(const RegistroDeEspecie &, const RegistroDeEspecie &) = default;
-        friend size_t qHash(const RegistroDeEspecie &r, size_t semilla = 0)
-        {
-            return qHashMulti(semilla, r.especie, r.codigos);
-        }
-    };
-    QHash<RegistroDeEspecie, qint64> m_lineaDeRegistro;
+    RegistrosVistos m_registrosVistos;
 
     unsigned m_primerFin = 0;
     qint64 m_lineaPrimerFin = 0;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The two tables the reading of a code file looks something up in for every
+// record. A key of a region holds hundreds of thousands of species of a few
+// records each: a node, a string or a hash per species would cost more to
+// allocate, reach and free than the rest of the check. These keep everything
+// in a few flat arrays, each species' entries near one another.
+
+// The species by their name's text.
+class TextosDeEspecies
+{
+public:
+    // The number of the species whose text this is, or -1.
+    int buscar(std::string_view texto) const;
+    // Adds the next species (0, 1, 2…), of a text not found.
+    void anadir(std::string_view texto);
+    std::string_view texto(int especie) const;
+
+private:
+    static size_t hashDe(std::string_view texto);
+    void crecer();
+
+    std::string m_textos;         // one after another
+    std::vector<size_t> m_inicio; // of each species' text, and the end of the last
+    std::vector<int> m_huecos;    // species numbers by hash, -1 where free
+};
+
+// The first line of each distinct record (its six code bytes) of each species.
+class RegistrosVistos
+{
+public:
+    // The line of the earlier record of this species with these code bytes;
+    // 0 when there is none, and then this line is kept as its first.
+    qint64 anterior(int especie, quint64 codigos, qint64 linea);
+
+private:
+    struct Entrada {
+        quint64 codigos = 0;
+        qint64 linea = 0;
+        int especie = -1; // -1: free
+    };
+    void crecer();
+    size_t huecoDe(int especie, quint64 codigos) const;
+
+    std::vector<Entrada> m_entradas = std::vector<Entrada>(1024);
+    size_t m_usadas = 0;
+};
