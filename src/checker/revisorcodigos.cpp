@@ -78,31 +78,38 @@ QString pistaDeDesplazamiento(const EspacioCodigos &espacio, QByteArrayView regi
     return {};
 }
 
-// The name as names that differ only in case or spaces share it: Qt's
-// simplified().toCaseFolded(). Most names are ASCII and lower-case Latin-1
-// letters, which fold to themselves and hold no other space than ASCII's;
-// those are folded here in one pass, cheaper than Qt's two over a key of
-// many species.
-QString formaComparable(const QString &nombre)
+// A name's text (UTF-8) as names that differ only in case or spaces share
+// it: Qt's simplified().toCaseFolded(). Most names are ASCII and lower-case
+// Latin-1 letters, which fold to themselves and hold no other space than
+// ASCII's; those are folded here in one pass, cheaper than Qt's two over a
+// key of many species.
+void formaComparable(std::string_view texto, std::string &forma)
 {
-    QString forma(nombre.size(), Qt::Uninitialized);
-    QChar *fin = forma.data();
+    forma.clear();
     bool espacio = false;
-    for (const QChar c : nombre) {
-        const char16_t u = c.unicode();
-        if (u == ' ' || (u >= '\t' && u <= '\r')) {
-            espacio = fin != forma.constData();
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const auto b = static_cast<unsigned char>(texto[i]);
+        if (b == ' ' || (b >= '\t' && b <= '\r')) {
+            espacio = !forma.empty();
             continue;
         }
-        if (u >= 0x80 && (u < 0xDF || u > 0xFF))
-            return nombre.simplified().toCaseFolded();
+        // U+00DF to U+00FF: 0xC3 0x9F to 0xC3 0xBF.
+        const bool minusculaLatina = b == 0xC3 && i + 1 < texto.size()
+                                     && static_cast<unsigned char>(texto[i + 1]) >= 0x9F;
+        if (b >= 0x80 && !minusculaLatina) {
+            forma = QString::fromUtf8(texto.data(), qsizetype(texto.size()))
+                        .simplified()
+                        .toCaseFolded()
+                        .toStdString();
+            return;
+        }
         if (espacio)
-            *fin++ = u' ';
+            forma += ' ';
         espacio = false;
-        *fin++ = u >= 'A' && u <= 'Z' ? QChar(char16_t(u + ('a' - 'A'))) : c;
+        if (minusculaLatina)
+            forma += texto[i++];
+        forma += b >= 'A' && b <= 'Z' ? char(b + ('a' - 'A')) : texto[i];
     }
-    forma.truncate(fin - forma.constData());
-    return forma;
 }
 
 } // namespace
@@ -363,16 +370,19 @@ void RevisorCodigos::anotarRegistrosSeparados()
 
 void RevisorCodigos::anotarNombresParecidos()
 {
-    QHash<QString, int> primeraConForma;
+    TextosNumerados formas;
+    std::vector<int> primeraConForma;
+    std::string forma;
     for (int e = 0; e < m_lectura.especies.size(); ++e) {
-        const EspecieLeida &especie = m_lectura.especies[e];
-        const QString forma = formaComparable(especie.nombre);
-        const int primera = primeraConForma.value(forma, -1);
-        if (primera < 0) {
-            primeraConForma.insert(forma, e);
+        formaComparable(m_textos.texto(e), forma);
+        const int f = formas.buscar(forma);
+        if (f < 0) {
+            formas.anadir(forma);
+            primeraConForma.push_back(e);
             continue;
         }
-        const EspecieLeida &otra = m_lectura.especies[primera];
+        const EspecieLeida &especie = m_lectura.especies[e];
+        const EspecieLeida &otra = m_lectura.especies[primeraConForma[size_t(f)]];
         m_hallazgos.anotar(TipoHallazgo::NombresParecidos, kFicheroCodigos,
                            especie.primeraLinea, [&] {
             return QStringLiteral("%1 solo difiere de %2 (línea %3) en mayúsculas o espacios: el "

@@ -32,6 +32,9 @@ struct EspecieLeida {
     int patronRepetido = -1;   // see ListadosRepetidos; -1 when listed once under every Patron
     bool enDosCodificaciones = false; // some record spells the name in the other encoding
 };
+// Qt's containers and plain values: moved in memory as they are when a list
+// of hundreds of thousands grows.
+Q_DECLARE_TYPEINFO(EspecieLeida, Q_RELOCATABLE_TYPE);
 
 struct LecturaCodigos {
     qint64 lineas = 0;
@@ -81,7 +84,7 @@ private:
     ListadosRepetidos m_listados;
 
     // Species by their name's text (UTF-8).
-    TextosDeEspecies m_textos;
+    TextosNumerados m_textos;
     int m_especieAnterior = -1;
     RegistrosVistos m_registrosVistos;
 

@@ -12,18 +12,18 @@ size_t mezclar(quint64 x)
 
 } // namespace
 
-size_t TextosDeEspecies::hashDe(std::string_view texto)
+size_t TextosNumerados::hashDe(std::string_view texto)
 {
     return std::hash<std::string_view>()(texto);
 }
 
-std::string_view TextosDeEspecies::texto(int especie) const
+std::string_view TextosNumerados::texto(int numero) const
 {
-    const auto e = size_t(especie);
+    const auto e = size_t(numero);
     return std::string_view(m_textos).substr(m_inicio[e], m_inicio[e + 1] - m_inicio[e]);
 }
 
-int TextosDeEspecies::buscar(std::string_view texto) const
+int TextosNumerados::buscar(std::string_view texto) const
 {
     if (m_huecos.empty())
         return -1;
@@ -35,7 +35,7 @@ int TextosDeEspecies::buscar(std::string_view texto) const
     return -1;
 }
 
-void TextosDeEspecies::anadir(std::string_view texto)
+void TextosNumerados::anadir(std::string_view texto)
 {
     if (m_inicio.empty())
         m_inicio.push_back(0);
@@ -53,7 +53,7 @@ void TextosDeEspecies::anadir(std::string_view texto)
     m_huecos[i] = int(especies - 1);
 }
 
-void TextosDeEspecies::crecer()
+void TextosNumerados::crecer()
 {
     m_huecos.assign(std::max<size_t>(1024, m_huecos.size() * 2), -1);
     const size_t mascara = m_huecos.size() - 1;

@@ -12,23 +12,24 @@
 // allocate, reach and free than the rest of the check. These keep everything
 // in a few flat arrays, each species' entries near one another.
 
-// The species by their name's text.
-class TextosDeEspecies
+// Distinct texts numbered 0, 1, 2… as they are added: the species by their
+// name's text, say.
+class TextosNumerados
 {
 public:
-    // The number of the species whose text this is, or -1.
+    // The number of this text, or -1.
     int buscar(std::string_view texto) const;
-    // Adds the next species (0, 1, 2…), of a text not found.
+    // Adds a text not found, with the next number.
     void anadir(std::string_view texto);
-    std::string_view texto(int especie) const;
+    std::string_view texto(int numero) const;
 
 private:
     static size_t hashDe(std::string_view texto);
     void crecer();
 
     std::string m_textos;         // one after another
-    std::vector<size_t> m_inicio; // of each species' text, and the end of the last
-    std::vector<int> m_huecos;    // species numbers by hash, -1 where free
+    std::vector<size_t> m_inicio; // of each text, and the end of the last
+    std::vector<int> m_huecos;    // numbers by hash, -1 where free
 };
 
 // The first line of each distinct record (its six code bytes) of each species.
