@@ -18,14 +18,15 @@ namespace {
 // The numbers of the combinations set in a species' bit set, ascending.
 QList<int> combinacionesDe(const QBitArray &bits)
 {
-    QList<int> lista;
-    lista.reserve(bits.count(true));
+    // Gathered first where they cost no allocation: most species have few.
+    thread_local std::vector<int> numeros;
+    numeros.clear();
     const auto *bytes = reinterpret_cast<const unsigned char *>(bits.bits());
     for (qsizetype b = 0; b * 8 < bits.size(); ++b) {
         for (unsigned byte = bytes[b]; byte != 0; byte &= byte - 1)
-            lista.append(int(b * 8) + std::countr_zero(byte));
+            numeros.push_back(int(b * 8) + std::countr_zero(byte));
     }
-    return lista;
+    return QList<int>(numeros.cbegin(), numeros.cend());
 }
 
 // The combinations of the product of the codes it uses that it lacks,

@@ -85,12 +85,14 @@ QString pistaDeDesplazamiento(const EspacioCodigos &espacio, QByteArrayView regi
 // key of many species.
 void formaComparable(std::string_view texto, std::string &forma)
 {
-    forma.clear();
+    // Never longer than the text.
+    forma.resize(texto.size());
+    char *fin = forma.data();
     bool espacio = false;
     for (size_t i = 0; i < texto.size(); ++i) {
         const auto b = static_cast<unsigned char>(texto[i]);
         if (b == ' ' || (b >= '\t' && b <= '\r')) {
-            espacio = !forma.empty();
+            espacio = fin != forma.data();
             continue;
         }
         // U+00DF to U+00FF: 0xC3 0x9F to 0xC3 0xBF.
@@ -104,12 +106,13 @@ void formaComparable(std::string_view texto, std::string &forma)
             return;
         }
         if (espacio)
-            forma += ' ';
+            *fin++ = ' ';
         espacio = false;
         if (minusculaLatina)
-            forma += texto[i++];
-        forma += b >= 'A' && b <= 'Z' ? char(b + ('a' - 'A')) : texto[i];
+            *fin++ = texto[i++];
+        *fin++ = b >= 'A' && b <= 'Z' ? char(b + ('a' - 'A')) : texto[i];
     }
+    forma.resize(size_t(fin - forma.data()));
 }
 
 } // namespace
@@ -205,12 +208,13 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
     // A species is its name as a text, however the bytes spell it.
     const std::string_view bytes(nombre.data(), std::size_t(nombre.size()));
     const std::string texto = motor::especieDeNombre(bytes);
-    if (const int encontrada = m_textos.buscar(texto); encontrada >= 0) {
-        anotarSiOtraCodificacion(encontrada, nombre, numero);
-        return encontrada;
+    bool nuevo = false;
+    const int indice = m_textos.numerar(texto, nuevo);
+    if (!nuevo) {
+        anotarSiOtraCodificacion(indice, nombre, numero);
+        return indice;
     }
 
-    const int indice = int(m_lectura.especies.size());
     EspecieLeida nueva;
     nueva.bytes = nombre.toByteArray();
     nueva.nombre = desdeUtf8(texto);
@@ -220,7 +224,6 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
     for (const ProblemaDeNombre &p : problemas)
         m_hallazgos.anotar(p.tipo, kFicheroCodigos, numero, [&] { return p.mensaje; });
     m_lectura.especies.append(nueva);
-    m_textos.anadir(texto);
     return indice;
 }
 
@@ -375,9 +378,9 @@ void RevisorCodigos::anotarNombresParecidos()
     std::string forma;
     for (int e = 0; e < m_lectura.especies.size(); ++e) {
         formaComparable(m_textos.texto(e), forma);
-        const int f = formas.buscar(forma);
-        if (f < 0) {
-            formas.anadir(forma);
+        bool nueva = false;
+        const int f = formas.numerar(forma, nueva);
+        if (nueva) {
             primeraConForma.push_back(e);
             continue;
         }

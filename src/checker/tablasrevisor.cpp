@@ -12,53 +12,47 @@ size_t mezclar(quint64 x)
 
 } // namespace
 
-size_t TextosNumerados::hashDe(std::string_view texto)
-{
-    return std::hash<std::string_view>()(texto);
-}
-
 std::string_view TextosNumerados::texto(int numero) const
 {
     const auto e = size_t(numero);
     return std::string_view(m_textos).substr(m_inicio[e], m_inicio[e + 1] - m_inicio[e]);
 }
 
-int TextosNumerados::buscar(std::string_view texto) const
+size_t TextosNumerados::hueco(std::string_view texto, size_t hash) const
 {
-    if (m_huecos.empty())
-        return -1;
     const size_t mascara = m_huecos.size() - 1;
-    for (size_t i = hashDe(texto) & mascara; m_huecos[i] >= 0; i = (i + 1) & mascara) {
-        if (this->texto(m_huecos[i]) == texto)
-            return m_huecos[i];
-    }
-    return -1;
+    size_t i = hash & mascara;
+    while (m_huecos[i] >= 0
+           && (m_hashes[size_t(m_huecos[i])] != hash || this->texto(m_huecos[i]) != texto))
+        i = (i + 1) & mascara;
+    return i;
 }
 
-void TextosNumerados::anadir(std::string_view texto)
+int TextosNumerados::numerar(std::string_view texto, bool &nuevo)
 {
-    if (m_inicio.empty())
-        m_inicio.push_back(0);
+    if (m_huecos.empty())
+        crecer();
+    const size_t hash = std::hash<std::string_view>()(texto);
+    const size_t i = hueco(texto, hash);
+    nuevo = m_huecos[i] < 0;
+    if (!nuevo)
+        return m_huecos[i];
+    const int numero = int(m_hashes.size());
     m_textos += texto;
     m_inicio.push_back(m_textos.size());
-    const size_t especies = m_inicio.size() - 1;
-    if (especies * 2 > m_huecos.size()) {
+    m_hashes.push_back(hash);
+    m_huecos[i] = numero;
+    if (m_hashes.size() * 2 > m_huecos.size())
         crecer();
-        return; // crecer() places every species, this one too
-    }
-    const size_t mascara = m_huecos.size() - 1;
-    size_t i = hashDe(texto) & mascara;
-    while (m_huecos[i] >= 0)
-        i = (i + 1) & mascara;
-    m_huecos[i] = int(especies - 1);
+    return numero;
 }
 
 void TextosNumerados::crecer()
 {
     m_huecos.assign(std::max<size_t>(1024, m_huecos.size() * 2), -1);
     const size_t mascara = m_huecos.size() - 1;
-    for (size_t e = 0; e + 1 < m_inicio.size(); ++e) {
-        size_t i = hashDe(texto(int(e))) & mascara;
+    for (size_t e = 0; e < m_hashes.size(); ++e) {
+        size_t i = m_hashes[e] & mascara;
         while (m_huecos[i] >= 0)
             i = (i + 1) & mascara;
         m_huecos[i] = int(e);

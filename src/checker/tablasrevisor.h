@@ -17,19 +17,20 @@
 class TextosNumerados
 {
 public:
-    // The number of this text, or -1.
-    int buscar(std::string_view texto) const;
-    // Adds a text not found, with the next number.
-    void anadir(std::string_view texto);
+    // The number of this text, given the next one when it is not there yet;
+    // nuevo says which.
+    int numerar(std::string_view texto, bool &nuevo);
     std::string_view texto(int numero) const;
 
 private:
-    static size_t hashDe(std::string_view texto);
+    // Where the text is in m_huecos, or the free place it would take.
+    size_t hueco(std::string_view texto, size_t hash) const;
     void crecer();
 
-    std::string m_textos;         // one after another
-    std::vector<size_t> m_inicio; // of each text, and the end of the last
-    std::vector<int> m_huecos;    // numbers by hash, -1 where free
+    std::string m_textos;               // one after another
+    std::vector<size_t> m_inicio{0};    // of each text, and the end of the last
+    std::vector<size_t> m_hashes;       // of each text
+    std::vector<int> m_huecos;          // numbers by hash, -1 where free
 };
 
 // The first line of each distinct record (its six code bytes) of each species.
