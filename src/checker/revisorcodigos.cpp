@@ -373,7 +373,7 @@ void RevisorCodigos::anotarRegistrosSeparados()
 
 void RevisorCodigos::anotarNombresParecidos()
 {
-    TextosNumerados formas;
+    motor::TextosNumerados formas;
     std::vector<int> primeraConForma;
     std::string forma;
     for (int e = 0; e < m_lectura.especies.size(); ++e) {

@@ -4,7 +4,8 @@
 #include "hallazgos.h"
 #include "lectorcodigos.h"
 #include "listadosrepetidos.h"
-#include "tablasrevisor.h"
+#include "registrosvistos.h"
+#include "textosnumerados.h"
 
 #include <QBitArray>
 #include <QByteArray>
@@ -84,7 +85,7 @@ private:
     ListadosRepetidos m_listados;
 
     // Species by their name's text (UTF-8).
-    TextosNumerados m_textos;
+    motor::TextosNumerados m_textos;
     int m_especieAnterior = -1;
     RegistrosVistos m_registrosVistos;
 
