@@ -311,8 +311,7 @@ std::string escribirFicha(const Ficha &ficha)
         return cabecera;
     // A blank line ends the labelled lines; with none, it keeps a text that
     // starts like one from being read as one.
-    const bool pareceEtiqueta = leerEtiqueta(parrafos.front()).has_value();
-    if (!cabecera.empty() || pareceEtiqueta)
+    if (!cabecera.empty() || leerEtiqueta(parrafos.front()))
         cabecera.push_back('\n');
     return cabecera + textoDeParrafos(parrafos) + '\n';
 }
@@ -329,7 +328,11 @@ std::vector<std::string> parrafosDeTexto(std::string_view texto)
     LectorLineas lector;
     lector.abrirMemoria(texto);
     while (!lector.alFinal()) {
-        const std::string_view linea = lector.siguienteLinea();
+        std::string_view linea = lector.siguienteLinea();
+        // As the line reader drops one at the start of the text: a byte-order
+        // mark left at the start of a paragraph by joining files is no text.
+        while (parrafo.empty() && linea.starts_with(kMarcaDeOrden))
+            linea.remove_prefix(kMarcaDeOrden.size());
         if (esBlanca(linea)) {
             terminar();
             continue;

@@ -22,8 +22,9 @@ namespace motor {
 // in capitals or not, spaces allowed before and after its ':'. The first line
 // that is no labelled line (a blank one too) ends them; the blank lines after
 // them are skipped and the rest is the text. A blank line is one of nothing
-// but spaces; a paragraph's lines are kept as written, joined by '\n'. The
-// text is only text: markup in it stays the characters it is.
+// but spaces; a paragraph's lines are kept as written, joined by '\n' (a
+// byte-order mark starting one aside, as one starting the file). The text is
+// only text: markup in it stays the characters it is.
 //
 // An edibility word counts in capitals or not, with spaces around it. A
 // look-alike is a species' name exactly as the key writes it, spaces at its
