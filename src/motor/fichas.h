@@ -119,6 +119,12 @@ FichaLeida leerFicha(std::string_view bytes);
 // trimmed and given once, paragraphs split at their blank lines.
 std::string escribirFicha(const Ficha &ficha);
 
+// The look-alikes a "Se confunde con:" value names: split at ';', trimmed,
+// empty ones left out, each once; and back, joined by "; " (what a sheet, a
+// table's cell or a form shows of them).
+std::vector<std::string> parecidasDeTexto(std::string_view texto);
+std::string textoDeParecidas(const std::vector<std::string> &nombres);
+
 // A free text cut into paragraphs as a sheet's text is; and back, the
 // paragraphs parted by a blank line.
 std::vector<std::string> parrafosDeTexto(std::string_view texto);
