@@ -223,7 +223,7 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
     informe.preguntas = motor::preguntasHastaUnaEspecie(ejemplares);
     for (int i = 0; i < kNumCaracteristicas; ++i) {
         informe.caracteristicas[i] = poderDe(informe, i, espacio.numCodigos(i));
-        informe.caracteristicas[i].bits = motor::gananciaDeInformacion(ejemplares, i);
+        informe.caracteristicas[i].bits = informe.preguntas.gananciaPrimera[size_t(i)];
     }
     return informe;
 }

@@ -185,8 +185,11 @@ double ganancia(T t, int i)
     return Reparto(t, i).ganancia(peso(t), entropia(t));
 }
 
+// ganancias, when given, gets the gain of every characteristic not asked,
+// also of those that cannot be chosen.
 template <typename T>
-int mejorEntre(T t, std::size_t especies, unsigned preguntadas)
+int mejorEntre(T t, std::size_t especies, unsigned preguntadas,
+               std::array<double, kNumCaracteristicas> *ganancias = nullptr)
 {
     const double total = peso(t);
     const double ahora = entropia(t);
@@ -196,9 +199,14 @@ int mejorEntre(T t, std::size_t especies, unsigned preguntadas)
         if (preguntadas & (1u << i))
             continue;
         const Reparto reparto(t, i);
-        if (!reparto.descarta(especies))
+        const bool descarta = reparto.descarta(especies);
+        if (!descarta && !ganancias)
             continue;
         const double g = reparto.ganancia(total, ahora);
+        if (ganancias)
+            (*ganancias)[std::size_t(i)] = g;
+        if (!descarta)
+            continue;
         if (mejor < 0 || g > mejorGanancia + kEpsilon) {
             mejor = i;
             mejorGanancia = g;
@@ -240,7 +248,15 @@ private:
     {
         const auto t = tramo(inicio, fin);
         const std::size_t especies = numEspecies(t);
-        const int siguiente = especies > 1 ? mejorEntre(t, especies, preguntadas) : -1;
+        // The first question weighs every characteristic: their gains then
+        // are those of each asked first.
+        std::array<double, kNumCaracteristicas> *primeras =
+            hechas == 0 ? &m_cifras.gananciaPrimera : nullptr;
+        if (primeras && especies <= 1) {
+            for (int i = 0; i < kNumCaracteristicas; ++i)
+                (*primeras)[std::size_t(i)] = ganancia(t, i);
+        }
+        const int siguiente = especies > 1 ? mejorEntre(t, especies, preguntadas, primeras) : -1;
         if (siguiente < 0) {
             const double p = peso(t);
             m_cifras.esperadas += p * hechas;
@@ -367,12 +383,6 @@ CifrasDePreguntas preguntasHastaUnaEspecie(const std::vector<Ejemplar> &ejemplar
     return agrupados(ejemplares, [](const Ejemplares &e) {
         return Arbol<LecturaEjemplares>(e, kLecturaEjemplares).recorrer();
     });
-}
-
-double gananciaDeInformacion(const std::vector<EjemplarCompacto> &ejemplares, int i)
-{
-    const LecturaCompacta lectura = lecturaDe(ejemplares);
-    return ganancia(todo(ejemplares, lectura), i);
 }
 
 CifrasDePreguntas preguntasHastaUnaEspecie(const std::vector<EjemplarCompacto> &ejemplares)
