@@ -25,11 +25,13 @@ qint64 RegistrosVistos::anterior(int especie, quint64 codigos, qint64 linea)
     const size_t mascara = m_entradas.size() - 1;
     for (size_t i = huecoDe(especie, codigos);; i = (i + 1) & mascara) {
         Entrada &entrada = m_entradas[i];
-        if (entrada.especie == especie && entrada.codigos == codigos)
-            return entrada.linea;
+        if (entrada.especie == especie && entrada.codigos() == codigos)
+            return entrada.linea();
         if (entrada.especie < 0) {
-            entrada = {codigos, linea, especie};
-            if (++m_usadas * 2 > m_entradas.size())
+            entrada = {codigos | quint64(linea) >> 32 << 48, especie, quint32(linea)};
+            // Filled to three quarters: a species' records seldom leave
+            // their block even so.
+            if (++m_usadas * 4 > m_entradas.size() * 3)
                 crecer();
             return 0;
         }
@@ -44,7 +46,7 @@ void RegistrosVistos::crecer()
     for (const Entrada &entrada : antes) {
         if (entrada.especie < 0)
             continue;
-        size_t i = huecoDe(entrada.especie, entrada.codigos);
+        size_t i = huecoDe(entrada.especie, entrada.codigos());
         while (m_entradas[i].especie >= 0)
             i = (i + 1) & mascara;
         m_entradas[i] = entrada;

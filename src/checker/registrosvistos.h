@@ -19,10 +19,16 @@ public:
     qint64 anterior(int especie, quint64 codigos, qint64 linea);
 
 private:
+    // Sixteen bytes: the six code bytes share a word with the line's upper
+    // bits (no file has 2^48 lines).
     struct Entrada {
-        quint64 codigos = 0;
-        qint64 linea = 0;
-        int especie = -1; // -1: free
+        quint64 codigosYLineaAlta = 0;
+        qint32 especie = -1; // -1: free
+        quint32 lineaBaja = 0;
+
+        static constexpr quint64 kCodigos = (quint64(1) << 48) - 1;
+        quint64 codigos() const { return codigosYLineaAlta & kCodigos; }
+        qint64 linea() const { return qint64((codigosYLineaAlta >> 48) << 32 | lineaBaja); }
     };
     void crecer();
     size_t huecoDe(int especie, quint64 codigos) const;
