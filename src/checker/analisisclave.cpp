@@ -1,11 +1,14 @@
 #include "analisisclave.h"
 
 #include "contenedoras.h"
+#include "textosnumerados.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <bit>
+#include <numeric>
+#include <span>
 #include <vector>
 
 // Keys of a whole region hold tens of thousands of species: nothing here
@@ -86,25 +89,46 @@ void anotarSeparabilidad(InformeClave &informe,
                          const std::vector<std::vector<int>> &combinaciones,
                          const std::vector<int> &especiesCon)
 {
-    QHash<QList<int>, int> grupoDe;
-    QList<QList<int>> grupos; // in order of their first species
+    // Groups numbered in order of their first species, and their species
+    // side by side in one array (a list each would be an allocation for
+    // nearly every species of a large key).
+    // A group is its species' combinations, looked up as their bytes.
+    motor::TextosNumerados grupoDe;
+    std::vector<int> grupoDeAnalizada;
+    grupoDeAnalizada.reserve(size_t(informe.analizadas.size()));
+    std::vector<int> inicio{0};
     for (const int e : std::as_const(informe.analizadas)) {
         const QList<int> &propias = informe.especies[e].combinaciones;
-        if (const int g = grupoDe.value(propias, -1); g >= 0) {
-            grupos[g].append(e);
-        } else {
-            grupoDe.insert(propias, int(grupos.size()));
-            grupos.append(QList<int>{e});
-        }
+        bool nuevo = false;
+        const int g = grupoDe.numerar(
+            std::string_view(reinterpret_cast<const char *>(propias.constData()),
+                             size_t(propias.size()) * sizeof(int)),
+            nuevo);
+        if (nuevo)
+            inicio.push_back(0);
+        grupoDeAnalizada.push_back(g);
+        ++inicio[size_t(g) + 1];
     }
+    const auto numGrupos = int(inicio.size()) - 1;
+    std::partial_sum(inicio.begin(), inicio.end(), inicio.begin());
+    std::vector<int> miembros(size_t(informe.analizadas.size()));
+    {
+        std::vector<int> siguiente(inicio.begin(), inicio.end() - 1);
+        for (size_t k = 0; k < grupoDeAnalizada.size(); ++k)
+            miembros[size_t(siguiente[size_t(grupoDeAnalizada[k])]++)] = informe.analizadas[qsizetype(k)];
+    }
+    const auto grupo = [&](int g) {
+        return std::span<const int>(miembros.data() + inicio[size_t(g)],
+                                    miembros.data() + inicio[size_t(g) + 1]);
+    };
 
     // A species with a combination of its own is listed alone there; of the
     // others, which species hold all their combinations is asked once per
     // group.
     std::vector<std::vector<int>> conjuntos;
-    std::vector<int> conjuntoDeGrupo(size_t(grupos.size()), -1);
-    for (int g = 0; g < grupos.size(); ++g) {
-        const std::vector<int> &propias = combinaciones[size_t(grupos[g].first())];
+    std::vector<int> conjuntoDeGrupo(size_t(numGrupos), -1);
+    for (int g = 0; g < numGrupos; ++g) {
+        const std::vector<int> &propias = combinaciones[size_t(grupo(g).front())];
         if (std::all_of(propias.cbegin(), propias.cend(),
                         [&](int c) { return especiesCon[size_t(c)] > 1; })) {
             conjuntoDeGrupo[size_t(g)] = int(conjuntos.size());
@@ -115,22 +139,24 @@ void anotarSeparabilidad(InformeClave &informe,
     const std::vector<Contenedoras> contenedoras = buscarContenedoras(
         combinaciones, int(especiesCon.size()), conjuntos, kContenidaEnGuardadas + 1);
 
-    for (int g = 0; g < grupos.size(); ++g) {
+    for (int g = 0; g < numGrupos; ++g) {
         const int k = conjuntoDeGrupo[size_t(g)];
-        for (const int e : std::as_const(grupos[g])) {
+        for (const int e : grupo(g)) {
             FichaEspecie &ficha = informe.especies[e];
             ficha.nuncaSola = k >= 0;
             if (!ficha.nuncaSola)
                 continue;
             const Contenedoras &c = contenedoras[size_t(k)];
             ficha.numContenidaEn = c.cuantas - 1;
+            ficha.contenidaEn.reserve(
+                std::min<qsizetype>(qsizetype(c.primeras.size()), kContenidaEnGuardadas));
             for (const int otra : c.primeras) {
                 if (otra != e && ficha.contenidaEn.size() < kContenidaEnGuardadas)
                     ficha.contenidaEn.append(otra);
             }
         }
-        if (grupos[g].size() > 1)
-            informe.indistinguibles.append(grupos[g]);
+        if (grupo(g).size() > 1)
+            informe.indistinguibles.append(QList<int>(grupo(g).begin(), grupo(g).end()));
     }
 }
 
