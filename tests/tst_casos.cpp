@@ -5,6 +5,7 @@
 
 #include "clave.h"
 #include "clavecompacta.h"
+#include "comprobacion.h"
 #include "consultas.h"
 #include "csvclave.h"
 #include "determinacion.h"
@@ -18,7 +19,9 @@
 #include "rutafoto.h"
 #include "tabla.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -393,11 +396,19 @@ private slots:
         QCOMPARE(ruta, pregunta["ruta"].toString());
     }
 
-    // The answers' pictures: the name a file must have, both ways.
-    void respuestas_data() { filas("respuestas", {Capa::Motor}); }
+    // The answers' pictures: the name a file must have, both ways; the
+    // checker warns of a readable JPEG in respuestas/ exactly when its name
+    // names no answer.
+    void respuestas_data() { filas("respuestas", {Capa::Motor, Capa::Checker}); }
     void respuestas()
     {
+        QFETCH(Capa, capa);
+        QFETCH(QByteArray, codigos);
         QFETCH(QJsonValue, pregunta);
+        if (capa == Capa::Checker) {
+            verificarRespuestaEnElChecker(codigos, pregunta);
+            return;
+        }
         const std::string fichero = pregunta["fichero"].toString().toStdString();
         const QJsonArray esperada = pregunta["respuesta"].toArray();
         const auto respuesta = motor::respuestaDeFichero(fichero);
@@ -422,6 +433,36 @@ private slots:
     }
 
 private:
+    static void verificarRespuestaEnElChecker(const QByteArray &codigos, const QJsonValue &pregunta)
+    {
+        const QString fichero = pregunta["fichero"].toString();
+        if (fichero.isEmpty() || fichero.contains(u'/'))
+            QSKIP("no file in respuestas/ can have this name");
+        QTemporaryDir carpeta;
+        QVERIFY(QDir(carpeta.path()).mkpath(kCarpetaRespuestas));
+        QImage foto(8, 8, QImage::Format_RGB32);
+        foto.fill(Qt::darkGreen);
+        QVERIFY(foto.save(carpeta.filePath(kCarpetaRespuestas + fichero), "JPEG"));
+        QFile f(carpeta.filePath(kFicheroCodigos));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(codigos) == codigos.size());
+        f.close();
+
+        const Comprobacion comprobacion = comprobarCarpeta(carpeta.path(), 0);
+        QStringList sobreRespuestas;
+        for (const Hallazgo &h : comprobacion.hallazgos) {
+            if (h.fichero.startsWith(kCarpetaRespuestas))
+                sobreRespuestas.append(claveDe(h.tipo) + u' ' + h.fichero);
+        }
+        const bool nombraRespuesta = !pregunta["respuesta"].toArray().isEmpty();
+        QCOMPARE(sobreRespuestas,
+                 nombraRespuesta ? QStringList()
+                                 : QStringList{claveDe(TipoHallazgo::FicheroSinRespuesta) + u' '
+                                               + kCarpetaRespuestas + fichero});
+        QCOMPARE(comprobacion.fotosDeRespuestas.faltan.contains(fichero), false);
+        QCOMPARE(comprobacion.fotosDeRespuestas.faltan.size(),
+                 comprobacion.fotosDeRespuestas.respuestas - (nombraRespuesta ? 1 : 0));
+    }
+
     // The editor's layers answer about the key as the editor would save it.
     static bool respondeAlCaso(Capa capa, const QJsonValue &caso)
     {

@@ -10,6 +10,7 @@
 #include "entorno.h"
 #include "espaciocodigos.h"
 #include "fixtures.h"
+#include "fotosdeprueba.h"
 #include "lectorcodigos.h"
 #include "ordenes.h"
 #include "revisorcodigos.h"
@@ -156,6 +157,8 @@ private slots:
     void datosDeMuestra();
     void datosDeMuestraComoLosEscribeWindows();
     void fotosDeMuestra();
+    void fotosDeRespuestas_data();
+    void fotosDeRespuestas();
 };
 
 void TstChecker::unHallazgoPorFallo_data()
@@ -780,6 +783,154 @@ void TstChecker::fotosDeMuestra()
                                 .arg(foto.width())
                                 .arg(foto.height())));
     }
+}
+
+namespace {
+
+// What lies in respuestas/ under one name.
+enum class EnRespuestas { Legible, Png, Cortada, Gigante, Carpeta, Tuberia };
+
+struct FicheroDeRespuesta {
+    QString nombre;
+    EnRespuestas que;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(EnRespuestas)
+Q_DECLARE_METATYPE(QList<FicheroDeRespuesta>)
+
+namespace {
+
+bool escribirEnRespuestas(const CarpetaPrograma &carpeta, const FicheroDeRespuesta &f)
+{
+    const QString relativa = kCarpetaRespuestas + f.nombre;
+    switch (f.que) {
+    case EnRespuestas::Legible: return carpeta.escribir(relativa, jpeg({24, 24}));
+    case EnRespuestas::Png: return carpeta.escribir(relativa, codificar(dibujo({24, 24}), "PNG"));
+    case EnRespuestas::Cortada: return carpeta.escribir(relativa, cortadoEnElBarrido(jpeg({64, 64})));
+    case EnRespuestas::Gigante: return carpeta.escribir(relativa, cabeceraGigante());
+    case EnRespuestas::Carpeta: return QDir(carpeta.ruta()).mkdir(relativa);
+    case EnRespuestas::Tuberia:
+        return ::mkfifo(QFile::encodeName(carpeta.fichero(relativa)).constData(), 0600) == 0;
+    }
+    return false;
+}
+
+// Every answer's picture name, less those listed.
+QList<FicheroDeRespuesta> todasMenos(const QStringList &sin)
+{
+    QList<FicheroDeRespuesta> todas;
+    for (const Caracteristica &c : caracteristicas()) {
+        for (qsizetype codigo = 0; codigo + 1 < c.respuestas.size(); ++codigo) {
+            const QString nombre = QStringLiteral("%1-%2.jpg").arg(c.posicion).arg(codigo);
+            if (!sin.contains(nombre))
+                todas.append({nombre, EnRespuestas::Legible});
+        }
+    }
+    return todas;
+}
+
+} // namespace
+
+// The answer pictures of a fixture folder: each fault one finding on its
+// file, a missing picture none (the report counts them), and a key without
+// respuestas/ nothing at all.
+void TstChecker::fotosDeRespuestas_data()
+{
+    QTest::addColumn<bool>("conCarpeta");
+    QTest::addColumn<QList<FicheroDeRespuesta>>("ficheros");
+    QTest::addColumn<QStringList>("hallazgos"); // "kind file: part of the message"
+    QTest::addColumn<QString>("lineaDelInforme"); // empty: none
+
+    QTest::newRow("a key without respuestas/ gets no finding and no line")
+        << false << QList<FicheroDeRespuesta>() << QStringList() << QString();
+    QTest::newRow("every answer with a readable picture")
+        << true << todasMenos({}) << QStringList()
+        << "Fotos de las respuestas (respuestas/): están las 24.";
+    QTest::newRow("an empty respuestas/: every picture missing, in one line")
+        << true << QList<FicheroDeRespuesta>() << QStringList()
+        << "Fotos de las respuestas (respuestas/): faltan 24 de 24 (1-0.jpg, 1-1.jpg, 1-2.jpg, "
+           "1-3.jpg, 1-4.jpg, 1-5.jpg, 1-6.jpg, 2-0.jpg, 2-1.jpg, 2-2.jpg, 2-3.jpg, 2-4.jpg, "
+           "2-5.jpg, 2-6.jpg, 3-0.jpg, 3-1.jpg, 3-2.jpg, 4-0.jpg, 4-1.jpg, 5-0.jpg, 5-1.jpg, "
+           "5-2.jpg, 6-0.jpg, 6-1.jpg); esas respuestas se muestran sin foto.";
+    QTest::newRow("unreadable pictures are errors, named with their answer; not missing")
+        << true
+        << todasMenos({"1-4.jpg", "3-1.jpg", "5-0.jpg", "6-1.jpg", "2-2.jpg", "2-3.jpg"})
+               + QList<FicheroDeRespuesta>{{"1-4.jpg", EnRespuestas::Png},
+                                           {"3-1.jpg", EnRespuestas::Cortada},
+                                           {"5-0.jpg", EnRespuestas::Gigante},
+                                           {"6-1.jpg", EnRespuestas::Carpeta},
+                                           {"2-2.jpg", EnRespuestas::Tuberia}}
+        << QStringList{
+               "foto-de-respuesta-ilegible respuestas/1-4.jpg: no se puede mostrar esta foto "
+               "de «Color de la cutícula en los ejemplares adultos: Rosado anaranjado o rojo "
+               "cobrizo»: es una imagen PNG, no un JPEG",
+               "foto-de-respuesta-ilegible respuestas/2-2.jpg: no es un JPEG completo",
+               "foto-de-respuesta-ilegible respuestas/3-1.jpg: «Pie reticulado: Sólo en alguna "
+               "parte»: no es un JPEG completo que se pueda decodificar, o pasa de 128 MB",
+               "foto-de-respuesta-ilegible respuestas/5-0.jpg: o pasa de 128 MB",
+               "foto-de-respuesta-ilegible respuestas/6-1.jpg: no es un JPEG completo"}
+        << "Fotos de las respuestas (respuestas/): falta 1 de 24 (2-3.jpg); esas respuestas "
+           "se muestran sin foto.";
+    QTest::newRow("names that name no answer are warnings, by the engine's rule")
+        << true
+        << todasMenos({})
+               + QList<FicheroDeRespuesta>{{"3-3.jpg", EnRespuestas::Legible},
+                                           {"3-1.JPG", EnRespuestas::Legible},
+                                           {"03-1.jpg", EnRespuestas::Legible},
+                                           {".3-1.jpg", EnRespuestas::Legible},
+                                           {"viejas", EnRespuestas::Carpeta},
+                                           {"notas.txt", EnRespuestas::Png}}
+        << QStringList{"fichero-sin-respuesta respuestas/.3-1.jpg: no es la foto de ninguna "
+                       "respuesta, y no se muestra: las fotos se llaman <pregunta>-<código>.jpg "
+                       "(1-0 a 1-6, 2-0 a 2-6, 3-0 a 3-2, 4-0 a 4-1, 5-0 a 5-2, 6-0 a 6-1)",
+                       "fichero-sin-respuesta respuestas/03-1.jpg: ninguna respuesta",
+                       "fichero-sin-respuesta respuestas/3-1.JPG: ninguna respuesta",
+                       "fichero-sin-respuesta respuestas/3-3.jpg: ninguna respuesta",
+                       "fichero-sin-respuesta respuestas/notas.txt: ninguna respuesta",
+                       "fichero-sin-respuesta respuestas/viejas: ninguna respuesta"}
+        << "Fotos de las respuestas (respuestas/): están las 24.";
+}
+
+void TstChecker::fotosDeRespuestas()
+{
+    QFETCH(bool, conCarpeta);
+    QFETCH(QList<FicheroDeRespuesta>, ficheros);
+    QFETCH(QStringList, hallazgos);
+    QFETCH(QString, lineaDelInforme);
+
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.preparar(kLimpio));
+    if (conCarpeta)
+        QVERIFY(QDir(carpeta.ruta()).mkdir(kCarpetaRespuestas));
+    for (const FicheroDeRespuesta &f : ficheros)
+        QVERIFY2(escribirEnRespuestas(carpeta, f), qPrintable(f.nombre));
+
+    const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta(), 0);
+    QCOMPARE(comprobacion.hallazgos.size(), hallazgos.size());
+    for (qsizetype i = 0; i < hallazgos.size(); ++i) {
+        const Hallazgo &h = comprobacion.hallazgos[i];
+        const QString esperado = hallazgos[i];
+        const QString cabeza = claveDe(h.tipo) + u' ' + h.fichero + QStringLiteral(": ");
+        QVERIFY2(esperado.startsWith(cabeza) && h.mensaje.contains(esperado.mid(cabeza.size())),
+                 qPrintable(QStringLiteral("%1\n  esperado: %2").arg(enFormaDeCompilador(h), esperado)));
+        QCOMPARE(h.linea, 0);
+    }
+
+    QString texto;
+    QTextStream salida(&texto);
+    escribirTexto(salida, comprobacion);
+    salida.flush();
+    const QStringList lineas = texto.split(u'\n');
+    const auto linea = std::find_if(lineas.cbegin(), lineas.cend(), [](const QString &l) {
+        return l.startsWith(QStringLiteral("Fotos de las respuestas"));
+    });
+    QCOMPARE(linea == lineas.cend() ? QString() : *linea, lineaDelInforme);
+    // The line closes the report, just before the count.
+    if (!lineaDelInforme.isEmpty())
+        QVERIFY(texto.endsWith(lineaDelInforme + QStringLiteral("\n\n") + lineas.at(lineas.size() - 2)
+                               + u'\n'));
 }
 
 QTEST_GUILESS_MAIN(TstChecker)

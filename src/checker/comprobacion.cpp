@@ -37,9 +37,11 @@ void completar(Comprobacion &comprobacion, RevisorCodigos &codigos, Hallazgos &h
                const FotosEnMemoria &enMemoria = {})
 {
     QSet<int> espaciosExplicados;
-    if (!carpetaFotos.isEmpty())
+    if (!carpetaFotos.isEmpty()) {
         espaciosExplicados =
             RevisorFotos(hallazgos, enMemoria).revisar(carpetaFotos, codigos.lectura().especies);
+        comprobacion.fotosDeRespuestas = RevisorRespuestas(hallazgos).revisar(carpetaFotos);
+    }
     codigos.anotarEspaciosEnNombres(espaciosExplicados);
 
     comprobacion.hallazgos = hallazgos.ordenados();

@@ -5,6 +5,7 @@
 #include "analisisclave.h"
 #include "hallazgos.h"
 #include "revisorcodigos.h"
+#include "revisorrespuestas.h"
 
 #include <QByteArrayView>
 
@@ -28,10 +29,11 @@ struct Comprobacion {
     qint64 avisos = 0;
     std::array<qint64, kNumTiposHallazgo> omitidos{};
     InformeClave informe;
+    FotosDeRespuestas fotosDeRespuestas; // answer pictures: which are missing
     QList<EspecieLeida> especies; // as read, in order of first appearance
 };
 
-// carpeta holds codigos.dat and imgs/. Of each kind of finding only the first
+// carpeta holds codigos.dat, imgs/ and perhaps respuestas/. Of each kind of finding only the first
 // limitePorTipo are kept (0 keeps all); all are counted.
 Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo);
 

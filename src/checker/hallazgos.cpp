@@ -18,6 +18,7 @@ QString claveDe(TipoHallazgo tipo)
     case TipoHallazgo::FotoIlegible: return QStringLiteral("foto-ilegible");
     case TipoHallazgo::SinCarpetaDeFotos: return QStringLiteral("sin-carpeta-de-fotos");
     case TipoHallazgo::SinEspecies: return QStringLiteral("sin-especies");
+    case TipoHallazgo::FotoDeRespuestaIlegible: return QStringLiteral("foto-de-respuesta-ilegible");
     case TipoHallazgo::LineaVacia: return QStringLiteral("linea-vacia");
     case TipoHallazgo::AsteriscoGuardado: return QStringLiteral("asterisco-guardado");
     case TipoHallazgo::ByteIndefinido: return QStringLiteral("byte-indefinido");
@@ -31,6 +32,7 @@ QString claveDe(TipoHallazgo tipo)
     case TipoHallazgo::NombresParecidos: return QStringLiteral("nombres-parecidos");
     case TipoHallazgo::NombreEnDosCodificaciones:
         return QStringLiteral("nombre-en-dos-codificaciones");
+    case TipoHallazgo::FicheroSinRespuesta: return QStringLiteral("fichero-sin-respuesta");
     }
     return {};
 }

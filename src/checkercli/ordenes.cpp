@@ -49,8 +49,8 @@ QString textoDeAyuda()
     return QStringLiteral(
 R"(Uso: tarnelo-check [opciones] [CARPETA]
 
-Revisa los datos de la clave Tarnelo: CARPETA/codigos.dat y las fotos de
-CARPETA/imgs/. Sin CARPETA, revisa la carpeta actual; si en ella no hay
+Revisa los datos de la clave Tarnelo: CARPETA/codigos.dat, las fotos de
+CARPETA/imgs/ y las de las respuestas de CARPETA/respuestas/, si la hay. Sin CARPETA, revisa la carpeta actual; si en ella no hay
 codigos.dat, la del programa (la de su ejecutable real, donde está la clave
 instalada) y dice cuál revisa. Lee el fichero como el programa y escribe
 cada hallazgo en una línea, como un compilador, para que el editor salte a
@@ -91,6 +91,8 @@ Errores (el programa no puede funcionar bien con estos datos):
                          formato (PNG, GIF…), dice cuál.
   sin-carpeta-de-fotos   No existe la carpeta imgs/.
   sin-especies           codigos.dat no tiene ningún registro.
+  foto-de-respuesta-ilegible  Una foto de respuestas/ que no se puede mostrar,
+                         por lo mismo que foto-ilegible.
 
 Avisos (el programa funciona, pero seguramente no como se quería):
   linea-vacia            Una línea vacía; el programa la salta.
@@ -118,6 +120,9 @@ Avisos (el programa funciona, pero seguramente no como se quería):
   nombre-en-dos-codificaciones  Un nombre escrito en Windows-1252 en unos
                          registros y en UTF-8 en otros: el programa lo lee
                          como un solo nombre, pero otros programas no.
+  fichero-sin-respuesta  Un fichero de respuestas/ que no se llama
+                         <pregunta>-<código>.jpg con una respuesta de la
+                         tabla: no se muestra nunca.
 
 Informe (solo con los registros de seis códigos válidos):
   Especies, registros y combinaciones distintas. Por especie, las
@@ -141,6 +146,9 @@ Informe (solo con los registros de seis códigos válidos):
   Lo que aporta cada característica por sí sola: los pares de especies que
   separa (sin ningún código en común en esa posición), las especies que alguna
   de sus respuestas deja solas, y los bits que da si se pregunta la primera.
+
+  Fotos de las respuestas, si hay carpeta respuestas/: cuántas faltan y
+  cuáles (cada respuesta sin foto se muestra solo con sus palabras).
 )")
         .arg(kLimitePorTipo)
         .arg(rangos());

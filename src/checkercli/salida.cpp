@@ -1,6 +1,7 @@
 #include "salida.h"
 
 #include "nombres.h"
+#include "salidaadjuntos.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -304,6 +305,7 @@ void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion, Inform
         if (antesHallazgos)
             salida << '\n';
         escribirInforme(salida, comprobacion.informe);
+        escribirFotosDeRespuestas(salida, comprobacion.fotosDeRespuestas);
         salida << '\n';
     }
     salida << plural(comprobacion.errores, QStringLiteral("error"), QStringLiteral("errores"))
@@ -338,5 +340,6 @@ QJsonDocument comoJson(const Comprobacion &comprobacion)
         {"hallazgos", hallazgos},
         {"omitidos", omitidos},
         {"informe", informeEnJson(comprobacion.informe)},
+        {"fotosDeRespuestas", fotosDeRespuestasEnJson(comprobacion.fotosDeRespuestas)},
     });
 }
