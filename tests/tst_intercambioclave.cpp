@@ -159,19 +159,29 @@ void TstIntercambioClave::sddBienFormadoYConReferenciasResueltas_data()
 {
     QTest::addColumn<QByteArray>("codigos");
     QTest::addColumn<QList<QString>>("fotos");
+    QTest::addColumn<QStringList>("fotosDeRespuestas"); // of questions 1 and 3, by code
     QTest::newRow("con fotos") << QByteArray("000120 A\r\n100020 B y C\r\n100010 B y C\r\nxx\r\n")
-                               << QList<QString>{QStringLiteral("imgs/A.jpg"), QStringLiteral("imgs/B y C.jpg")};
+                               << QList<QString>{QStringLiteral("imgs/A.jpg"), QStringLiteral("imgs/B y C.jpg")}
+                               << QStringList();
     QTest::newRow("sin fotos, nombres que XML no admite")
-        << QByteArray("000120 a\x01<&\r\n000120 \xFF\xFE\r\n") << QList<QString>{};
+        << QByteArray("000120 a\x01<&\r\n000120 \xFF\xFE\r\n") << QList<QString>{} << QStringList();
+    QTest::newRow("fotos de especies y de respuestas")
+        << QByteArray("000120 A\r\n100020 B y C\r\n") << QList<QString>{QString(), QStringLiteral("imgs/B y C.jpg")}
+        << QStringList{QStringLiteral("respuestas/x-0.jpg"), QString(), QStringLiteral("respuestas/x-2.jpg")};
+    QTest::newRow("solo fotos de respuestas")
+        << QByteArray("000120 A\r\n") << QList<QString>{} << QStringList{QString(), QStringLiteral("respuestas/x-1.jpg")};
 }
 
 void TstIntercambioClave::sddBienFormadoYConReferenciasResueltas()
 {
     QFETCH(QByteArray, codigos);
     QFETCH(QList<QString>, fotos);
+    QFETCH(QStringList, fotosDeRespuestas);
     const Clave clave = Clave::deBytes(codigos);
     OpcionesSdd opciones;
     opciones.fotos = fotos;
+    opciones.fotosDeRespuestas[0] = fotosDeRespuestas;
+    opciones.fotosDeRespuestas[2] = fotosDeRespuestas;
     const QByteArray sdd = sddDeClave(clave, opciones);
 
     QSet<QString> ids;
@@ -211,12 +221,14 @@ void TstIntercambioClave::sddBienFormadoYConReferenciasResueltas()
     QCOMPARE(cuenta.value(QStringLiteral("CodedDescription")), clave.numEspecies());
     QCOMPARE(cuenta.value(QStringLiteral("Categorical")), kNumCaracteristicas * clave.numEspecies());
     qsizetype conFoto = 0;
-    for (const QString &f : fotos)
+    for (const QString &f : fotos + fotosDeRespuestas + fotosDeRespuestas)
         conFoto += f.isEmpty() ? 0 : 1;
     QCOMPARE(cuenta.value(QStringLiteral("MediaObjects")), conFoto > 0 ? 1 : 0);
     QCOMPARE(fuentes.size(), conFoto);
-    if (conFoto > 0)
-        QCOMPARE(fuentes.last(), QStringLiteral("imgs/B%20y%20C.jpg"));
+    QCOMPARE(fuentes.contains(QStringLiteral("imgs/B%20y%20C.jpg")), fotos.size() > 1);
+    // Each picture referred to once: its species' name and scope, or its state.
+    QCOMPARE(referencias.count(QStringLiteral("mc3s0")), fotosDeRespuestas.value(0).isEmpty() ? 0 : 1);
+    QCOMPARE(referencias.count(QStringLiteral("mc1s1")), fotosDeRespuestas.value(1).isEmpty() ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TstIntercambioClave)

@@ -5,7 +5,9 @@
 #include "entorno.h"
 
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,24 +165,49 @@ void TstTarneloEditor::ordenes()
         QCOMPARE(leer(rutaCodigos + QStringLiteral(".bak")), codigos);
 }
 
+// Photographs and answer pictures become MediaObjects: a species' photograph
+// when its file is there, an answer's picture only when it loads.
 void TstTarneloEditor::sddConFotos()
 {
     QTemporaryDir trabajo;
     QDir dir(trabajo.path());
     QVERIFY(dir.mkpath(QStringLiteral("clave/imgs")));
+    QVERIFY(dir.mkpath(QStringLiteral("clave/respuestas")));
     QVERIFY(escribir(dir.filePath(QStringLiteral("clave/codigos.dat")),
                      "000120 Tarnelo a\r\n000120 Tarnelo b\r\n"));
     QVERIFY(escribir(dir.filePath(QStringLiteral("clave/imgs/Tarnelo b.jpg")), "jpeg"));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QImage dibujo(16, 16, QImage::Format_RGB32);
+    dibujo.fill(Qt::darkRed);
+    QVERIFY(dibujo.save(&buffer, "JPEG"));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/respuestas/3-1.jpg")), jpeg));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/respuestas/1-4.jpg")), "jpeg"));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/respuestas/3-3.jpg")), jpeg));
     const Resultado r = ejecutar({"--exportar", "sdd", "clave", "clave.sdd.xml"}, trabajo.path());
     QCOMPARE(r.salida, 0);
     QXmlStreamReader xml(leer(dir.filePath(QStringLiteral("clave.sdd.xml"))));
     QStringList fuentes;
+    QString estado;
+    QStringList estadosConFoto;
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Source")
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"Source")
             fuentes.append(xml.attributes().value(QStringLiteral("href")).toString());
+        if (xml.name() == u"StateDefinition")
+            estado = xml.attributes().value(QStringLiteral("id")).toString();
+        if (xml.name() == u"MediaObject" && !estado.isEmpty()
+            && xml.attributes().hasAttribute(QStringLiteral("ref")))
+            estadosConFoto.append(estado + u'>' + xml.attributes().value(QStringLiteral("ref")).toString());
+        if (xml.name() == u"CodedDescriptions")
+            estado.clear();
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    QCOMPARE(fuentes, QStringList{QStringLiteral("imgs/Tarnelo%20b.jpg")});
+    QCOMPARE(fuentes, (QStringList{QStringLiteral("imgs/Tarnelo%20b.jpg"),
+                                   QStringLiteral("respuestas/3-1.jpg")}));
+    QCOMPARE(estadosConFoto, QStringList{QStringLiteral("c3s1>mc3s1")});
 }
 
 QTEST_GUILESS_MAIN(TstTarneloEditor)

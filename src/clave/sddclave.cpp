@@ -37,6 +37,7 @@ QString idCaracter(int i) { return QStringLiteral("c%1").arg(i + 1); }
 QString idEstado(int i, int codigo) { return QStringLiteral("c%1s%2").arg(i + 1).arg(codigo); }
 QString idTaxon(int e) { return QStringLiteral("t%1").arg(e + 1); }
 QString idFoto(int e) { return QStringLiteral("m%1").arg(e + 1); }
+QString idFotoRespuesta(int i, int codigo) { return u'm' + idEstado(i, codigo); }
 
 class EscritorSdd
 {
@@ -75,6 +76,22 @@ private:
         return e >= 0 && e < m_opciones.fotos.size() && !m_opciones.fotos.at(e).isEmpty();
     }
 
+    QString fotoDeRespuesta(int i, int codigo) const
+    {
+        return m_opciones.fotosDeRespuestas[size_t(i)].value(codigo);
+    }
+
+    bool algunaFotoDeRespuesta() const
+    {
+        for (int i = 0; i < kNumCaracteristicas; ++i) {
+            for (int codigo = 0; codigo < numRespuestas(i); ++codigo) {
+                if (!fotoDeRespuesta(i, codigo).isEmpty())
+                    return true;
+            }
+        }
+        return false;
+    }
+
     void metadatos()
     {
         const QDateTime creado = m_opciones.creado.isValid() ? m_opciones.creado
@@ -90,11 +107,17 @@ private:
     // A Label, and the species' photograph when foto is a species with one.
     void representacion(const QString &etiqueta, int foto)
     {
+        representacionConFoto(etiqueta, tieneFoto(foto) ? idFoto(foto) : QString());
+    }
+
+    // A Label, and a reference to the MediaObject idFoto unless it is empty.
+    void representacionConFoto(const QString &etiqueta, const QString &idFoto)
+    {
         m_xml.writeStartElement(QStringLiteral("Representation"));
         m_xml.writeTextElement(QStringLiteral("Label"), paraXml(etiqueta));
-        if (tieneFoto(foto)) {
+        if (!idFoto.isEmpty()) {
             m_xml.writeEmptyElement(QStringLiteral("MediaObject"));
-            m_xml.writeAttribute(QStringLiteral("ref"), idFoto(foto));
+            m_xml.writeAttribute(QStringLiteral("ref"), idFoto);
         }
         m_xml.writeEndElement();
     }
@@ -123,7 +146,10 @@ private:
             for (int codigo = 0; codigo < numRespuestas(i); ++codigo) {
                 m_xml.writeStartElement(QStringLiteral("StateDefinition"));
                 m_xml.writeAttribute(QStringLiteral("id"), idEstado(i, codigo));
-                representacion(c.respuestas.at(codigo + 1), -1);
+                representacionConFoto(c.respuestas.at(codigo + 1),
+                                      fotoDeRespuesta(i, codigo).isEmpty()
+                                          ? QString()
+                                          : idFotoRespuesta(i, codigo));
                 m_xml.writeEndElement();
             }
             m_xml.writeEndElement(); // States
@@ -165,25 +191,41 @@ private:
 
     void fotos()
     {
-        bool alguna = false;
+        bool alguna = algunaFotoDeRespuesta();
         for (int e = 0; e < m_clave.numEspecies(); ++e)
             alguna = alguna || tieneFoto(e);
         if (!alguna)
             return;
         m_xml.writeStartElement(QStringLiteral("MediaObjects"));
         for (int e = 0; e < m_clave.numEspecies(); ++e) {
-            if (!tieneFoto(e))
-                continue;
-            m_xml.writeStartElement(QStringLiteral("MediaObject"));
-            m_xml.writeAttribute(QStringLiteral("id"), idFoto(e));
-            representacion(m_clave.especie(e).nombre, -1);
-            m_xml.writeTextElement(QStringLiteral("Type"), QStringLiteral("Image"));
-            m_xml.writeEmptyElement(QStringLiteral("Source"));
-            QUrl enlace;
-            enlace.setPath(m_opciones.fotos.at(e));
-            m_xml.writeAttribute(QStringLiteral("href"), QString::fromLatin1(enlace.toEncoded()));
-            m_xml.writeEndElement();
+            if (tieneFoto(e))
+                objetoImagen(idFoto(e), m_clave.especie(e).nombre, m_opciones.fotos.at(e));
         }
+        for (int i = 0; i < kNumCaracteristicas; ++i) {
+            const Caracteristica &c = caracteristicas()[size_t(i)];
+            for (int codigo = 0; codigo < numRespuestas(i); ++codigo) {
+                const QString foto = fotoDeRespuesta(i, codigo);
+                if (!foto.isEmpty())
+                    objetoImagen(idFotoRespuesta(i, codigo),
+                                 c.titulo.trimmed() + QStringLiteral(": ")
+                                     + c.respuestas.at(codigo + 1),
+                                 foto);
+            }
+        }
+        m_xml.writeEndElement();
+    }
+
+    // One picture file, by its path relative to the key's folder.
+    void objetoImagen(const QString &id, const QString &etiqueta, const QString &ruta)
+    {
+        m_xml.writeStartElement(QStringLiteral("MediaObject"));
+        m_xml.writeAttribute(QStringLiteral("id"), id);
+        representacion(etiqueta, -1);
+        m_xml.writeTextElement(QStringLiteral("Type"), QStringLiteral("Image"));
+        m_xml.writeEmptyElement(QStringLiteral("Source"));
+        QUrl enlace;
+        enlace.setPath(ruta);
+        m_xml.writeAttribute(QStringLiteral("href"), QString::fromLatin1(enlace.toEncoded()));
         m_xml.writeEndElement();
     }
 

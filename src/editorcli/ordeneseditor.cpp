@@ -30,7 +30,8 @@ Sin opciones abre el editor de claves con la carpeta del programa CARPETA
                    respuestas, una columna con sus combinaciones. UTF-8,
                    separada por comas, con los títulos en la primera fila.
   --exportar sdd   Escribe la clave en SDD 1.1 (XML de TDWG), el formato de
-                   intercambio de otros programas de claves.
+                   intercambio de otros programas de claves, con las fotos de
+                   imgs/ y las de las respuestas de respuestas/.
   --importar       Lee una hoja así (separada por comas o por punto y coma,
                    en UTF-8 o Windows-1252) y escribe CARPETA/codigos.dat.
   --sobrescribir   Con --importar, sustituye un codigos.dat que ya exista

@@ -1,13 +1,32 @@
 #include "exportacion.h"
 
+#include "cargarfoto.h"
 #include "csvclave.h"
+#include "fotosrespuestas.h"
 #include "revisionclave.h"
 #include "rutafoto.h"
 #include "sddclave.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 namespace {
+
+// The answer pictures of carpeta's respuestas/ that can be shown: a file
+// the loader refuses would only be a broken link in the exchange file.
+std::array<QStringList, kNumCaracteristicas> fotosDeRespuestas(const QString &carpeta)
+{
+    std::array<QStringList, kNumCaracteristicas> fotos;
+    for (int i = 0; i < kNumCaracteristicas; ++i) {
+        for (int codigo = 0; codigo < numRespuestas(i); ++codigo) {
+            const QString ruta =
+                QString::fromStdString(motor::rutaRelativaFotoRespuesta(i + 1, codigo));
+            const bool legible = !cargarFoto(QDir(carpeta).filePath(ruta)).isNull();
+            fotos[size_t(i)].append(legible ? ruta : QString());
+        }
+    }
+    return fotos;
+}
 
 QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExportacion formato)
 {
@@ -16,6 +35,7 @@ QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExport
     OpcionesSdd opciones;
     for (const Especie &e : clave.especies())
         opciones.fotos.append(hayFoto(carpeta, e.nombre) ? rutaRelativaFoto(e.nombre) : QString());
+    opciones.fotosDeRespuestas = fotosDeRespuestas(carpeta);
     return sddDeClave(clave, opciones);
 }
 
