@@ -690,7 +690,7 @@ void TstChecker::combinacionesQueFaltan()
     QVERIFY(carpeta.preparar("300000 F\r\n311000 F\r\n311010 F\r\n400000 G\r\n"));
     const InformeClave informe = comprobarCarpeta(carpeta.ruta(), 0).informe;
     const EspacioCodigos espacio;
-    const FichaEspecie &f = informe.especies[0];
+    const PerfilEspecie &f = informe.especies[0];
 
     // Codes used: 3 | 0,1 | 0,1 | 0 | 0,1 | 0: a product of 8, of which it has 3.
     QStringList faltan;
