@@ -159,6 +159,8 @@ private slots:
     void fotosDeMuestra();
     void fotosDeRespuestas_data();
     void fotosDeRespuestas();
+    void fichas_data();
+    void fichas();
 };
 
 void TstChecker::unHallazgoPorFallo_data()
@@ -931,6 +933,125 @@ void TstChecker::fotosDeRespuestas()
     if (!lineaDelInforme.isEmpty())
         QVERIFY(texto.endsWith(lineaDelInforme + QStringLiteral("\n\n") + lineas.at(lineas.size() - 2)
                                + u'\n'));
+}
+
+using Fichas = QList<std::pair<QString, QByteArray>>; // fichas/<first>: its bytes
+
+// The species sheets of a fixture folder: the reader's findings at their
+// lines, look-alikes checked against the key, and the mortal look-alikes no
+// answer separates told before anything else.
+void TstChecker::fichas_data()
+{
+    QTest::addColumn<QByteArray>("codigos");
+    QTest::addColumn<Fichas>("fichas");
+    QTest::addColumn<QStringList>("hallazgos"); // compiler form, the message's start
+    QTest::addColumn<QStringList>("peligros");  // the first lines of the text
+
+    const QByteArray tres = "100000 Tarnelo a\r\n100000 Tarnelo b\r\n110000 Tarnelo b\r\n"
+                            "120000 Tarnelo c\r\n";
+    QTest::newRow("a key without fichas/, or with sheets that say nothing wrong")
+        << tres
+        << Fichas{{"Tarnelo a.txt", "Comestibilidad: comestible\nSe confunde con: Tarnelo c\n\n"
+                                    "Sombrero pardo.\n"},
+                  {"Tarnelo c.txt", "Comestibilidad: tóxica\nSe confunde con: Tarnelo a\n"}}
+        << QStringList() << QStringList();
+    QTest::newRow("look-alikes: unknown ones errors at their line, the species itself a warning")
+        << tres
+        << Fichas{{"Tarnelo a.txt", "Comestibilidad: comestible\n\n\nSe confunde con: x\n"},
+                  {"Tarnelo c.txt", "Comestibilidad: tóxica\n"
+                                    "Se confunde con: Tarnelo c; tarnelo a; Tarnelo a;Tarnelo z\n"}}
+        << QStringList{"fichas/Tarnelo c.txt:2: aviso: «Tarnelo c» dice que se confunde consigo "
+                       "misma",
+                       "fichas/Tarnelo c.txt:2: error: «Se confunde con» nombra «tarnelo a», que "
+                       "no es ninguna especie de codigos.dat (¿quería decir «Tarnelo a»?)",
+                       "fichas/Tarnelo c.txt:2: error: «Se confunde con» nombra «Tarnelo z», que "
+                       "no es ninguna especie de codigos.dat"}
+        << QStringList();
+    QTest::newRow("the reader's findings at their lines: edibility, a label twice, encoding")
+        << tres
+        << Fichas{{"Tarnelo a.txt", "Se confunde con: Tarnelo c\nComestibilidad: venenosa\n"},
+                  {"Tarnelo b.txt", "Comestibilidad: mortal\nComestibilidad: mortal\n"},
+                  {"Tarnelo c.txt", "Comestibilidad: t\xF3xica\n"}}
+        << QStringList{"fichas/Tarnelo a.txt:2: error: «venenosa» no es una comestibilidad",
+                       "fichas/Tarnelo b.txt:2: aviso: ",
+                       "fichas/Tarnelo c.txt:1: aviso: la ficha no está en UTF-8"}
+        << QStringList();
+    QTest::newRow("a sheet past the limit is read up to it, and an error")
+        << tres << Fichas{{"Tarnelo a.txt", "Comestibilidad: comestible\n\n"
+                                            + QByteArray(70 * 1024, 'x')}}
+        << QStringList{"fichas/Tarnelo a.txt:3: error: "} << QStringList();
+    QTest::newRow("sheets of no species are warnings; a folder under a sheet's name too")
+        << tres
+        << Fichas{{"Tarnelo z.txt", "Comestibilidad: comestible\n"},
+                  {"Tarnelo a.TXT", ""},
+                  {"Tarnelo c.txt/", ""}}
+        << QStringList{"fichas/Tarnelo a.TXT: aviso: no es la ficha de ninguna especie: solo se "
+                       "leen fichas/<nombre>.txt",
+                       "fichas/Tarnelo c.txt: aviso: no es un fichero de texto que se pueda leer",
+                       "fichas/Tarnelo z.txt: aviso: ninguna especie de codigos.dat se llama "
+                       "«Tarnelo z»"}
+        << QStringList();
+    QTest::newRow("a mortal look-alike no answer separates, named by either sheet, comes first")
+        << tres + "130000 Tarnelo d\r\n100000 Tarnelo e\r\n110000 Tarnelo f\r\n"
+        << Fichas{{"Tarnelo a.txt", "Comestibilidad: comestible\n"},
+                  {"Tarnelo b.txt", "Comestibilidad: mortal\nSe confunde con: Tarnelo c; Tarnelo a; "
+                                    "Tarnelo e\n"},
+                  {"Tarnelo c.txt", "Comestibilidad: comestible\nSe confunde con: Tarnelo b\n"},
+                  {"Tarnelo d.txt", "Comestibilidad: mortal\nSe confunde con: Tarnelo a\n"},
+                  {"Tarnelo e.txt", "Comestibilidad: mortal\n"},
+                  {"Tarnelo f.txt", "Se confunde con: Tarnelo b\n"}}
+        << QStringList()
+        << QStringList{"¡Peligro! «Tarnelo a» se confunde con «Tarnelo b», que es mortal, y "
+                       "ninguna respuesta las separa: las dos salen con 100000.",
+                       "¡Peligro! «Tarnelo f» se confunde con «Tarnelo b», que es mortal, y "
+                       "ninguna respuesta las separa: las dos salen con 110000.",
+                       ""};
+    QTest::newRow("sharing several combinations says how many")
+        << QByteArray("100000 Tarnelo a\r\n110000 Tarnelo a\r\n120000 Tarnelo a\r\n"
+                      "100000 Tarnelo b\r\n110000 Tarnelo b\r\n120000 Tarnelo b\r\n")
+        << Fichas{{"Tarnelo a.txt", "Comestibilidad: tóxica\nSe confunde con: Tarnelo b\n"},
+                  {"Tarnelo b.txt", "Comestibilidad: mortal\n"}}
+        << QStringList()
+        << QStringList{"¡Peligro! «Tarnelo a» se confunde con «Tarnelo b», que es mortal, y "
+                       "ninguna respuesta las separa: las dos salen con 100000 (y con 2 "
+                       "combinaciones más).",
+                       ""};
+}
+
+void TstChecker::fichas()
+{
+    QFETCH(QByteArray, codigos);
+    QFETCH(Fichas, fichas);
+    QFETCH(QStringList, hallazgos);
+    QFETCH(QStringList, peligros);
+
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.preparar(codigos));
+    if (!fichas.isEmpty())
+        QVERIFY(QDir(carpeta.ruta()).mkdir(QStringLiteral("fichas")));
+    for (const auto &[nombre, bytes] : fichas) {
+        const QString ruta = QStringLiteral("fichas/") + nombre;
+        QVERIFY(ruta.endsWith(u'/') ? QDir(carpeta.ruta()).mkdir(ruta) : carpeta.escribir(ruta, bytes));
+    }
+
+    const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta(), 0);
+    QStringList vistos;
+    for (const Hallazgo &h : comprobacion.hallazgos)
+        vistos.append(enFormaDeCompilador(h));
+    QCOMPARE(vistos.size(), hallazgos.size());
+    for (qsizetype i = 0; i < hallazgos.size(); ++i)
+        QVERIFY2(vistos[i].startsWith(hallazgos[i]), qPrintable(vistos[i]));
+
+    QString texto;
+    QTextStream salida(&texto);
+    escribirTexto(salida, comprobacion, Informe::Sin);
+    salida.flush();
+    if (peligros.isEmpty())
+        QVERIFY2(!texto.contains(QStringLiteral("Peligro")), qPrintable(texto));
+    else
+        QCOMPARE(texto.split(u'\n').first(peligros.size()), peligros);
+    QCOMPARE(comoJson(comprobacion).object().value("peligros").toArray().size(),
+             qMax(qsizetype(0), peligros.size() - 1));
 }
 
 QTEST_GUILESS_MAIN(TstChecker)

@@ -23,6 +23,9 @@ enum class TipoHallazgo {
     SinCarpetaDeFotos,
     SinEspecies,
     FotoDeRespuestaIlegible,
+    ParecidaDesconocida,
+    ComestibilidadDesconocida,
+    FichaDemasiadoGrande,
     // warnings: it works, but most likely not as the author meant
     LineaVacia,
     AsteriscoGuardado,
@@ -36,8 +39,12 @@ enum class TipoHallazgo {
     NombresParecidos,
     NombreEnDosCodificaciones,
     FicheroSinRespuesta,
+    FichaSinEspecie,
+    FichaNoUtf8,
+    EtiquetaRepetida,
+    ParecidaConsigoMisma,
 };
-inline constexpr int kNumTiposHallazgo = int(TipoHallazgo::FicheroSinRespuesta) + 1;
+inline constexpr int kNumTiposHallazgo = int(TipoHallazgo::ParecidaConsigoMisma) + 1;
 
 Gravedad gravedadDe(TipoHallazgo tipo);
 // A short stable name for scripts: "registro-corto", "sin-foto"…

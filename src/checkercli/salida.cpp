@@ -291,6 +291,7 @@ QJsonObject informeEnJson(const InformeClave &informe)
 
 void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion, Informe informe)
 {
+    escribirPeligros(salida, comprobacion);
     for (const Hallazgo &h : comprobacion.hallazgos)
         salida << enFormaDeCompilador(h) << '\n';
     for (int t = 0; t < kNumTiposHallazgo; ++t) {
@@ -341,5 +342,6 @@ QJsonDocument comoJson(const Comprobacion &comprobacion)
         {"omitidos", omitidos},
         {"informe", informeEnJson(comprobacion.informe)},
         {"fotosDeRespuestas", fotosDeRespuestasEnJson(comprobacion.fotosDeRespuestas)},
+        {"peligros", peligrosEnJson(comprobacion)},
     });
 }
