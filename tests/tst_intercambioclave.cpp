@@ -160,16 +160,20 @@ void TstIntercambioClave::sddBienFormadoYConReferenciasResueltas_data()
     QTest::addColumn<QByteArray>("codigos");
     QTest::addColumn<QList<QString>>("fotos");
     QTest::addColumn<QStringList>("fotosDeRespuestas"); // of questions 1 and 3, by code
+    QTest::addColumn<QStringList>("descripciones");
     QTest::newRow("con fotos") << QByteArray("000120 A\r\n100020 B y C\r\n100010 B y C\r\nxx\r\n")
                                << QList<QString>{QStringLiteral("imgs/A.jpg"), QStringLiteral("imgs/B y C.jpg")}
-                               << QStringList();
-    QTest::newRow("sin fotos, nombres que XML no admite")
-        << QByteArray("000120 a\x01<&\r\n000120 \xFF\xFE\r\n") << QList<QString>{} << QStringList();
+                               << QStringList() << QStringList();
+    QTest::newRow("sin fotos, nombres y fichas que XML no admite")
+        << QByteArray("000120 a\x01<&\r\n000120 \xFF\xFE\r\n") << QList<QString>{} << QStringList()
+        << QStringList{QString(), QStringLiteral("Comestibilidad: mortal\n\n<p>\x01&amp;")};
     QTest::newRow("fotos de especies y de respuestas")
         << QByteArray("000120 A\r\n100020 B y C\r\n") << QList<QString>{QString(), QStringLiteral("imgs/B y C.jpg")}
-        << QStringList{QStringLiteral("respuestas/x-0.jpg"), QString(), QStringLiteral("respuestas/x-2.jpg")};
+        << QStringList{QStringLiteral("respuestas/x-0.jpg"), QString(), QStringLiteral("respuestas/x-2.jpg")}
+        << QStringList{QStringLiteral("Comestibilidad: comestible"), QStringLiteral("Se confunde con: A")};
     QTest::newRow("solo fotos de respuestas")
-        << QByteArray("000120 A\r\n") << QList<QString>{} << QStringList{QString(), QStringLiteral("respuestas/x-1.jpg")};
+        << QByteArray("000120 A\r\n") << QList<QString>{} << QStringList{QString(), QStringLiteral("respuestas/x-1.jpg")}
+        << QStringList();
 }
 
 void TstIntercambioClave::sddBienFormadoYConReferenciasResueltas()
@@ -177,11 +181,13 @@ void TstIntercambioClave::sddBienFormadoYConReferenciasResueltas()
     QFETCH(QByteArray, codigos);
     QFETCH(QList<QString>, fotos);
     QFETCH(QStringList, fotosDeRespuestas);
+    QFETCH(QStringList, descripciones);
     const Clave clave = Clave::deBytes(codigos);
     OpcionesSdd opciones;
     opciones.fotos = fotos;
     opciones.fotosDeRespuestas[0] = fotosDeRespuestas;
     opciones.fotosDeRespuestas[2] = fotosDeRespuestas;
+    opciones.descripciones = descripciones;
     const QByteArray sdd = sddDeClave(clave, opciones);
 
     QSet<QString> ids;
@@ -217,8 +223,12 @@ void TstIntercambioClave::sddBienFormadoYConReferenciasResueltas()
     for (const Caracteristica &c : caracteristicas())
         estados += int(c.respuestas.size()) - 1;
     QCOMPARE(cuenta.value(QStringLiteral("StateDefinition")), estados);
-    QCOMPARE(cuenta.value(QStringLiteral("TaxonName")), 2 * clave.numEspecies());  // names and scopes
+    QCOMPARE(cuenta.value(QStringLiteral("TaxonName")),  // names and scopes
+             2 * clave.numEspecies() + descripciones.size() - descripciones.count(QString()));
     QCOMPARE(cuenta.value(QStringLiteral("CodedDescription")), clave.numEspecies());
+    const qsizetype conFicha = descripciones.size() - descripciones.count(QString());
+    QCOMPARE(cuenta.value(QStringLiteral("NaturalLanguageDescriptions")), conFicha > 0 ? 1 : 0);
+    QCOMPARE(cuenta.value(QStringLiteral("NaturalLanguageDescription")), conFicha);
     QCOMPARE(cuenta.value(QStringLiteral("Categorical")), kNumCaracteristicas * clave.numEspecies());
     qsizetype conFoto = 0;
     for (const QString &f : fotos + fotosDeRespuestas + fotosDeRespuestas)

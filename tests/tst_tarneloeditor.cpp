@@ -166,7 +166,8 @@ void TstTarneloEditor::ordenes()
 }
 
 // Photographs and answer pictures become MediaObjects: a species' photograph
-// when its file is there, an answer's picture only when it loads.
+// when its file is there, an answer's picture only when it loads; a species'
+// sheet its natural-language description.
 void TstTarneloEditor::sddConFotos()
 {
     QTemporaryDir trabajo;
@@ -185,15 +186,27 @@ void TstTarneloEditor::sddConFotos()
     QVERIFY(escribir(dir.filePath(QStringLiteral("clave/respuestas/3-1.jpg")), jpeg));
     QVERIFY(escribir(dir.filePath(QStringLiteral("clave/respuestas/1-4.jpg")), "jpeg"));
     QVERIFY(escribir(dir.filePath(QStringLiteral("clave/respuestas/3-3.jpg")), jpeg));
+    QVERIFY(dir.mkpath(QStringLiteral("clave/fichas")));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/fichas/Tarnelo b.txt")),
+                     "comestibilidad:  T\xC3\x93XICA\r\nSe confunde con: Tarnelo a\r\n\r\n"
+                     "Pie <b>rojo</b>.\r\n\r\n\r\nEn hayedos.\r\n"));
     const Resultado r = ejecutar({"--exportar", "sdd", "clave", "clave.sdd.xml"}, trabajo.path());
     QCOMPARE(r.salida, 0);
     QXmlStreamReader xml(leer(dir.filePath(QStringLiteral("clave.sdd.xml"))));
     QStringList fuentes;
     QString estado;
     QStringList estadosConFoto;
+    QStringList descripciones;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
+        if (xml.name() == u"TaxonName" && xml.attributes().hasAttribute(QStringLiteral("ref"))
+            && !descripciones.isEmpty() && descripciones.last().isEmpty())
+            descripciones.last() = xml.attributes().value(QStringLiteral("ref")).toString();
+        if (xml.name() == u"NaturalLanguageDescription")
+            descripciones.append(QString());
+        if (xml.name() == u"Text")
+            descripciones.last() += u' ' + xml.readElementText();
         if (xml.name() == u"Source")
             fuentes.append(xml.attributes().value(QStringLiteral("href")).toString());
         if (xml.name() == u"StateDefinition")
@@ -208,6 +221,11 @@ void TstTarneloEditor::sddConFotos()
     QCOMPARE(fuentes, (QStringList{QStringLiteral("imgs/Tarnelo%20b.jpg"),
                                    QStringLiteral("respuestas/3-1.jpg")}));
     QCOMPARE(estadosConFoto, QStringList{QStringLiteral("c3s1>mc3s1")});
+    // The sheet as the engine reads and writes it: the word as the list has
+    // it, LF line ends, one blank line between paragraphs, markup as text.
+    QCOMPARE(descripciones, QStringList{QStringLiteral("t2 Comestibilidad: tóxica\nSe confunde "
+                                                       "con: Tarnelo a\n\nPie <b>rojo</b>.\n\n"
+                                                       "En hayedos.")});
 }
 
 QTEST_GUILESS_MAIN(TstTarneloEditor)

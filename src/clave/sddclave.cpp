@@ -63,6 +63,7 @@ public:
         representacion(m_opciones.titulo, -1);
         taxones();
         caracteres();
+        descripcionesEnTexto();
         descripciones();
         fotos();
         m_xml.writeEndElement(); // Dataset
@@ -158,6 +159,41 @@ private:
         m_xml.writeEndElement();
     }
 
+    QString descripcion(int e) const { return m_opciones.descripciones.value(e); }
+
+    void alcance(int e)
+    {
+        m_xml.writeStartElement(QStringLiteral("Scope"));
+        m_xml.writeEmptyElement(QStringLiteral("TaxonName"));
+        m_xml.writeAttribute(QStringLiteral("ref"), idTaxon(e));
+        m_xml.writeEndElement();
+    }
+
+    // The sheets, free text about their species, which SDD keeps beside the
+    // coded descriptions without reading anything into them.
+    void descripcionesEnTexto()
+    {
+        bool alguna = false;
+        for (int e = 0; e < m_clave.numEspecies(); ++e)
+            alguna = alguna || !descripcion(e).isEmpty();
+        if (!alguna)
+            return;
+        m_xml.writeStartElement(QStringLiteral("NaturalLanguageDescriptions"));
+        for (int e = 0; e < m_clave.numEspecies(); ++e) {
+            if (descripcion(e).isEmpty())
+                continue;
+            m_xml.writeStartElement(QStringLiteral("NaturalLanguageDescription"));
+            m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("N%1").arg(e + 1));
+            representacion(m_clave.especie(e).nombre, -1);
+            alcance(e);
+            m_xml.writeStartElement(QStringLiteral("NaturalLanguageData"));
+            m_xml.writeTextElement(QStringLiteral("Text"), paraXml(descripcion(e)));
+            m_xml.writeEndElement();
+            m_xml.writeEndElement();
+        }
+        m_xml.writeEndElement();
+    }
+
     void descripciones()
     {
         m_xml.writeStartElement(QStringLiteral("CodedDescriptions"));
@@ -166,10 +202,7 @@ private:
             m_xml.writeStartElement(QStringLiteral("CodedDescription"));
             m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("D%1").arg(e + 1));
             representacion(especie.nombre, e);
-            m_xml.writeStartElement(QStringLiteral("Scope"));
-            m_xml.writeEmptyElement(QStringLiteral("TaxonName"));
-            m_xml.writeAttribute(QStringLiteral("ref"), idTaxon(e));
-            m_xml.writeEndElement();
+            alcance(e);
             m_xml.writeStartElement(QStringLiteral("SummaryData"));
             const RespuestasPorCaracteristica respuestas = especie.respuestas();
             for (int i = 0; i < kNumCaracteristicas; ++i) {

@@ -15,7 +15,7 @@
 // species as TaxonNames, the six characteristics as CategoricalCharacters
 // with their answers as States, one CodedDescription per species and a
 // MediaObject per photograph, and per answer picture, which its State's
-// Representation refers to.
+// Representation refers to; a NaturalLanguageDescription per species sheet.
 
 struct OpcionesSdd {
     QString titulo = QStringLiteral("Tarnelo");
@@ -26,6 +26,10 @@ struct OpcionesSdd {
     // the key's folder ("respuestas/3-1.jpg"), or empty (or missing) when it
     // has none to show.
     std::array<QStringList, kNumCaracteristicas> fotosDeRespuestas;
+    // Per species (same order as the key), its sheet's text as the sheet
+    // writes it (edibility, look-alikes, paragraphs), or empty when it has
+    // none: its natural-language description.
+    QList<QString> descripciones;
     QDateTime creado;  // for TechnicalMetadata; now when invalid
 };
 

@@ -31,7 +31,8 @@ Sin opciones abre el editor de claves con la carpeta del programa CARPETA
                    separada por comas, con los títulos en la primera fila.
   --exportar sdd   Escribe la clave en SDD 1.1 (XML de TDWG), el formato de
                    intercambio de otros programas de claves, con las fotos de
-                   imgs/ y las de las respuestas de respuestas/.
+                   imgs/, las de las respuestas de respuestas/ y las fichas
+                   de fichas/.
   --importar       Lee una hoja así (separada por comas o por punto y coma,
                    en UTF-8 o Windows-1252) y escribe CARPETA/codigos.dat.
   --sobrescribir   Con --importar, sustituye un codigos.dat que ya exista

@@ -2,6 +2,7 @@
 
 #include "cargarfoto.h"
 #include "csvclave.h"
+#include "fichasqt.h"
 #include "fotosrespuestas.h"
 #include "revisionclave.h"
 #include "rutafoto.h"
@@ -28,6 +29,19 @@ std::array<QStringList, kNumCaracteristicas> fotosDeRespuestas(const QString &ca
     return fotos;
 }
 
+// Each species' sheet as the sheet writes it, read by the engine; empty for
+// a species without one.
+QList<QString> descripciones(const Clave &clave, const QString &carpeta)
+{
+    QList<QString> textos;
+    for (const Especie &e : clave.especies()) {
+        const std::optional<motor::FichaLeida> leida =
+            leerFichaDeFichero(QDir(carpeta).filePath(rutaRelativaFicha(e.nombre)));
+        textos.append(leida ? qtexto(motor::escribirFicha(leida->ficha)).trimmed() : QString());
+    }
+    return textos;
+}
+
 QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExportacion formato)
 {
     if (formato == FormatoExportacion::Csv)
@@ -36,6 +50,7 @@ QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExport
     for (const Especie &e : clave.especies())
         opciones.fotos.append(hayFoto(carpeta, e.nombre) ? rutaRelativaFoto(e.nombre) : QString());
     opciones.fotosDeRespuestas = fotosDeRespuestas(carpeta);
+    opciones.descripciones = descripciones(clave, carpeta);
     return sddDeClave(clave, opciones);
 }
 
