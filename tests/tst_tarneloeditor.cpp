@@ -91,7 +91,8 @@ void TstTarneloEditor::ordenes_data()
     QTest::addColumn<QByteArray>("hojaDespues");
 
     const QByteArray codigos = "000120 Tarnelo a\r\n100020 Tarnelo b\r\n100010 Tarnelo b\r\n";
-    const QByteArray hoja = kCabecera + "Tarnelo a,0,0,0,1,2,0,\r\nTarnelo b,1,0,0,0,1|2,0,\r\n";
+    const QByteArray hoja = "\xEF\xBB\xBF" + kCabecera.chopped(2) + ",Comestibilidad,Se confunde con\r\n"
+                            "Tarnelo a,0,0,0,1,2,0,,,\r\nTarnelo b,1,0,0,0,1|2,0,,,\r\n";
     const QByteArray importado = "000120 Tarnelo a\r\n100010 Tarnelo b\r\n100020 Tarnelo b\r\n";
     const QStringList importar{"--importar", "hoja.csv", "clave"};
 

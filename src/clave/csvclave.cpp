@@ -1,16 +1,30 @@
 #include "csvclave.h"
 
 #include "especies.h"
+#include "fichasqt.h"
 #include "lectorcodigos.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
 const QString kColumnaNombre = QStringLiteral("Nombre");
 const QString kColumnaCombinaciones = QStringLiteral("Combinaciones");
-constexpr int kNumColumnas = kNumCaracteristicas + 2;
-constexpr int kColumnaPrimeraCaracteristica = 2; // 1-based, after the name
+// 1-based, as a spreadsheet counts them.
+constexpr int kColumnaPrimeraCaracteristica = 2; // after the name
+constexpr int kColumnaDeCombinaciones = kNumCaracteristicas + 2;
+constexpr int kColumnaComestibilidad = kColumnaDeCombinaciones + 1;
+constexpr int kColumnaParecidas = kColumnaComestibilidad + 1;
+constexpr int kNumColumnas = kColumnaParecidas;
+// A sheet written before the sheets' columns existed ends at the
+// combinations; a spreadsheet may drop that last column when it is empty.
+constexpr int kColumnasSinFichas = kColumnaDeCombinaciones;
+constexpr int kColumnasMinimas = kColumnasSinFichas - 1;
+constexpr char16_t kSeparadorParecidas = motor::kSeparadorParecidas;
 
 QStringList cabecera()
 {
@@ -18,7 +32,19 @@ QStringList cabecera()
     for (const Caracteristica &c : caracteristicas())
         columnas.append(c.titulo);
     columnas.append(kColumnaCombinaciones);
+    columnas.append(qtexto(motor::kEtiquetaComestibilidad));
+    columnas.append(qtexto(motor::kEtiquetaSeConfundeCon));
     return columnas;
+}
+
+// "mortal, tóxica, no comestible, comestible o desconocida".
+QString palabrasDeComestibilidad()
+{
+    QStringList palabras;
+    for (const motor::PalabraDeComestibilidad &p : motor::kComestibilidades)
+        palabras.append(qtexto(p.palabra));
+    return palabras.first(palabras.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" o ")
+           + palabras.last();
 }
 
 // Quoted where a spreadsheet would otherwise split, join or trim it.
@@ -181,10 +207,15 @@ public:
             if (!esVacia(fila))
                 leerEspecie(fila);
         }
+        if (m_resultado.errores.isEmpty())
+            avisarDeParecidasDesconocidas();
         if (primera)
             m_resultado.errores.append({1, 1, QStringLiteral("el fichero está vacío: falta la fila de títulos")});
-        if (m_resultado.errores.isEmpty())
+        if (m_resultado.errores.isEmpty()) {
             m_resultado.clave = Clave::deEspecies(std::move(m_especies));
+            m_resultado.conFichas = m_columnas >= kColumnaComestibilidad;
+            m_resultado.fichas = std::move(m_fichas);
+        }
         return std::move(m_resultado);
     }
 
@@ -203,25 +234,31 @@ private:
         m_resultado.errores.append({donde.linea, donde.columna, mensaje});
     }
 
-    bool columnasBien(const Fila &fila)
+    // Between the name with the six characteristics and maximo columns.
+    bool columnasBien(const Fila &fila, int maximo)
     {
-        // A spreadsheet may drop the empty last column.
-        if (fila.size() == kNumColumnas || fila.size() == kNumColumnas - 1)
+        if (fila.size() >= kColumnasMinimas && fila.size() <= maximo)
             return true;
         Campo donde = fila.last();
         // The first missing column, or the first one too many.
-        donde.columna = fila.size() < kNumColumnas ? int(fila.size()) + 1 : kNumColumnas + 1;
+        const bool faltan = fila.size() < kColumnasMinimas;
+        donde.columna = faltan ? int(fila.size()) + 1 : maximo + 1;
         error(donde, QStringLiteral("la fila tiene %1 columnas y hacen falta %2: el nombre, las "
-                                    "seis características y las combinaciones")
+                                    "seis características y las combinaciones%3")
                          .arg(fila.size())
-                         .arg(kNumColumnas));
+                         .arg(faltan ? kColumnasSinFichas : maximo)
+                         .arg(maximo < kNumColumnas ? QString()
+                                                    : QStringLiteral(", y si se quiere la "
+                                                                     "comestibilidad y con qué "
+                                                                     "se confunde")));
         return false;
     }
 
     void revisarCabecera(const Fila &fila)
     {
-        if (!columnasBien(fila))
+        if (!columnasBien(fila, kNumColumnas))
             return;
+        m_columnas = std::max(int(fila.size()), kColumnasSinFichas);
         const QStringList esperada = cabecera();
         for (const Campo &c : fila) {
             const QString &titulo = esperada.at(c.columna - 1);
@@ -233,7 +270,7 @@ private:
 
     void leerEspecie(const Fila &fila)
     {
-        if (!columnasBien(fila))
+        if (!columnasBien(fila, m_columnas))
             return;
         const qsizetype erroresAntes = m_resultado.errores.size();
         const std::optional<QString> nombre = leerNombre(fila.at(0));
@@ -241,8 +278,14 @@ private:
         for (int i = 0; i < kNumCaracteristicas; ++i)
             respuestas[size_t(i)] = leerRespuestas(fila.at(kColumnaPrimeraCaracteristica - 1 + i), i);
         QList<Combinacion> combinaciones;
-        if (fila.size() == kNumColumnas && !fila.last().texto.trimmed().isEmpty())
-            combinaciones = leerCombinaciones(fila.last(), respuestas);
+        const Campo *columnaCombinaciones = campoEn(fila, kColumnaDeCombinaciones);
+        if (columnaCombinaciones && !columnaCombinaciones->texto.trimmed().isEmpty())
+            combinaciones = leerCombinaciones(*columnaCombinaciones, respuestas);
+        motor::Ficha ficha;
+        if (const Campo *c = campoEn(fila, kColumnaComestibilidad))
+            ficha.comestibilidad = leerComestibilidad(*c);
+        if (const Campo *c = campoEn(fila, kColumnaParecidas))
+            ficha.parecidas = leerParecidas(*c);
         if (m_resultado.errores.size() != erroresAntes)
             return;
         Especie especie;
@@ -250,6 +293,56 @@ private:
         especie.combinaciones = combinaciones.isEmpty() ? producto(respuestas) : combinaciones;
         m_lineaDe.insert(especie.nombre, fila.at(0).linea);
         m_especies.append(std::move(especie));
+        if (!ficha.parecidas.empty())
+            m_campoParecidas.insert(int(m_fichas.size()), *campoEn(fila, kColumnaParecidas));
+        m_fichas.append(std::move(ficha));
+    }
+
+    static const Campo *campoEn(const Fila &fila, int columna)
+    {
+        return columna <= fila.size() ? &fila.at(columna - 1) : nullptr;
+    }
+
+    motor::Comestibilidad leerComestibilidad(const Campo &c)
+    {
+        const QString palabra = c.texto.trimmed();
+        if (palabra.isEmpty())
+            return motor::Comestibilidad::NoIndicada;
+        const motor::Comestibilidad comestibilidad =
+            motor::comestibilidadDePalabra(palabra.toStdString());
+        if (comestibilidad == motor::Comestibilidad::NoIndicada)
+            error(c, QStringLiteral("«%1» no es una comestibilidad: se espera %2")
+                         .arg(palabra, palabrasDeComestibilidad()));
+        return comestibilidad;
+    }
+
+    std::vector<std::string> leerParecidas(const Campo &c)
+    {
+        std::vector<std::string> nombres;
+        for (const QString &parte : c.texto.split(kSeparadorParecidas)) {
+            const std::string nombre = parte.trimmed().toStdString();
+            if (!nombre.empty() && std::find(nombres.cbegin(), nombres.cend(), nombre) == nombres.cend())
+                nombres.push_back(nombre);
+        }
+        return nombres;
+    }
+
+    // A look-alike that names no species of the sheet is kept (its sheet
+    // says it) and told: the checker reports it as an error.
+    void avisarDeParecidasDesconocidas()
+    {
+        QSet<QString> nombres;
+        for (const Especie &e : std::as_const(m_especies))
+            nombres.insert(e.nombre.trimmed());
+        for (auto c = m_campoParecidas.cbegin(); c != m_campoParecidas.cend(); ++c) {
+            for (const std::string &parecida : m_fichas.at(c.key()).parecidas) {
+                const QString nombre = qtexto(parecida);
+                if (!nombres.contains(nombre))
+                    m_resultado.avisos.append(
+                        {c->linea, c->columna,
+                         QStringLiteral("«%1» no es ninguna especie de la hoja").arg(nombre)});
+            }
+        }
     }
 
     std::optional<QString> leerNombre(const Campo &c)
@@ -353,33 +446,43 @@ private:
     }
 
     ImportacionCsv m_resultado;
+    int m_columnas = kColumnasSinFichas;  // the most a row may have: the header's
     QList<Especie> m_especies;  // names unique (m_lineaDe) and on one line
+    QList<motor::Ficha> m_fichas;  // one per species
+    QMap<int, Campo> m_campoParecidas;  // by species, where its look-alikes were read
     QHash<QString, qint64> m_lineaDe;
 };
 
 } // namespace
 
-QByteArray csvDeClave(const Clave &clave)
+QByteArray csvDeClave(const Clave &clave, const QList<motor::Ficha> &fichas)
 {
     QString texto;
     QStringList columnas;
     for (const QString &titulo : cabecera())
         columnas.append(campo(titulo));
     texto += columnas.join(u',') + QStringLiteral("\r\n");
-    for (const Especie &e : clave.especies()) {
-        columnas = {campo(e.nombre)};
-        const RespuestasPorCaracteristica respuestas = e.respuestas();
+    for (int e = 0; e < clave.numEspecies(); ++e) {
+        const Especie &especie = clave.especie(e);
+        columnas = {campo(especie.nombre)};
+        const RespuestasPorCaracteristica respuestas = especie.respuestas();
         for (int i = 0; i < kNumCaracteristicas; ++i)
             columnas.append(codigosDe(respuestas[size_t(i)], i));
         QStringList combinaciones;
-        if (!e.esProductoCompleto()) {
-            for (const Combinacion &c : e.combinaciones)
+        if (!especie.esProductoCompleto()) {
+            for (const Combinacion &c : especie.combinaciones)
                 combinaciones.append(QString::fromLatin1(c.comoTexto()));
         }
         columnas.append(combinaciones.join(u'|'));
+        const motor::Ficha ficha = fichas.value(e);
+        columnas.append(campo(palabraDeComestibilidad(ficha.comestibilidad)));
+        QStringList parecidas;
+        for (const std::string &nombre : ficha.parecidas)
+            parecidas.append(qtexto(nombre));
+        columnas.append(campo(parecidas.join(QStringLiteral("; "))));
         texto += columnas.join(u',') + QStringLiteral("\r\n");
     }
-    return texto.toUtf8();
+    return "\xEF\xBB\xBF" + texto.toUtf8();
 }
 
 ImportacionCsv claveDeCsv(QByteArrayView contenido)

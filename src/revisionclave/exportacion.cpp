@@ -29,28 +29,35 @@ std::array<QStringList, kNumCaracteristicas> fotosDeRespuestas(const QString &ca
     return fotos;
 }
 
-// Each species' sheet as the sheet writes it, read by the engine; empty for
-// a species without one.
-QList<QString> descripciones(const Clave &clave, const QString &carpeta)
+// What each species' sheet says, read by the engine; nothing for a species
+// without one.
+QList<std::optional<motor::Ficha>> fichasDe(const Clave &clave, const QString &carpeta)
 {
-    QList<QString> textos;
+    QList<std::optional<motor::Ficha>> fichas;
     for (const Especie &e : clave.especies()) {
         const std::optional<motor::FichaLeida> leida =
             leerFichaDeFichero(QDir(carpeta).filePath(rutaRelativaFicha(e.nombre)));
-        textos.append(leida ? qtexto(motor::escribirFicha(leida->ficha)).trimmed() : QString());
+        fichas.append(leida ? std::optional(leida->ficha) : std::nullopt);
     }
-    return textos;
+    return fichas;
 }
 
 QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExportacion formato)
 {
-    if (formato == FormatoExportacion::Csv)
-        return csvDeClave(clave);
+    const QList<std::optional<motor::Ficha>> fichas = fichasDe(clave, carpeta);
+    if (formato == FormatoExportacion::Csv) {
+        QList<motor::Ficha> columnas;
+        for (const std::optional<motor::Ficha> &f : fichas)
+            columnas.append(f.value_or(motor::Ficha{}));
+        return csvDeClave(clave, columnas);
+    }
     OpcionesSdd opciones;
     for (const Especie &e : clave.especies())
         opciones.fotos.append(hayFoto(carpeta, e.nombre) ? rutaRelativaFoto(e.nombre) : QString());
     opciones.fotosDeRespuestas = fotosDeRespuestas(carpeta);
-    opciones.descripciones = descripciones(clave, carpeta);
+    // The sheet as it writes itself: its own words, in the engine's form.
+    for (const std::optional<motor::Ficha> &f : fichas)
+        opciones.descripciones.append(f ? qtexto(motor::escribirFicha(*f)).trimmed() : QString());
     return sddDeClave(clave, opciones);
 }
 
