@@ -43,6 +43,7 @@ private slots:
     void ordenes_data();
     void ordenes();
     void sddConFotos();
+    void importarEscribeLasFichas();
 
 private:
     struct Resultado {
@@ -227,6 +228,37 @@ void TstTarneloEditor::sddConFotos()
     QCOMPARE(descripciones, QStringList{QStringLiteral("t2 Comestibilidad: tóxica\nSe confunde "
                                                        "con: Tarnelo a\n\nPie <b>rojo</b>.\n\n"
                                                        "En hayedos.")});
+}
+
+// A spreadsheet's edibility and look-alike columns go into the sheets: a
+// sheet already there keeps its text, a species with empty columns gets none,
+// a sheet of no species in the spreadsheet is left alone.
+void TstTarneloEditor::importarEscribeLasFichas()
+{
+    QTemporaryDir trabajo;
+    QDir dir(trabajo.path());
+    QVERIFY(dir.mkpath(QStringLiteral("clave/fichas")));
+    const QByteArray otra = "Comestibilidad: comestible\n";
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/fichas/Tarnelo ca\u00f1on.txt")),
+                     "Comestibilidad: comestible\r\n\r\nPie pardo.\r\n\r\nEn pinares.\r\n"));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/fichas/Otra.txt")), otra));
+    // Saved by a spreadsheet program: see tests/tst_intercambioclave.cpp.
+    const QString hoja =
+        QStringLiteral(TARNELO_SOURCE_DIR "/tests/datos/hojas/calc-utf8-con-marca.csv");
+    const Resultado r = ejecutar({"--importar", hoja, "clave"}, trabajo.path());
+    QCOMPARE(r.salida, 0);
+
+    const auto ficha = [&](const QString &nombre) {
+        return leer(dir.filePath(QStringLiteral("clave/fichas/") + nombre + QStringLiteral(".txt")));
+    };
+    QCOMPARE(ficha(QStringLiteral("Tarnelo ca\u00f1on")),
+             QByteArray("Comestibilidad: t\xC3\xB3xica\nSe confunde con: Tarnelo de pie rojo; "
+                        "Tarnelo mortal\n\nPie pardo.\n\nEn pinares.\n"));
+    QCOMPARE(ficha(QStringLiteral("Tarnelo de pie rojo")),
+             QByteArray("Comestibilidad: comestible\nSe confunde con: Tarnelo ca\xC3\xB1on\n"));
+    QCOMPARE(ficha(QStringLiteral("Tarnelo mortal")), QByteArray("Comestibilidad: mortal\n"));
+    QCOMPARE(ficha(QStringLiteral("Tarnelo \"raro\", con coma")), kSinFichero);
+    QCOMPARE(ficha(QStringLiteral("Otra")), otra);
 }
 
 QTEST_GUILESS_MAIN(TstTarneloEditor)
