@@ -22,6 +22,7 @@
 #include "tabla.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -422,11 +423,19 @@ private slots:
 
     // A species' sheet as the engine reads it; and what the engine writes of
     // it reads back as the same sheet.
-    void fichas_data() { filas("fichas", {Capa::Motor}); }
+    // The checker reads each sheet from its file and reports what the
+    // reader finds, at the same lines.
+    void fichas_data() { filas("fichas", {Capa::Motor, Capa::Checker}); }
     void fichas()
     {
+        QFETCH(Capa, capa);
+        QFETCH(QByteArray, codigos);
         QFETCH(QJsonValue, pregunta);
         const QByteArray bytes = bytesDeFicha(pregunta);
+        if (capa == Capa::Checker) {
+            QCOMPARE(hallazgosDeFichaEnElChecker(codigos, bytes), cadenas(pregunta["hallazgos"]));
+            return;
+        }
         const motor::FichaLeida leida = motor::leerFicha(vista(bytes));
         const motor::Ficha &ficha = leida.ficha;
 
@@ -503,6 +512,32 @@ private slots:
     }
 
 private:
+    // The checker's findings of the sheet reader's kinds on the first
+    // species' sheet, as "line:kind".
+    static QStringList hallazgosDeFichaEnElChecker(const QByteArray &codigos, const QByteArray &ficha)
+    {
+        QTemporaryDir carpeta;
+        const QString especie = Clave::deBytes(codigos).especie(0).nombre;
+        const QString relativa = QString::fromStdString(motor::rutaRelativaFicha(especie.toStdString()));
+        QDir(carpeta.path()).mkpath(QStringLiteral("fichas"));
+        for (const auto &[ruta, contenido] : {std::pair(relativa, ficha), std::pair(QString(kFicheroCodigos), codigos)}) {
+            QFile f(carpeta.filePath(ruta));
+            if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
+                qFatal("cannot write the folder");
+        }
+        QSet<QString> delLector;
+        for (const auto tipo : {motor::TipoHallazgoFicha::NoEsUtf8, motor::TipoHallazgoFicha::DemasiadoGrande,
+                                motor::TipoHallazgoFicha::EtiquetaRepetida,
+                                motor::TipoHallazgoFicha::ComestibilidadDesconocida})
+            delLector.insert(texto(motor::claveDe(tipo)));
+        QStringList hallazgos;
+        for (const Hallazgo &h : comprobarCarpeta(carpeta.path(), 0).hallazgos) {
+            if (h.fichero == relativa && delLector.contains(claveDe(h.tipo)))
+                hallazgos.append(QStringLiteral("%1:%2").arg(h.linea).arg(claveDe(h.tipo)));
+        }
+        return hallazgos;
+    }
+
     static void verificarRespuestaEnElChecker(const QByteArray &codigos, const QJsonValue &pregunta)
     {
         const QString fichero = pregunta["fichero"].toString();
