@@ -9,6 +9,7 @@
 #include "sddclave.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -34,6 +35,10 @@ std::array<QStringList, kNumCaracteristicas> fotosDeRespuestas(const QString &ca
 QList<std::optional<motor::Ficha>> fichasDe(const Clave &clave, const QString &carpeta)
 {
     QList<std::optional<motor::Ficha>> fichas;
+    if (!QFileInfo(QDir(carpeta).filePath(kCarpetaFichas)).isDir()) {
+        fichas.resize(clave.numEspecies()); // a key without sheets: not one look per species
+        return fichas;
+    }
     for (const Especie &e : clave.especies()) {
         const std::optional<motor::FichaLeida> leida =
             leerFichaDeFichero(QDir(carpeta).filePath(rutaRelativaFicha(e.nombre)));
