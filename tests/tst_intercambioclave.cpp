@@ -214,7 +214,7 @@ void TstIntercambioClave::hojaGuardadaPorUnaHojaDeCalculo()
              QByteArray("000120 Tarnelo ca\xF1on\r\n100120 Tarnelo ca\xF1on\r\n"
                         "012120 Tarnelo de pie rojo\r\n100120 Tarnelo mortal\r\n"
                         "100120 Tarnelo \"raro\", con coma\r\n200121 Tarnelo \"raro\", con coma\r\n"));
-    QVERIFY(importada.conFichas);
+    QVERIFY(importada.conComestibilidad && importada.conParecidas);
     const auto ficha = [](motor::Comestibilidad c, std::vector<std::string> parecidas) {
         motor::Ficha f;
         f.comestibilidad = c;

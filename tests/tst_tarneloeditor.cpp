@@ -259,6 +259,15 @@ void TstTarneloEditor::importarEscribeLasFichas()
     QCOMPARE(ficha(QStringLiteral("Tarnelo mortal")), QByteArray("Comestibilidad: mortal\n"));
     QCOMPARE(ficha(QStringLiteral("Tarnelo \"raro\", con coma")), kSinFichero);
     QCOMPARE(ficha(QStringLiteral("Otra")), otra);
+
+    // A spreadsheet with the edibility column alone leaves the look-alikes.
+    QVERIFY(escribir(dir.filePath(QStringLiteral("solo.csv")),
+                     kCabecera.chopped(2) + ",Comestibilidad\r\n"
+                         + "Tarnelo ca\xC3\xB1on,0|1,0,0,1,2,0,,mortal\r\n"));
+    QCOMPARE(ejecutar({"--importar", "solo.csv", "clave", "--sobrescribir"}, trabajo.path()).salida, 0);
+    QCOMPARE(ficha(QStringLiteral("Tarnelo ca\u00f1on")),
+             QByteArray("Comestibilidad: mortal\nSe confunde con: Tarnelo de pie rojo; "
+                        "Tarnelo mortal\n\nPie pardo.\n\nEn pinares.\n"));
 }
 
 QTEST_GUILESS_MAIN(TstTarneloEditor)

@@ -4,7 +4,9 @@
 #include "hallazgos.h"
 #include "revisorcodigos.h"
 
+#include <QHash>
 #include <QList>
+#include <QString>
 
 // Checks the optional folder fichas/ of species sheets: what the engine's
 // reader finds in each sheet, look-alikes that name no species of the key or

@@ -213,7 +213,8 @@ public:
             m_resultado.errores.append({1, 1, QStringLiteral("el fichero está vacío: falta la fila de títulos")});
         if (m_resultado.errores.isEmpty()) {
             m_resultado.clave = Clave::deEspecies(std::move(m_especies));
-            m_resultado.conFichas = m_columnas >= kColumnaComestibilidad;
+            m_resultado.conComestibilidad = m_columnas >= kColumnaComestibilidad;
+            m_resultado.conParecidas = m_columnas >= kColumnaParecidas;
             m_resultado.fichas = std::move(m_fichas);
         }
         return std::move(m_resultado);

@@ -29,10 +29,11 @@ struct ErrorCsv {
 
 struct ImportacionCsv {
     Clave clave;
-    // Whether the sheet has the edibility and look-alike columns, and per
+    // Whether the sheet has the edibility and the look-alike columns, and per
     // species of clave what they say (no paragraphs: a sheet's free text is
     // no column).
-    bool conFichas = false;
+    bool conComestibilidad = false;
+    bool conParecidas = false;
     QList<motor::Ficha> fichas;
     QList<ErrorCsv> errores;  // none when clave is the whole file
     QList<ErrorCsv> avisos;   // what the key keeps, but its author should know

@@ -16,7 +16,7 @@ bool dicenAlgo(const motor::Ficha &columnas)
 } // namespace
 
 EscrituraDeFichas escribirFichasImportadas(const Clave &clave, const QList<motor::Ficha> &fichas,
-                                          const QString &carpeta)
+                                          ColumnasDeFicha columnas, const QString &carpeta)
 {
     EscrituraDeFichas escritura;
     const QDir dir(carpeta);
@@ -30,6 +30,10 @@ EscrituraDeFichas escribirFichasImportadas(const Clave &clave, const QList<motor
         motor::Ficha ficha = fichas[e];
         if (anterior) {
             ficha.parrafos = anterior->ficha.parrafos;
+            if (!columnas.comestibilidad)
+                ficha.comestibilidad = anterior->ficha.comestibilidad;
+            if (!columnas.parecidas)
+                ficha.parecidas = anterior->ficha.parecidas;
             if (ficha == anterior->ficha && anterior->hallazgos.empty())
                 continue; // as it was: leave the file untouched
         }

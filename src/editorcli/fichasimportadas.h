@@ -17,6 +17,12 @@ struct EscrituraDeFichas {
     QString error; // the first file that could not be written, and why
 };
 
+// What the spreadsheet has columns for; a sheet keeps what it has none for.
+struct ColumnasDeFicha {
+    bool comestibilidad = false;
+    bool parecidas = false;
+};
+
 // fichas: per species of clave, what its columns say.
 EscrituraDeFichas escribirFichasImportadas(const Clave &clave, const QList<motor::Ficha> &fichas,
-                                          const QString &carpeta);
+                                          ColumnasDeFicha columnas, const QString &carpeta);

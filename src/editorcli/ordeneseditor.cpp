@@ -145,9 +145,10 @@ int importar(const QString &origen, const QString &carpeta, bool sobrescribir,
         errores << "tarnelo-editor: " << archivo.error() << "\n";
         return Inutilizable;
     }
-    if (importacion.conFichas) {
-        const EscrituraDeFichas fichas =
-            escribirFichasImportadas(importacion.clave, importacion.fichas, carpeta);
+    if (importacion.conComestibilidad || importacion.conParecidas) {
+        const EscrituraDeFichas fichas = escribirFichasImportadas(
+            importacion.clave, importacion.fichas,
+            {importacion.conComestibilidad, importacion.conParecidas}, carpeta);
         if (!fichas.error.isEmpty()) {
             errores << "tarnelo-editor: " << fichas.error << "\n";
             return Inutilizable;
