@@ -24,7 +24,6 @@ constexpr int kNumColumnas = kColumnaParecidas;
 // combinations; a spreadsheet may drop that last column when it is empty.
 constexpr int kColumnasSinFichas = kColumnaDeCombinaciones;
 constexpr int kColumnasMinimas = kColumnasSinFichas - 1;
-constexpr char16_t kSeparadorParecidas = motor::kSeparadorParecidas;
 
 QStringList cabecera()
 {
@@ -317,15 +316,9 @@ private:
         return comestibilidad;
     }
 
-    std::vector<std::string> leerParecidas(const Campo &c)
+    static std::vector<std::string> leerParecidas(const Campo &c)
     {
-        std::vector<std::string> nombres;
-        for (const QString &parte : c.texto.split(kSeparadorParecidas)) {
-            const std::string nombre = parte.trimmed().toStdString();
-            if (!nombre.empty() && std::find(nombres.cbegin(), nombres.cend(), nombre) == nombres.cend())
-                nombres.push_back(nombre);
-        }
-        return nombres;
+        return motor::parecidasDeTexto(c.texto.toStdString());
     }
 
     // A look-alike that names no species of the sheet is kept (its sheet
@@ -477,10 +470,7 @@ QByteArray csvDeClave(const Clave &clave, const QList<motor::Ficha> &fichas)
         columnas.append(combinaciones.join(u'|'));
         const motor::Ficha ficha = fichas.value(e);
         columnas.append(campo(palabraDeComestibilidad(ficha.comestibilidad)));
-        QStringList parecidas;
-        for (const std::string &nombre : ficha.parecidas)
-            parecidas.append(qtexto(nombre));
-        columnas.append(campo(parecidas.join(QStringLiteral("; "))));
+        columnas.append(campo(qtexto(motor::textoDeParecidas(ficha.parecidas))));
         texto += columnas.join(u',') + QStringLiteral("\r\n");
     }
     return "\xEF\xBB\xBF" + texto.toUtf8();
