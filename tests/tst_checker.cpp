@@ -161,6 +161,7 @@ private slots:
     void fotosDeRespuestas();
     void fichas_data();
     void fichas();
+    void ayudaExplicaCadaTipo();
 };
 
 void TstChecker::unHallazgoPorFallo_data()
@@ -929,6 +930,9 @@ void TstChecker::fotosDeRespuestas()
         return l.startsWith(QStringLiteral("Fotos de las respuestas"));
     });
     QCOMPARE(linea == lineas.cend() ? QString() : *linea, lineaDelInforme);
+    const QJsonObject json = comoJson(comprobacion).object().value("fotosDeRespuestas").toObject();
+    QCOMPARE(json.value("carpeta").toBool(), conCarpeta);
+    QCOMPARE(json.value("faltan").toArray().size(), comprobacion.fotosDeRespuestas.faltan.size());
     // The line closes the report, just before the count.
     if (!lineaDelInforme.isEmpty())
         QVERIFY(texto.endsWith(lineaDelInforme + QStringLiteral("\n\n") + lineas.at(lineas.size() - 2)
@@ -1052,6 +1056,17 @@ void TstChecker::fichas()
         QCOMPARE(texto.split(u'\n').first(peligros.size()), peligros);
     QCOMPARE(comoJson(comprobacion).object().value("peligros").toArray().size(),
              qMax(qsizetype(0), peligros.size() - 1));
+}
+
+// --help is where an author learns what a finding means: it names every kind.
+void TstChecker::ayudaExplicaCadaTipo()
+{
+    const QString ayuda = textoDeAyuda();
+    for (int t = 0; t < kNumTiposHallazgo; ++t) {
+        const QString clave = claveDe(TipoHallazgo(t));
+        QVERIFY2(!clave.isEmpty() && ayuda.contains(QStringLiteral("\n  ") + clave + u' '),
+                 qPrintable(clave));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstChecker)
