@@ -468,7 +468,8 @@ QByteArray csvDeClave(const Clave &clave, const QList<motor::Ficha> &fichas)
                 combinaciones.append(QString::fromLatin1(c.comoTexto()));
         }
         columnas.append(combinaciones.join(u'|'));
-        const motor::Ficha ficha = fichas.value(e);
+        static const motor::Ficha kSinFicha;
+        const motor::Ficha &ficha = e < fichas.size() ? fichas.at(e) : kSinFicha;
         columnas.append(campo(palabraDeComestibilidad(ficha.comestibilidad)));
         columnas.append(campo(qtexto(motor::textoDeParecidas(ficha.parecidas))));
         texto += columnas.join(u',') + QStringLiteral("\r\n");
