@@ -67,7 +67,8 @@ y avisos hay.
 Opciones:
   --json         Escribe la carpeta, los hallazgos y el informe en un
                  documento JSON, siempre entero.
-  --sin-informe  Escribe solo los hallazgos y la cuenta de errores y avisos.
+  --sin-informe  Escribe solo los peligros, los hallazgos y la cuenta de
+                 errores y avisos.
   --todos        Escribe todos los hallazgos. Sin ella, de cada tipo solo los
                  %1 primeros, y cuántos más hay.
   -h, --help     Muestra esta ayuda.
