@@ -3,6 +3,7 @@
 #include "especies.h"
 #include "fichasqt.h"
 #include "lectorcodigos.h"
+#include "lectorcsv.h"
 
 #include <QHash>
 #include <QMap>
@@ -70,128 +71,17 @@ QString codigosDe(ConjuntoRespuestas respuestas, int caracteristica)
     return codigos.join(u'|');
 }
 
-// --- reading --------------------------------------------------------------
-
-struct Campo {
-    QString texto;
-    qint64 linea = 0;
-    int columna = 0;
-};
-using Fila = QList<Campo>;
-
-// Splits the text into rows of fields as spreadsheets write them: a field in
-// double quotes may hold the separator, line ends and doubled quotes.
-class LectorCsv
-{
-public:
-    LectorCsv(const QString &texto, QChar separador) : m_texto(texto), m_separador(separador) {}
-
-    bool alFinal() const { return m_pos >= m_texto.size(); }
-
-    // The next row; sin cerrar is set to the field whose quotes never close.
-    Fila siguienteFila(std::optional<Campo> &sinCerrar)
-    {
-        Fila fila;
-        for (;;) {
-            Campo c{{}, m_linea, int(fila.size()) + 1};
-            if (m_pos < m_texto.size() && m_texto[m_pos] == u'"') {
-                if (!leerCitado(c.texto)) {
-                    sinCerrar = c;
-                    return fila;
-                }
-            }
-            while (m_pos < m_texto.size() && m_texto[m_pos] != m_separador && !esFin(m_texto[m_pos]))
-                c.texto += m_texto[m_pos++];
-            fila.append(c);
-            if (m_pos >= m_texto.size())
-                return fila;
-            if (m_texto[m_pos] == m_separador) {
-                ++m_pos;
-                continue;
-            }
-            saltarFin();
-            return fila;
-        }
-    }
-
-private:
-    static bool esFin(QChar c) { return c == u'\r' || c == u'\n'; }
-
-    void saltarFin()
-    {
-        if (m_texto[m_pos] == u'\r' && m_pos + 1 < m_texto.size() && m_texto[m_pos + 1] == u'\n')
-            ++m_pos;
-        ++m_pos;
-        ++m_linea;
-    }
-
-    bool leerCitado(QString &texto)
-    {
-        ++m_pos;
-        while (m_pos < m_texto.size()) {
-            const QChar c = m_texto[m_pos];
-            if (c == u'"') {
-                if (m_pos + 1 < m_texto.size() && m_texto[m_pos + 1] == u'"') {
-                    texto += u'"';
-                    m_pos += 2;
-                    continue;
-                }
-                ++m_pos;
-                return true;
-            }
-            if (c == u'\n' || (c == u'\r' && !(m_pos + 1 < m_texto.size() && m_texto[m_pos + 1] == u'\n')))
-                ++m_linea;
-            texto += c;
-            ++m_pos;
-        }
-        return false;
-    }
-
-    const QString &m_texto;
-    QChar m_separador;
-    qsizetype m_pos = 0;
-    qint64 m_linea = 1;
-};
-
-QChar separadorDe(const QString &texto)
-{
-    // The header row tells: spreadsheets set to a decimal comma write ";".
-    int comas = 0;
-    int puntosYComa = 0;
-    bool citado = false;
-    for (const QChar c : texto) {
-        if (c == u'"')
-            citado = !citado;
-        else if (!citado && (c == u'\r' || c == u'\n'))
-            break;
-        else if (!citado && c == u',')
-            ++comas;
-        else if (!citado && c == u';')
-            ++puntosYComa;
-    }
-    return puntosYComa > comas ? QChar(u';') : QChar(u',');
-}
-
-QString textoDe(QByteArrayView contenido)
-{
-    if (contenido.startsWith("\xEF\xBB\xBF"))
-        contenido = contenido.sliced(3);
-    // The same rule as for names: valid UTF-8 is UTF-8, anything else is
-    // the Windows code page a spreadsheet saves in.
-    return decodificarNombre(contenido);
-}
-
 class ImportadorCsv
 {
 public:
     ImportacionCsv importar(QByteArrayView contenido)
     {
-        const QString texto = textoDe(contenido);
+        const QString texto = textoDeCsv(contenido);
         LectorCsv lector(texto, separadorDe(texto));
         bool primera = true;
         while (!lector.alFinal()) {
-            std::optional<Campo> sinCerrar;
-            const Fila fila = lector.siguienteFila(sinCerrar);
+            std::optional<CampoCsv> sinCerrar;
+            const FilaCsv fila = lector.siguienteFila(sinCerrar);
             if (sinCerrar) {
                 error(*sinCerrar, QStringLiteral("las comillas de este campo no se cierran"));
                 break;
@@ -220,26 +110,26 @@ public:
     }
 
 private:
-    static bool esVacia(const Fila &fila)
+    static bool esVacia(const FilaCsv &fila)
     {
-        for (const Campo &c : fila) {
+        for (const CampoCsv &c : fila) {
             if (!c.texto.trimmed().isEmpty())
                 return false;
         }
         return true;
     }
 
-    void error(const Campo &donde, const QString &mensaje)
+    void error(const CampoCsv &donde, const QString &mensaje)
     {
         m_resultado.errores.append({donde.linea, donde.columna, mensaje});
     }
 
     // Between the name with the six characteristics and maximo columns.
-    bool columnasBien(const Fila &fila, int maximo)
+    bool columnasBien(const FilaCsv &fila, int maximo)
     {
         if (fila.size() >= kColumnasMinimas && fila.size() <= maximo)
             return true;
-        Campo donde = fila.last();
+        CampoCsv donde = fila.last();
         // The first missing column, or the first one too many.
         const bool faltan = fila.size() < kColumnasMinimas;
         donde.columna = faltan ? int(fila.size()) + 1 : maximo + 1;
@@ -254,13 +144,13 @@ private:
         return false;
     }
 
-    void revisarCabecera(const Fila &fila)
+    void revisarCabecera(const FilaCsv &fila)
     {
         if (!columnasBien(fila, kNumColumnas))
             return;
         m_columnas = std::max(int(fila.size()), kColumnasSinFichas);
         const QStringList esperada = cabecera();
-        for (const Campo &c : fila) {
+        for (const CampoCsv &c : fila) {
             const QString &titulo = esperada.at(c.columna - 1);
             if (c.texto.trimmed().compare(titulo.trimmed(), Qt::CaseInsensitive) != 0)
                 error(c, QStringLiteral("el título de esta columna debe ser «%1» y es «%2»")
@@ -268,7 +158,7 @@ private:
         }
     }
 
-    void leerEspecie(const Fila &fila)
+    void leerEspecie(const FilaCsv &fila)
     {
         if (!columnasBien(fila, m_columnas))
             return;
@@ -278,13 +168,13 @@ private:
         for (int i = 0; i < kNumCaracteristicas; ++i)
             respuestas[size_t(i)] = leerRespuestas(fila.at(kColumnaPrimeraCaracteristica - 1 + i), i);
         QList<Combinacion> combinaciones;
-        const Campo *columnaCombinaciones = campoEn(fila, kColumnaDeCombinaciones);
+        const CampoCsv *columnaCombinaciones = campoEn(fila, kColumnaDeCombinaciones);
         if (columnaCombinaciones && !columnaCombinaciones->texto.trimmed().isEmpty())
             combinaciones = leerCombinaciones(*columnaCombinaciones, respuestas);
         motor::Ficha ficha;
-        if (const Campo *c = campoEn(fila, kColumnaComestibilidad))
+        if (const CampoCsv *c = campoEn(fila, kColumnaComestibilidad))
             ficha.comestibilidad = leerComestibilidad(*c);
-        if (const Campo *c = campoEn(fila, kColumnaParecidas))
+        if (const CampoCsv *c = campoEn(fila, kColumnaParecidas))
             ficha.parecidas = leerParecidas(*c);
         if (m_resultado.errores.size() != erroresAntes)
             return;
@@ -298,12 +188,12 @@ private:
         m_fichas.append(std::move(ficha));
     }
 
-    static const Campo *campoEn(const Fila &fila, int columna)
+    static const CampoCsv *campoEn(const FilaCsv &fila, int columna)
     {
         return columna <= fila.size() ? &fila.at(columna - 1) : nullptr;
     }
 
-    motor::Comestibilidad leerComestibilidad(const Campo &c)
+    motor::Comestibilidad leerComestibilidad(const CampoCsv &c)
     {
         const QString palabra = c.texto.trimmed();
         if (palabra.isEmpty())
@@ -316,7 +206,7 @@ private:
         return comestibilidad;
     }
 
-    static std::vector<std::string> leerParecidas(const Campo &c)
+    static std::vector<std::string> leerParecidas(const CampoCsv &c)
     {
         return motor::parecidasDeTexto(c.texto.toStdString());
     }
@@ -339,7 +229,7 @@ private:
         }
     }
 
-    std::optional<QString> leerNombre(const Campo &c)
+    std::optional<QString> leerNombre(const CampoCsv &c)
     {
         if (c.texto.isEmpty()) {
             error(c, QStringLiteral("falta el nombre de la especie"));
@@ -359,7 +249,7 @@ private:
 
     // The name rules every program applies: a fault refuses the name, a
     // warning is noted and the name kept.
-    bool reglasDeNombre(const Campo &c)
+    bool reglasDeNombre(const CampoCsv &c)
     {
         const auto texto = [](const std::string &t) { return QString::fromStdString(t); };
         const QByteArray bytes = bytesDeNombre(c.texto);
@@ -377,7 +267,7 @@ private:
         return valido;
     }
 
-    ConjuntoRespuestas leerRespuestas(const Campo &c, int caracteristica)
+    ConjuntoRespuestas leerRespuestas(const CampoCsv &c, int caracteristica)
     {
         const Caracteristica &car = caracteristicas()[size_t(caracteristica)];
         ConjuntoRespuestas respuestas = 0;
@@ -398,7 +288,7 @@ private:
         return respuestas;
     }
 
-    QList<Combinacion> leerCombinaciones(const Campo &c, const RespuestasPorCaracteristica &respuestas)
+    QList<Combinacion> leerCombinaciones(const CampoCsv &c, const RespuestasPorCaracteristica &respuestas)
     {
         QList<Combinacion> lista;
         RespuestasPorCaracteristica usadas{};
@@ -443,7 +333,7 @@ private:
     int m_columnas = kColumnasSinFichas;  // the most a row may have: the header's
     QList<Especie> m_especies;  // names unique (m_lineaDe) and on one line
     QList<motor::Ficha> m_fichas;  // one per species
-    QMap<int, Campo> m_campoParecidas;  // by species, where its look-alikes were read
+    QMap<int, CampoCsv> m_campoParecidas;  // by species, where its look-alikes were read
     QHash<QString, qint64> m_lineaDe;
 };
 
