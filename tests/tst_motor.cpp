@@ -493,6 +493,42 @@ private slots:
         QCOMPARE(motor::mejorPregunta(ejemplares, 1u << 1), 3);
         QCOMPARE(motor::mejorPregunta(ejemplares, (1u << 1) | (1u << 3)), -1);
     }
+
+    // A Patron kept as text (the web page's address) read back: every answer
+    // set of the table goes there and back, and whatever else the text holds
+    // gives no answer where it names none.
+    void indicesDePatron_data()
+    {
+        QTest::addColumn<std::string>("patron");
+        QTest::addColumn<std::vector<std::size_t>>("indices");
+        QTest::newRow("none") << std::string("******") << std::vector<std::size_t>{0, 0, 0, 0, 0, 0};
+        QTest::newRow("the last of each") << std::string("662121") << std::vector<std::size_t>{7, 7, 3, 2, 3, 2};
+        QTest::newRow("past a list") << std::string("7*3***") << std::vector<std::size_t>{0, 0, 0, 0, 0, 0};
+        QTest::newRow("one bad byte") << std::string("1x0\xff" "0*") << std::vector<std::size_t>{2, 0, 1, 0, 1, 0};
+        QTest::newRow("short") << std::string("12") << std::vector<std::size_t>{0, 0, 0, 0, 0, 0};
+        QTest::newRow("long") << std::string("1111111") << std::vector<std::size_t>{0, 0, 0, 0, 0, 0};
+        QTest::newRow("empty") << std::string() << std::vector<std::size_t>{0, 0, 0, 0, 0, 0};
+        QTest::newRow("NUL") << std::string("1\0" "1111", 6) << std::vector<std::size_t>{2, 0, 2, 2, 2, 2};
+    }
+
+    void indicesDePatron()
+    {
+        QFETCH(std::string, patron);
+        QFETCH(std::vector<std::size_t>, indices);
+        const auto leidos = motor::indicesDePatron(patron);
+        QCOMPARE(std::vector<std::size_t>(leidos.begin(), leidos.end()), indices);
+    }
+
+    void patronIdaYVuelta()
+    {
+        const motor::EspacioCodigos &espacio = motor::espacioDeCodigos();
+        for (int n = 0; n < espacio.numPatrones(); ++n) {
+            std::array<std::size_t, motor::kNumCaracteristicas> indices{};
+            for (int i = 0; i < motor::kNumCaracteristicas; ++i)
+                indices[std::size_t(i)] = std::size_t(espacio.codigoEnPatron(n, i) + 1);
+            QCOMPARE(motor::indicesDePatron(motor::patronDeIndices(indices)), indices);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMotor)

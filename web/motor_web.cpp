@@ -34,6 +34,7 @@ val tabla()
             respuestas.call<void>("push", texto(r));
         val caracteristica = val::object();
         caracteristica.set("titulo", texto(c.titulo));
+        caracteristica.set("corto", texto(c.nombreCorto));
         caracteristica.set("respuestas", respuestas);
         resultado.call<void>("push", caracteristica);
     }
@@ -84,6 +85,22 @@ std::string patronDe(const val &indices)
     for (std::size_t i = 0; i < elegidos.size(); ++i)
         elegidos[i] = indices[i].as<std::size_t>();
     return motor::patronDeIndices(elegidos);
+}
+
+// The answers as a Patron's text, to keep them in the page's address.
+std::string patron(const val &indices)
+{
+    return patronDe(indices);
+}
+
+// The chosen indices a Patron's text stands for (every one 0 when the text
+// is no Patron).
+val indicesDePatron(const std::string &patron)
+{
+    val resultado = val::array();
+    for (const std::size_t i : motor::indicesDePatron(patron))
+        resultado.call<void>("push", i);
+    return resultado;
 }
 
 class Clave
@@ -227,6 +244,8 @@ EMSCRIPTEN_BINDINGS(tarnelo)
     emscripten::function("rutaFoto", &rutaFoto);
     emscripten::function("rutaFotoRespuesta", &rutaFotoRespuesta);
     emscripten::function("respuestaDeFichero", &respuestaDeFichero);
+    emscripten::function("patron", &patron);
+    emscripten::function("indicesDePatron", &indicesDePatron);
     emscripten::class_<Clave>("Clave")
         .constructor<std::uintptr_t, std::size_t>()
         .function("numRegistros", &Clave::numRegistros)

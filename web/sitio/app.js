@@ -40,6 +40,12 @@ function crearPreguntas() {
   contenedor.append(...estado.preguntas.map((p) => p.elemento));
 }
 
+// Answers from elsewhere (the page's address) in place of those given.
+function restaurar(indices) {
+  indices.forEach((indice, c) => estado.preguntas[c].elegir(indice));
+  actualizar();
+}
+
 function responder(caracteristica, indice) {
   estado.preguntas[caracteristica].elegir(indice);
   actualizar();
@@ -281,6 +287,7 @@ function mostrarSugerencia() {
 
 // Answers given while the key is still loading are read once it is there.
 function actualizar() {
+  Compartir.guardar(respuestasElegidas());
   if (!estado.clave)
     return;
   mostrarLista();
@@ -340,6 +347,7 @@ async function prepararMotor() {
   estado.tabla = motor.tabla();
   await Respuestas.cargar((pregunta, codigo) => motor.rutaFotoRespuesta(pregunta, codigo));
   crearPreguntas();
+  Compartir.iniciar(motor, estado.tabla, restaurar);
   return motor;
 }
 
