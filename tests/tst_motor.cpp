@@ -499,24 +499,28 @@ private slots:
     // gives no answer where it names none.
     void indicesDePatron_data()
     {
+        using Indices = std::optional<std::vector<std::size_t>>;
         QTest::addColumn<std::string>("patron");
-        QTest::addColumn<std::vector<std::size_t>>("indices");
-        QTest::newRow("none") << std::string("******") << std::vector<std::size_t>{0, 0, 0, 0, 0, 0};
-        QTest::newRow("the last of each") << std::string("662121") << std::vector<std::size_t>{7, 7, 3, 2, 3, 2};
-        QTest::newRow("past a list") << std::string("7*3***") << std::vector<std::size_t>{0, 0, 0, 0, 0, 0};
-        QTest::newRow("one bad byte") << std::string("1x0\xff" "0*") << std::vector<std::size_t>{2, 0, 1, 0, 1, 0};
-        QTest::newRow("short") << std::string("12") << std::vector<std::size_t>{0, 0, 0, 0, 0, 0};
-        QTest::newRow("long") << std::string("1111111") << std::vector<std::size_t>{0, 0, 0, 0, 0, 0};
-        QTest::newRow("empty") << std::string() << std::vector<std::size_t>{0, 0, 0, 0, 0, 0};
-        QTest::newRow("NUL") << std::string("1\0" "1111", 6) << std::vector<std::size_t>{2, 0, 2, 2, 2, 2};
+        QTest::addColumn<Indices>("indices");
+        QTest::newRow("none") << std::string("******") << Indices({0, 0, 0, 0, 0, 0});
+        QTest::newRow("the last of each") << std::string("662121") << Indices({7, 7, 3, 2, 3, 2});
+        QTest::newRow("past a list") << std::string("7*****") << Indices();
+        QTest::newRow("past the third's") << std::string("**3***") << Indices();
+        QTest::newRow("one bad byte") << std::string("1x0***") << Indices();
+        QTest::newRow("a byte past ASCII") << std::string("1*0\xff**") << Indices();
+        QTest::newRow("NUL") << std::string("1\0" "1111", 6) << Indices();
+        QTest::newRow("short") << std::string("12") << Indices();
+        QTest::newRow("long") << std::string("1111111") << Indices();
+        QTest::newRow("empty") << std::string() << Indices();
     }
 
     void indicesDePatron()
     {
         QFETCH(std::string, patron);
-        QFETCH(std::vector<std::size_t>, indices);
+        using Indices = std::optional<std::vector<std::size_t>>;
+        QFETCH(Indices, indices);
         const auto leidos = motor::indicesDePatron(patron);
-        QCOMPARE(std::vector<std::size_t>(leidos.begin(), leidos.end()), indices);
+        QCOMPARE(leidos ? Indices(std::vector<std::size_t>(leidos->begin(), leidos->end())) : Indices(), indices);
     }
 
     void patronIdaYVuelta()
@@ -526,7 +530,7 @@ private slots:
             std::array<std::size_t, motor::kNumCaracteristicas> indices{};
             for (int i = 0; i < motor::kNumCaracteristicas; ++i)
                 indices[std::size_t(i)] = std::size_t(espacio.codigoEnPatron(n, i) + 1);
-            QCOMPARE(motor::indicesDePatron(motor::patronDeIndices(indices)), indices);
+            QVERIFY(motor::indicesDePatron(motor::patronDeIndices(indices)) == indices);
         }
     }
 };

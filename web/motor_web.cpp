@@ -93,12 +93,15 @@ std::string patron(const val &indices)
     return patronDe(indices);
 }
 
-// The chosen indices a Patron's text stands for (every one 0 when the text
-// is no Patron).
+// The chosen indices a Patron's text stands for, or null when the text is
+// no Patron.
 val indicesDePatron(const std::string &patron)
 {
+    const auto indices = motor::indicesDePatron(patron);
+    if (!indices)
+        return val::null();
     val resultado = val::array();
-    for (const std::size_t i : motor::indicesDePatron(patron))
+    for (const std::size_t i : *indices)
         resultado.call<void>("push", i);
     return resultado;
 }
@@ -133,6 +136,16 @@ public:
         for (std::size_t i = desde; i < hasta && i < m_lista.size(); ++i)
             resultado.call<void>("push", especie(m_lista[i]));
         return resultado;
+    }
+
+    // Whether a species of the key is named so (UTF-8), exactly.
+    bool tieneEspecie(const std::string &nombre) const
+    {
+        for (motor::ClaveCompacta::Especie e = 0; e < m_clave.numEspecies(); ++e) {
+            if (m_clave.nombre(e) == nombre)
+                return true;
+        }
+        return false;
     }
 
     // [{nombre, especie, caracteristicas: [indices of the excluding answers]}]
@@ -252,6 +265,7 @@ EMSCRIPTEN_BINDINGS(tarnelo)
         .function("bytesEnMemoria", &Clave::bytesEnMemoria)
         .function("determinar", &Clave::determinar)
         .function("entradas", &Clave::entradas)
+        .function("tieneEspecie", &Clave::tieneEspecie)
         .function("casi", &Clave::casi)
         .function("siguientePregunta", &Clave::siguientePregunta)
         .function("diferencias", &Clave::diferencias);

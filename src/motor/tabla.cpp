@@ -98,14 +98,18 @@ std::string patronDeIndices(const std::array<std::size_t, kNumCaracteristicas> &
     return patron;
 }
 
-std::array<std::size_t, kNumCaracteristicas> indicesDePatron(std::string_view patron)
+std::optional<std::array<std::size_t, kNumCaracteristicas>> indicesDePatron(std::string_view patron)
 {
     std::array<std::size_t, kNumCaracteristicas> indices{};
     if (patron.size() != indices.size())
-        return indices;
+        return std::nullopt;
     for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (patron[i] == kCodigoSinRespuesta)
+            continue;
         const int codigo = espacioDeCodigos().codigo(int(i), patron[i]);
-        indices[i] = codigo < 0 ? 0 : std::size_t(codigo) + 1;
+        if (codigo < 0)
+            return std::nullopt;
+        indices[i] = std::size_t(codigo) + 1;
     }
     return indices;
 }

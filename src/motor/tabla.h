@@ -66,9 +66,10 @@ std::string patronDeIndices(const std::array<std::size_t, kNumCaracteristicas> &
 
 // The answers a Patron written down stands for, by their index in each list:
 // the way back of patronDeIndices, for a Patron kept as text (in the web
-// page's address). Anything but six bytes stands for no answers at all; a
-// byte that is no code of its characteristic leaves that one unanswered.
-std::array<std::size_t, kNumCaracteristicas> indicesDePatron(std::string_view patron);
+// page's address). None unless the text is six bytes, each "*" or a code of
+// its characteristic: a text mangled on its way gives no answer that its
+// sender did not give.
+std::optional<std::array<std::size_t, kNumCaracteristicas>> indicesDePatron(std::string_view patron);
 
 // The entry listed when no species agrees with the answers.
 inline constexpr std::string_view kEntradaSinResultados =

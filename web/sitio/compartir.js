@@ -5,8 +5,9 @@
 // the same answers, offline too, since the service worker keeps the page
 // whatever its address ends in. Answering replaces the address rather than
 // adding to the browser's history, so that its back button still leaves the
-// page. Whatever the address holds is read by the engine: an answer it does
-// not know is left at «¿?».
+// page. Whatever the address holds is read by the engine: a link mangled on
+// its way gives no answers at all, and says so, rather than answers its
+// sender did not give.
 'use strict';
 
 const Compartir = (() => {
@@ -14,8 +15,10 @@ const Compartir = (() => {
   const $ = (id) => document.getElementById(id);
   let motor = null;
   let tabla = [];         // the engine's answer table
-  let elegidas = null;    // the answers now given, by their index in each list
+  let elegidas = null;    // the answers now given, by their index in each list (the page's)
   let alRestaurar = null; // gives the page answers read from the address
+
+  const ninguna = () => tabla.map(() => 0);
 
   // The answers the address holds, or null when it holds none.
   function leer() {
@@ -25,9 +28,14 @@ const Compartir = (() => {
     try {
       patron = decodeURIComponent(patron);
     } catch (e) {
-      // A broken escape is no Patron: the engine gives no answers for it.
+      // A broken escape is no Patron: the engine says so.
     }
-    return motor.indicesDePatron(patron);
+    const indices = motor.indicesDePatron(patron);
+    if (indices === null) {
+      confirmar('El enlace no trae respuestas que se puedan leer: todas están en «¿?».');
+      return ninguna();
+    }
+    return indices;
   }
 
   function direccionSin() {
@@ -37,7 +45,6 @@ const Compartir = (() => {
   // The address follows the answers; with none given it ends where the page's
   // own address does.
   function guardar(indices) {
-    elegidas = indices;
     const nueva = indices.every((i) => i === 0) ? direccionSin()
                                                 : direccionSin() + PREFIJO + motor.patron(indices);
     if (nueva !== direccionSin() + location.hash)
@@ -78,7 +85,7 @@ const Compartir = (() => {
 
   // The phone's own way to send things when it has one, the clipboard otherwise.
   async function compartir() {
-    const texto = resumen(elegidas);
+    const texto = resumen(elegidas());
     const direccion = location.href;
     const datos = { title: 'Tarnelo', text: texto, url: direccion };
     if (navigator.share && (!navigator.canShare || navigator.canShare(datos))) {
@@ -96,14 +103,12 @@ const Compartir = (() => {
 
   // Answers read from the address as the page opens, and whenever the address
   // is changed by hand or by a link to the page itself.
-  function iniciar(elMotor, laTabla, restaurar) {
+  function iniciar(elMotor, laTabla, dadas, restaurar) {
     motor = elMotor;
     tabla = laTabla;
+    elegidas = dadas;
     alRestaurar = restaurar;
-    window.addEventListener('hashchange', () => {
-      const indices = leer();
-      alRestaurar(indices || tabla.map(() => 0));
-    });
+    window.addEventListener('hashchange', () => alRestaurar(leer() || ninguna()));
     $('compartir').addEventListener('click', compartir);
     const indices = leer();
     if (indices)

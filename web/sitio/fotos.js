@@ -73,16 +73,25 @@ const Fotos = (() => {
       img.alt = 'Foto de ' + nombre;
       img.src = url(rutaDe(nombre));
     }
+    Fichas.mostrar(nombre, abrir, () => document.getElementById('foto-nombre').textContent === nombre);
     if (vuelta)
       await vuelta;
     if (!dialogo.open) {
       dialogo.showModal();
       history.pushState({ foto: true }, '');
+    } else {
+      // A look-alike opened from the view: the view starts again at its top,
+      // and so does the keyboard.
+      dialogo.scrollTop = 0;
+      document.getElementById('foto-nombre').focus();
     }
   }
 
   function iniciar() {
     const dialogo = document.getElementById('foto');
+    // The view says what the list says beside its count.
+    document.getElementById('aviso-ficha').replaceChildren(
+      ...document.getElementById('aviso-seta').cloneNode(true).childNodes);
     window.addEventListener('popstate', () => {
       if (vuelta === null && dialogo.open)
         dialogo.close();
