@@ -401,7 +401,8 @@ class Pagina(unittest.TestCase):
         self.esperar("document.getElementById('foto').open")
         self.assertEqual(self.navegador.find_element(By.ID, 'foto-sin').text, 'sin foto')
         self.assertFalse(self.navegador.find_element(By.ID, 'foto-imagen').is_displayed())
-        self.assertEqual(self.pedidas(SIN_FOTO), [])
+        # Its sheet is asked for, never a photograph.
+        self.assertEqual([n for n in self.pedidas(SIN_FOTO) if '/fichas/' not in n], [])
         self.navegador.find_element(By.ID, 'foto-cerrar').click()
         self.esperar("!document.getElementById('foto').open")
 
@@ -659,6 +660,102 @@ class Pagina(unittest.TestCase):
         self.navegador.execute_async_script('setTimeout(arguments[0], 300)')
         self.assertEqual(self.js("return document.getElementById('compartido').textContent"), '')
 
+    def ficha(self):
+        """The species' view as shown: name, edibility line, look-alikes
+        (text, and whether a link), paragraphs, the sheet's faults."""
+        return self.js("""const f = document.getElementById('foto');
+            const comestibilidad = document.getElementById('ficha-comestibilidad');
+            return [f.open && document.getElementById('foto-nombre').textContent,
+                    comestibilidad.hidden ? null : comestibilidad.textContent,
+                    [...f.querySelectorAll('.parecidas li')].map((li) => [li.textContent, li.querySelector('a') !== null]),
+                    [...f.querySelectorAll('#ficha > p')].map((p) => p.textContent),
+                    [...f.querySelectorAll('.hallazgos-ficha li')].map((li) => li.textContent)]""")
+
+    def abrir_especie(self, nombre):
+        entrada = next(li for li in self.navegador.find_elements(By.CSS_SELECTOR, '#lista > li')
+                       if li.find_element(By.CLASS_NAME, 'nombre').text == nombre)
+        self.tocar(entrada.find_element(By.CLASS_NAME, 'ver-foto'))
+        self.esperar("document.getElementById('foto').open")
+        self.esperar("document.getElementById('ficha').childElementCount > 0"
+                     " || !document.getElementById('ficha-comestibilidad').hidden", 5)
+
+    def test_8f_fichas(self):
+        """Each species' edibility in the list as a word and a symbol, and a
+        species mistaken for a harmful one said so; its view with its sheet,
+        as text, and its look-alikes as links; bad sheets shown harmlessly."""
+        self.abrir()
+        lista = self.js("""return Object.fromEntries([...document.querySelectorAll('#lista > li')].map((li) => {
+            const texto = (clase) => { const e = li.querySelector(clase); return e && e.textContent; };
+            return [li.querySelector('.nombre').textContent, [texto('.comestibilidad'), texto('.peligro')]]; }))""")
+        self.assertEqual(lista['Tarnelo brunneolimbatus'], ['✓ Comestible', '☠ Se confunde con una especie mortal'])
+        self.assertEqual(lista['Tarnelo silvanicus'], ['☠ Mortal', None])
+        self.assertEqual(lista['Tarnelo cañadillensis'], ['⊘ No comestible', None])
+        self.assertEqual(lista[SIN_FOTO], ['⚠ Tóxica', None])
+        self.assertEqual(lista['Tarnelo lacteolus'], [None, None])
+        # Every entry as the site's sheets say (the sample key's own too), the
+        # symbols never read out in place of the words.
+        with open(os.path.join(SITIO, 'fichas.json'), encoding='utf-8') as f:
+            fichas = {ruta[len('fichas/'):-len('.txt')]: ficha for ruta, ficha in json.load(f).items()}
+        simbolos = {'mortal': '☠ Mortal', 'tóxica': '⚠ Tóxica', 'no comestible': '⊘ No comestible',
+                    'comestible': '✓ Comestible', 'desconocida': '? Desconocida'}
+        for nombre, (comestibilidad, peligro) in lista.items():
+            ficha = fichas.get(nombre, {'comestibilidad': '', 'parecidas': []})
+            self.assertEqual(comestibilidad, simbolos.get(ficha['comestibilidad']), nombre)
+            parecidas = {fichas[p]['comestibilidad'] for p in ficha['parecidas'] if p in fichas}
+            grave = next((c for c in ('mortal', 'tóxica') if c in parecidas), None)
+            self.assertEqual(peligro, grave and simbolos[grave][0] + ' Se confunde con una especie ' + grave, nombre)
+        self.assertEqual(self.js("""return [...document.querySelectorAll('#lista .simbolo')]
+            .filter((s) => s.getAttribute('aria-hidden') !== 'true').length"""), 0)
+
+        # A sheet with markup, a look-alike of no species and the species itself.
+        self.abrir_especie('Tarnelo brunneolimbatus')
+        self.assertEqual(self.ficha(), [
+            'Tarnelo brunneolimbatus', 'Comestibilidad: ✓ Comestible',
+            [['Tarnelo silvanicus (☠ Mortal)', True], ['Tarnelo inexistens', False],
+             ['Tarnelo brunneolimbatus', False]],
+            ['Sombrero pardo con el borde más claro.\nPie firme.',
+             'Texto con <b>marcas</b> <img src=x onerror="window.inyectado=1"> '
+             '<script>window.inyectado=2</script> &amp; nada más.'],
+            []])
+        self.assertEqual(self.js("return document.querySelectorAll('#ficha img, #ficha script, #ficha b').length"), 0)
+        self.assertIsNone(self.js('return window.inyectado'))
+        # A look-alike's link, from the keyboard: its view, read from its name.
+        enlace = self.navegador.find_element(By.CSS_SELECTOR, '.parecidas a')
+        self.js('arguments[0].focus()', enlace)
+        self.navegador.switch_to.active_element.send_keys(Keys.ENTER)
+        self.esperar("document.getElementById('foto-nombre').textContent === 'Tarnelo silvanicus'"
+                     " && !document.getElementById('ficha-comestibilidad').hidden")
+        self.assertEqual(self.ficha(), ['Tarnelo silvanicus', 'Comestibilidad: ☠ Mortal',
+                                        [['Tarnelo brunneolimbatus', True]], ['Crece bajo hayas.'], []])
+        self.assertEqual(self.js('return document.activeElement.id'), 'foto-nombre')
+        # Back closes the view, as with a photograph.
+        self.navegador.back()
+        self.esperar("!document.getElementById('foto').open")
+
+        # Not UTF-8: read as Windows-1252, and said so. Past the limit: read so
+        # far, and said so. No sheet: none shown, none asked for.
+        self.abrir_especie(SIN_FOTO)
+        nombre, comestibilidad, parecidas, parrafos, hallazgos = self.ficha()
+        self.assertEqual([comestibilidad, parrafos], ['Comestibilidad: ⚠ Tóxica', ['En robledales húmedos.']])
+        self.assertEqual(len(hallazgos), 1)
+        self.assertIn('UTF-8', hallazgos[0])
+        self.navegador.find_element(By.ID, 'foto-cerrar').click()
+        self.abrir_especie('Tarnelo albofumatus')
+        nombre, comestibilidad, parecidas, parrafos, hallazgos = self.ficha()
+        self.assertEqual(comestibilidad, 'Comestibilidad: ? Desconocida')
+        self.assertTrue(parrafos[0].startswith('Línea 0001 de una ficha enorme.\nLínea 0002'))
+        self.assertLess(len(parrafos[0].encode()), 65536)
+        self.assertEqual(len(hallazgos), 1)
+        self.navegador.find_element(By.ID, 'foto-cerrar').click()
+        self.esperar("!document.getElementById('foto').open")
+        entrada = next(li for li in self.navegador.find_elements(By.CSS_SELECTOR, '#lista > li')
+                       if li.find_element(By.CLASS_NAME, 'nombre').text == 'Tarnelo lacteolus')
+        self.tocar(entrada.find_element(By.CLASS_NAME, 'ver-foto'))
+        self.esperar("document.getElementById('foto').open")
+        self.assertEqual(self.ficha()[1:], [None, [], [], []])
+        self.assertEqual([n for n in self.pedidas('lacteolus') if '/fichas/' in n], [])
+        self.navegador.find_element(By.ID, 'foto-cerrar').click()
+
     def test_9_sin_red_desde_el_service_worker(self):
         self.abrir()
         # Everything listed is kept once the worker controls the page.
@@ -675,6 +772,8 @@ class Pagina(unittest.TestCase):
         self.assertIn(f'/imgs/{os.listdir(os.path.join(SITIO, "imgs"))[0]}', guardados)
         self.assertIn('/miniaturas/0-56.jpg', guardados)
         self.assertIn('/respuestas/3-1.jpg', guardados)
+        self.assertIn('/fichas.json', guardados)
+        self.assertIn('/fichas/Tarnelo cañadillensis.txt', guardados)
         # A phone offers to add it to the home screen.
         self.assertEqual(self.navegador.execute_cdp_cmd('Page.getInstallabilityErrors', {}),
                          {'installabilityErrors': []})
@@ -704,6 +803,11 @@ class Pagina(unittest.TestCase):
             web.esperar_pagina(self.navegador)
             self.assertEqual(self.elegidas(), indices)
             self.comprobar_lista(indices)
+        # A species' sheet, from the worker's cache too.
+        self.navegador.find_element(By.ID, 'reiniciar').click()
+        self.esperar("location.hash === ''")
+        self.abrir_especie('Tarnelo silvanicus')
+        self.assertEqual(self.ficha()[1], 'Comestibilidad: ☠ Mortal')
 
 
 if __name__ == '__main__':

@@ -103,19 +103,21 @@ const Fichas = (() => {
     return motor.leerFicha(bytes.subarray(0, motor.limiteFicha()));
   }
 
-  function parecidas(ficha, abrir) {
-    const p = document.createElement('p');
-    p.className = 'parecidas';
-    const etiqueta = document.createElement('strong');
-    etiqueta.textContent = 'Se confunde con: ';
-    p.append(etiqueta);
-    ficha.parecidas.forEach(({ nombre }, i) => {
-      if (i > 0)
-        p.append('; ');
-      if (!esEspecie(nombre)) {
-        // A name of no species of the key: shown as written, leading nowhere.
-        p.append(nombre);
-        return;
+  // Each look-alike a link to its own view; a name of no species of the key,
+  // or the species' own, is shown as written, leading nowhere.
+  function parecidas(ficha, nombrePropio, abrir) {
+    const titulo = document.createElement('h3');
+    titulo.id = 'titulo-parecidas';
+    titulo.textContent = 'Se confunde con:';
+    const ul = document.createElement('ul');
+    ul.className = 'parecidas';
+    ul.setAttribute('aria-labelledby', titulo.id);
+    for (const { nombre } of ficha.parecidas) {
+      const li = document.createElement('li');
+      ul.append(li);
+      if (nombre === nombrePropio || !esEspecie(nombre)) {
+        li.textContent = nombre;
+        continue;
       }
       const enlace = document.createElement('a');
       enlace.href = '#';
@@ -128,9 +130,9 @@ const Fichas = (() => {
         evento.preventDefault();
         abrir(nombre);
       });
-      p.append(enlace);
-    });
-    return p;
+      li.append(enlace);
+    }
+    return [titulo, ul];
   }
 
   // Fills the view's sheet for the species; `abrir` opens a look-alike's view.
@@ -160,7 +162,7 @@ const Fichas = (() => {
       etiqueta.hidden = false;
     }
     if (ficha.parecidas.length > 0)
-      div.append(parecidas(ficha, abrir));
+      div.append(...parecidas(ficha, nombre, abrir));
     for (const texto of ficha.parrafos)
       div.append(parrafo(texto));
     if (ficha.hallazgos.length > 0) {
