@@ -14,12 +14,7 @@ const Fichas = (() => {
   let palabras = new Map();     // edibility word -> {rotulo, simbolo, peligrosa}, the engine's
   let motor = null;
   let esEspecie = () => false;  // whether a name is a species of the key
-
-  // As the site's build writes the file names into the service worker's list.
-  function url(ruta) {
-    return ruta.split('/').map((parte) => encodeURIComponent(parte)
-      .replace(/[!'()*]/g, (c) => '%' + c.charCodeAt(0).toString(16).toUpperCase())).join('/');
-  }
+  let vista = 0;                // the view's sheet being read: only the last one is shown
 
   async function cargar(elMotor) {
     motor = elMotor;
@@ -95,7 +90,7 @@ const Fichas = (() => {
   // --- A species' view -------------------------------------------------------
 
   async function leer(ruta) {
-    const respuesta = await fetch(url(ruta));
+    const respuesta = await fetch(Fotos.url(ruta));
     if (!respuesta.ok)
       throw new Error(String(respuesta.status));
     // The engine reads no more than its limit: a huge sheet costs no more.
@@ -136,9 +131,11 @@ const Fichas = (() => {
   }
 
   // Fills the view's sheet for the species; `abrir` opens a look-alike's view.
-  // `vigente` tells whether the view still shows this species once the sheet
-  // is read.
-  async function mostrar(nombre, abrir, vigente) {
+  // A sheet read after the view has moved on (to another species, or to the
+  // same one opened again) is not shown.
+  async function mostrar(nombre, abrir) {
+    const esta = ++vista;
+    const vigente = () => esta === vista;
     const etiqueta = document.getElementById('ficha-comestibilidad');
     const div = document.getElementById('ficha');
     etiqueta.replaceChildren();

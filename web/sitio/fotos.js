@@ -13,7 +13,8 @@ const Fotos = (() => {
   let indices = new Map();        // path -> position in fotos.json
   let rutaDe = null;              // the engine's path of a species' photograph
 
-  // As the site's build writes the file names into the service worker's list.
+  // A path of the site as the site's build writes the file names into the
+  // service worker's list (the sheets' too).
   function url(ruta) {
     return ruta.split('/').map((parte) => encodeURIComponent(parte)
       .replace(/[!'()*]/g, (c) => '%' + c.charCodeAt(0).toString(16).toUpperCase())).join('/');
@@ -73,7 +74,7 @@ const Fotos = (() => {
       img.alt = 'Foto de ' + nombre;
       img.src = url(rutaDe(nombre));
     }
-    Fichas.mostrar(nombre, abrir, () => document.getElementById('foto-nombre').textContent === nombre);
+    Fichas.mostrar(nombre, abrir);
     if (vuelta)
       await vuelta;
     if (!dialogo.open) {
@@ -113,5 +114,5 @@ const Fotos = (() => {
     });
   }
 
-  return { cargar, hay, miniatura, abrir, iniciar };
+  return { cargar, hay, url, miniatura, abrir, iniciar };
 })();
