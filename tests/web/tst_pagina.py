@@ -706,6 +706,11 @@ class Pagina(unittest.TestCase):
             self.assertEqual(peligro, grave and simbolos[grave][0] + ' Se confunde con una especie ' + grave, nombre)
         self.assertEqual(self.js("""return [...document.querySelectorAll('#lista .simbolo')]
             .filter((s) => s.getAttribute('aria-hidden') !== 'true').length"""), 0)
+        # Read out as words, with pauses.
+        boton = next(b for b in self.navegador.find_elements(By.CSS_SELECTOR, '#lista .ver-foto')
+                     if b.find_element(By.CLASS_NAME, 'nombre').text == 'Tarnelo brunneolimbatus')
+        self.assertEqual(boton.accessible_name,
+                         'Tarnelo brunneolimbatus , Comestible , Se confunde con una especie mortal')
 
         # A sheet with markup, a look-alike of no species and the species itself.
         self.abrir_especie('Tarnelo brunneolimbatus')

@@ -64,6 +64,14 @@ const Fichas = (() => {
     return grave;
   }
 
+  // A pause where a screen reader reads the entry out in one breath.
+  function pausa() {
+    const span = document.createElement('span');
+    span.className = 'oculto';
+    span.textContent = ', ';
+    return span;
+  }
+
   // What a list entry shows under the species' name: its edibility, and
   // whether it is mistaken for a harmful one. Empty without a sheet.
   function enLista(nombre) {
@@ -72,7 +80,7 @@ const Fichas = (() => {
       return [];
     const partes = [];
     if (palabras.has(ficha.comestibilidad))
-      partes.push(marca(ficha.comestibilidad, 'comestibilidad'));
+      partes.push(pausa(), marca(ficha.comestibilidad, 'comestibilidad'));
     const peligro = peligroDe(ficha);
     if (peligro) {
       const aviso = document.createElement('span');
@@ -82,7 +90,7 @@ const Fichas = (() => {
       simbolo.setAttribute('aria-hidden', 'true');
       simbolo.textContent = peligro.simbolo;
       aviso.append(simbolo, ' Se confunde con una especie ' + peligro.palabra);
-      partes.push(aviso);
+      partes.push(pausa(), aviso);
     }
     return partes;
   }
