@@ -6,8 +6,9 @@
 SITIO defaults to build-web/sitio (bash tools/web.sh builds it), CARPETA to
 docs. Writes web-movil.png (a 360 × 740 phone's screen, the answers of a
 hunter half-way through, twice: at the questions and, one tap later, at the
-list), web-ficha.png (that phone, a species' view: the first listed species
-mistaken for a harmful one, or else the first listed) and web-escritorio.png
+list), web-ficha.png (that phone, a species' view: the key's first species
+mistaken for a deadly one, or else for a harmful one, or else its first) and
+web-escritorio.png
 (a desktop window, with two species compared side by side).
 """
 import os
@@ -84,8 +85,12 @@ def main():
         # The two screens side by side, a gap of the page's ground between them.
         subprocess.run(['convert', preguntas, '-size', '24x740', 'xc:#e1dbd1', lista, '+append',
                         os.path.join(carpeta, 'web-movil.png')], check=True)
+        navegador.find_element(By.ID, 'reiniciar').click()
+        web.WebDriverWait(navegador, 10).until(lambda n: n.execute_script("return location.hash === ''"))
         navegador.execute_script("""const entradas = [...document.querySelectorAll('#lista > li')];
-            (entradas.find((li) => li.querySelector('.peligro')) || entradas[0]).querySelector('.ver-foto').click()""")
+            const peligro = (li, texto) => li.querySelector('.peligro') && li.querySelector('.peligro').textContent.includes(texto);
+            (entradas.find((li) => peligro(li, 'mortal')) || entradas.find((li) => peligro(li, ''))
+             || entradas[0]).querySelector('.ver-foto').click()""")
         web.WebDriverWait(navegador, 10).until(lambda n: n.execute_script(
             "return document.getElementById('foto').open && (document.getElementById('ficha').childElementCount > 0"
             " || document.getElementById('foto-sin').hidden === false || document.getElementById('foto-imagen').complete)"))
