@@ -572,7 +572,7 @@ class Pagina(unittest.TestCase):
         historia = self.js('return history.length')
         self.assertEqual(self.direccion(), '')
         self.responder((2, 0, 1, 0, 0, 0))
-        self.assertEqual(self.direccion(), '#respuestas=1*0***')
+        self.assertEqual(self.direccion(), '#respuestas=1%2A0%2A%2A%2A')
         self.responder((7, 7, 3, 2, 3, 2))
         self.assertEqual(self.direccion(), '#respuestas=662121')
         self.navegador.find_element(By.ID, 'reiniciar').click()
@@ -580,9 +580,9 @@ class Pagina(unittest.TestCase):
         # Answering adds nothing to the history: back leaves the page.
         self.assertEqual(self.js('return history.length'), historia)
         casos = [
-            ('1*0***', (2, 0, 1, 0, 0, 0)),
+            ('1%2A0%2A%2A%2A', (2, 0, 1, 0, 0, 0)),
             ('662121', (7, 7, 3, 2, 3, 2)),
-            ('%2A%2A%2A1%2A%2A', (0, 0, 0, 2, 0, 0)),   # escaped on its way
+            ('***1**', (0, 0, 0, 2, 0, 0)),            # unescaped on its way
             ('1x0***', None),
             ('7*****', None),                          # past its question's answers
             ('11', None),
@@ -802,7 +802,7 @@ class Pagina(unittest.TestCase):
         """After test_9, with the server stopped: a shared address opens with
         its answers from what the service worker kept."""
         self.assertIsNotNone(self.servidor.proceso.poll())
-        for indices, patron in [((2, 0, 1, 0, 0, 0), '1*0***'), ((0, 2, 0, 0, 3, 0), '*1**2*')]:
+        for indices, patron in [((2, 0, 1, 0, 0, 0), '1*0***'), ((0, 2, 0, 0, 3, 0), '%2A1%2A%2A2%2A')]:
             self.navegador.get('about:blank')
             self.navegador.get(self.servidor.url + '#respuestas=' + patron)
             web.esperar_pagina(self.navegador)

@@ -1,7 +1,8 @@
 // The answers kept in the page's address and sent from it.
 //
 // The address ends in #respuestas= and the six answers' codes as the engine
-// writes a Patron ("*" for «¿?»): a link sent to someone opens the page with
+// writes a Patron, its "*" for «¿?» written %2A (messaging apps take asterisks
+// for bold type and may cut a link at them): a link sent to someone opens the page with
 // the same answers, offline too, since the service worker keeps the page
 // whatever its address ends in. Answering replaces the address rather than
 // adding to the browser's history, so that its back button still leaves the
@@ -45,8 +46,8 @@ const Compartir = (() => {
   // The address follows the answers; with none given it ends where the page's
   // own address does.
   function guardar(indices) {
-    const nueva = indices.every((i) => i === 0) ? direccionSin()
-                                                : direccionSin() + PREFIJO + motor.patron(indices);
+    const nueva = indices.every((i) => i === 0)
+      ? direccionSin() : direccionSin() + PREFIJO + motor.patron(indices).replace(/\*/g, '%2A');
     if (nueva !== direccionSin() + location.hash)
       history.replaceState(history.state, '', nueva);
   }
