@@ -659,6 +659,15 @@ class Pagina(unittest.TestCase):
         self.esperar('window.dados.length === 2')
         self.navegador.execute_async_script('setTimeout(arguments[0], 300)')
         self.assertEqual(self.js("return document.getElementById('compartido').textContent"), '')
+        # No share sheet and the clipboard refused: the words and the address
+        # in view, to be copied by hand.
+        self.js("""Object.defineProperty(navigator, 'share', {value: undefined, configurable: true});
+            navigator.clipboard.writeText = () => Promise.reject(new DOMException('', 'NotAllowedError'));""")
+        self.navegador.find_element(By.ID, 'compartir').click()
+        self.esperar("document.getElementById('compartido').textContent !== ''")
+        self.assertEqual(self.navegador.find_element(By.ID, 'compartido').text,
+                         'No se ha podido copiar. Tus respuestas: ' + casos[-1][1] + ' Dirección: '
+                         + self.navegador.current_url)
 
     def ficha(self):
         """The species' view as shown: name, edibility line, look-alikes
