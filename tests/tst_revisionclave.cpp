@@ -21,6 +21,7 @@ private slots:
     void nombres_data();
     void nombres();
     void hallazgosEnSuSitio();
+    void hallazgosDeUnaFichaEnSuEspecie();
     void espaciosEnLosExtremosAvisados();
     void cifrasComoElInformeDelRevisor_data();
     void cifrasComoElInformeDelRevisor();
@@ -79,6 +80,26 @@ void TstRevisionClave::hallazgosEnSuSitio()
     QCOMPARE(r.listadoDoble.size(), 3);
     QVERIFY(r.listadoDoble[0].isEmpty());
     QVERIFY(!r.listadoDoble[2].isEmpty());
+}
+
+void TstRevisionClave::hallazgosDeUnaFichaEnSuEspecie()
+{
+    CarpetaPrograma carpeta;
+    QVERIFY(QDir(carpeta.ruta()).mkpath(QStringLiteral("fichas")));
+    QVERIFY(carpeta.escribir(QStringLiteral("fichas/Tarnelo b.txt"), "Comestibilidad: venenosa\n"));
+    QVERIFY(carpeta.escribir(QStringLiteral("fichas/Tarnelo z.txt"), ""));
+    const Clave clave = Clave::deBytes("000120 Tarnelo a\r\n100120 Tarnelo b\r\n");
+    const RevisionClave r = revisarClave(clave, carpeta.ruta());
+    QVERIFY2(r.mensajesDeEspecie(1).join(u'\n').contains(QStringLiteral("«venenosa»")),
+             qPrintable(r.mensajesDeEspecie(1).join(u'\n')));
+    bool sinEspecie = false;
+    for (const HallazgoEnClave &h : r.hallazgos) {
+        if (h.hallazgo.tipo == TipoHallazgo::FichaSinEspecie) {
+            sinEspecie = true;
+            QCOMPARE(h.lugar.indice, -1);
+        }
+    }
+    QVERIFY(sinEspecie);
 }
 
 void TstRevisionClave::espaciosEnLosExtremosAvisados()

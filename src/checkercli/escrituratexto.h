@@ -46,6 +46,17 @@ public:
     // Hands what is gathered to the stream.
     void volcar();
 
+    // Lets escribir(QTextStream &) write to the stream itself, in its place
+    // among the texts given here.
+    template <typename Funcion>
+    void enElFlujo(Funcion &&escribir)
+    {
+        volcar();
+        escribir(m_salida);
+        if (m_alDispositivo)
+            m_salida.flush();
+    }
+
 private:
     static constexpr std::size_t kPieza = 1 << 16;
 

@@ -2,6 +2,7 @@
 
 #include "escrituratexto.h"
 #include "especies.h"
+#include "salidaadjuntos.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -59,7 +60,7 @@ QStringList codigosDe(unsigned usados)
     return codigos;
 }
 
-QList<int> varian(const FichaEspecie &ficha)
+QList<int> varian(const PerfilEspecie &ficha)
 {
     QList<int> posiciones;
     for (int i = 0; i < kNumCaracteristicas; ++i) {
@@ -96,7 +97,7 @@ struct TextosDelInforme {
         finDeCita.push_back(0);
         QStringEncoder aUtf8(QStringEncoder::Utf8);
         std::string utf8;
-        for (const FichaEspecie &ficha : informe.especies) {
+        for (const PerfilEspecie &ficha : informe.especies) {
             utf8.resize(size_t(aUtf8.requiredSpace(ficha.nombre.size())));
             utf8.resize(size_t(aUtf8.appendToBuffer(utf8.data(), ficha.nombre) - utf8.data()));
             citas += motor::citar(utf8);
@@ -149,7 +150,7 @@ void escribirNombres(EscrituraTexto &salida, const TextosDelInforme &textos,
     });
 }
 
-void escribirEspecie(EscrituraTexto &salida, const FichaEspecie &ficha,
+void escribirEspecie(EscrituraTexto &salida, const PerfilEspecie &ficha,
                      const TextosDelInforme &textos, int e)
 {
     salida << "  " << textos.cita(e) << " (línea " << ficha.linea << ", "
@@ -210,7 +211,7 @@ void escribirSeparabilidad(EscrituraTexto &salida, const InformeClave &informe,
               "también otra especie):\n";
     bool alguna = false;
     for (const int e : informe.analizadas) {
-        const FichaEspecie &ficha = informe.especies[e];
+        const PerfilEspecie &ficha = informe.especies[e];
         if (!ficha.nuncaSola)
             continue;
         alguna = true;
@@ -286,7 +287,7 @@ QJsonArray numeros(const QList<int> &lista)
     return a;
 }
 
-QJsonObject especieEnJson(const FichaEspecie &ficha, const InformeClave &informe)
+QJsonObject especieEnJson(const PerfilEspecie &ficha, const InformeClave &informe)
 {
     QJsonArray varia;
     for (const int i : varian(ficha))
@@ -315,7 +316,7 @@ QJsonObject especieEnJson(const FichaEspecie &ficha, const InformeClave &informe
 QJsonObject informeEnJson(const InformeClave &informe)
 {
     QJsonArray especies;
-    for (const FichaEspecie &ficha : informe.especies)
+    for (const PerfilEspecie &ficha : informe.especies)
         especies.append(especieEnJson(ficha, informe));
     QJsonArray indistinguibles;
     for (const QList<int> &grupo : informe.indistinguibles) {
@@ -356,6 +357,7 @@ QJsonObject informeEnJson(const InformeClave &informe)
 
 void escribirTexto(QTextStream &flujo, const Comprobacion &comprobacion, Informe informe)
 {
+    escribirPeligros(flujo, comprobacion);
     EscrituraTexto salida(flujo);
     for (const Hallazgo &h : comprobacion.hallazgos)
         salida << enFormaDeCompilador(h) << '\n';
@@ -371,6 +373,9 @@ void escribirTexto(QTextStream &flujo, const Comprobacion &comprobacion, Informe
         if (antesHallazgos)
             salida << '\n';
         escribirInforme(salida, comprobacion.informe);
+        salida.enElFlujo([&](QTextStream &flujoEntero) {
+            escribirFotosDeRespuestas(flujoEntero, comprobacion.fotosDeRespuestas);
+        });
         salida << '\n';
     }
     salida << plural(comprobacion.errores, QStringLiteral("error"), QStringLiteral("errores"))
@@ -405,5 +410,7 @@ QJsonDocument comoJson(const Comprobacion &comprobacion)
         {"hallazgos", hallazgos},
         {"omitidos", omitidos},
         {"informe", informeEnJson(comprobacion.informe)},
+        {"fotosDeRespuestas", fotosDeRespuestasEnJson(comprobacion.fotosDeRespuestas)},
+        {"peligros", peligrosEnJson(comprobacion)},
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clave.h"
+#include "fichas.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,10 +11,15 @@
 // The key as a spreadsheet: one row per species, its name, then one column per
 // characteristic holding its codes joined by "|" ("0|2"), then a column with
 // the explicit combinations ("102011|102111") of a species that is not a full
-// product, empty otherwise. The first row holds the captions.
+// product, empty otherwise; then, from the species' sheet, its edibility
+// ("tóxica") and its look-alikes ("Tarnelo a; Tarnelo b"). The first row
+// holds the captions.
 
-// UTF-8, comma-separated, CR LF, quoted where a field needs it.
-QByteArray csvDeClave(const Clave &clave);
+// UTF-8 after a byte-order mark (without one, spreadsheets take the file for
+// their local code page and garble every accent), comma-separated, CR LF,
+// quoted where a field needs it. fichas: per species, in key order, what its
+// sheet says; a species past the list's end has none.
+QByteArray csvDeClave(const Clave &clave, const QList<motor::Ficha> &fichas = {});
 
 struct ErrorCsv {
     qint64 linea = 0;   // 1-based
@@ -23,6 +29,12 @@ struct ErrorCsv {
 
 struct ImportacionCsv {
     Clave clave;
+    // Whether the sheet has the edibility and the look-alike columns, and per
+    // species of clave what they say (no paragraphs: a sheet's free text is
+    // no column).
+    bool conComestibilidad = false;
+    bool conParecidas = false;
+    QList<motor::Ficha> fichas;
     QList<ErrorCsv> errores;  // none when clave is the whole file
     QList<ErrorCsv> avisos;   // what the key keeps, but its author should know
 };
