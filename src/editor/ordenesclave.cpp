@@ -19,7 +19,7 @@ void OrdenClave::redo()
         EstadoDocumento despues = m_antes;
         if (m_operacion)
             m_operacion(despues.clave);
-        cambiarFotos(despues.fotos);
+        cambiarAdjuntos(despues.adjuntos);
         m_despues = std::move(despues);
     }
     m_documento.ponerEstado(*m_despues, m_cambio, m_filas.alHacer);
@@ -41,13 +41,17 @@ OrdenRenombrar::OrdenRenombrar(Documento &documento, int fila, const QString &nu
 {
 }
 
-void OrdenRenombrar::cambiarFotos(CambiosFotos &fotos)
+void OrdenRenombrar::cambiarAdjuntos(CambiosAdjuntos &adjuntos)
 {
-    AlmacenFotos &almacen = m_documento.fotos();
-    if (!almacen.existe(m_viejo) || almacen.ruta(m_nuevo).isEmpty())
-        return;
-    almacen.poner(fotos, m_nuevo, almacen.leer(m_viejo));
-    almacen.poner(fotos, m_viejo, std::nullopt);
+    for (std::size_t t = 0; t < kTiposAdjunto; ++t) {
+        if (!esDeEspecie(TipoAdjunto(t)))
+            continue;
+        AlmacenAdjuntos &almacen = m_documento.adjuntos(TipoAdjunto(t));
+        if (!almacen.existe(m_viejo) || almacen.ruta(m_nuevo).isEmpty())
+            continue;
+        almacen.poner(adjuntos[t], m_nuevo, almacen.leer(m_viejo));
+        almacen.poner(adjuntos[t], m_viejo, std::nullopt);
+    }
 }
 
 OrdenBorrarEspecie::OrdenBorrarEspecie(Documento &documento, int fila, bool borrarFoto)
@@ -59,22 +63,22 @@ OrdenBorrarEspecie::OrdenBorrarEspecie(Documento &documento, int fila, bool borr
 {
 }
 
-void OrdenBorrarEspecie::cambiarFotos(CambiosFotos &fotos)
+void OrdenBorrarEspecie::cambiarAdjuntos(CambiosAdjuntos &adjuntos)
 {
     if (m_borrarFoto)
-        m_documento.fotos().poner(fotos, m_nombre, std::nullopt);
+        m_documento.fotos().poner(adjuntos[std::size_t(TipoAdjunto::Foto)], m_nombre, std::nullopt);
 }
 
-OrdenFoto::OrdenFoto(Documento &documento, const QString &especie, EstadoFoto nueva)
-    : OrdenClave(documento,
-                 nueva ? QStringLiteral("la nueva fotografía") : QStringLiteral("la retirada de una fotografía"),
-                 {}, Cambio::nada(), {-1, -1})
-    , m_especie(especie)
-    , m_nueva(std::move(nueva))
+OrdenAdjunto::OrdenAdjunto(Documento &documento, const QString &texto, TipoAdjunto tipo,
+                           const QString &nombre, EstadoAdjunto nuevo)
+    : OrdenClave(documento, texto, {}, Cambio::nada(), {-1, -1})
+    , m_tipo(tipo)
+    , m_nombre(nombre)
+    , m_nuevo(std::move(nuevo))
 {
 }
 
-void OrdenFoto::cambiarFotos(CambiosFotos &fotos)
+void OrdenAdjunto::cambiarAdjuntos(CambiosAdjuntos &adjuntos)
 {
-    m_documento.fotos().poner(fotos, m_especie, m_nueva);
+    m_documento.adjuntos(m_tipo).poner(adjuntos[std::size_t(m_tipo)], m_nombre, m_nuevo);
 }

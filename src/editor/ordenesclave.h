@@ -10,9 +10,10 @@
 
 // The undo commands of the editor. Every edit of the key is an OrdenClave:
 // it runs one of the key's own operations, and undoing it puts back the key
-// and its photographs as they were (both are values whose lists are shared
-// until changed, so keeping the old ones costs little). Photographs are part
-// of the document: nothing here touches imgs/, which only saving writes.
+// and the files beside it as they were (both are values whose lists are
+// shared until changed, so keeping the old ones costs little). Those files
+// are part of the document: nothing here touches the folder, which only
+// saving writes.
 
 // Which species to select after the command is done, and after it is undone.
 struct FilasElegidas {
@@ -32,9 +33,9 @@ public:
     void undo() override;
 
 protected:
-    // The photographs that go with the edit, changed on the document's
-    // current ones; run once, when first done.
-    virtual void cambiarFotos(CambiosFotos &) {}
+    // The files that go with the edit, changed on the document's current
+    // ones; run once, when first done.
+    virtual void cambiarAdjuntos(CambiosAdjuntos &) {}
 
     Documento &m_documento;
 
@@ -46,14 +47,14 @@ private:
     std::optional<EstadoDocumento> m_despues; // known once done the first time
 };
 
-// A new name for a species, and for its photograph.
+// A new name for a species, and for the files named after it.
 class OrdenRenombrar : public OrdenClave
 {
 public:
     OrdenRenombrar(Documento &documento, int fila, const QString &nuevo);
 
 protected:
-    void cambiarFotos(CambiosFotos &fotos) override;
+    void cambiarAdjuntos(CambiosAdjuntos &adjuntos) override;
 
 private:
     QString m_viejo;
@@ -67,23 +68,26 @@ public:
     OrdenBorrarEspecie(Documento &documento, int fila, bool borrarFoto);
 
 protected:
-    void cambiarFotos(CambiosFotos &fotos) override;
+    void cambiarAdjuntos(CambiosAdjuntos &adjuntos) override;
 
 private:
     QString m_nombre;
     bool m_borrarFoto;
 };
 
-// Sets (bytes) or removes (nothing) a species' photograph.
-class OrdenFoto : public OrdenClave
+// Sets (bytes) or removes (nothing) one file beside the key: a species'
+// photograph, an answer's picture.
+class OrdenAdjunto : public OrdenClave
 {
 public:
-    OrdenFoto(Documento &documento, const QString &especie, EstadoFoto nueva);
+    OrdenAdjunto(Documento &documento, const QString &texto, TipoAdjunto tipo, const QString &nombre,
+                 EstadoAdjunto nuevo);
 
 protected:
-    void cambiarFotos(CambiosFotos &fotos) override;
+    void cambiarAdjuntos(CambiosAdjuntos &adjuntos) override;
 
 private:
-    QString m_especie;
-    EstadoFoto m_nueva;
+    TipoAdjunto m_tipo;
+    QString m_nombre;
+    EstadoAdjunto m_nuevo;
 };

@@ -2,6 +2,7 @@
 
 #include "ajusteseditor.h"
 #include "delegadorespuestas.h"
+#include "imagenesrespuestas.h"
 #include "mensaje.h"
 #include "modelorejilla.h"
 #include "panelapartadas.h"
@@ -9,6 +10,7 @@
 #include "panelcomprobaciones.h"
 #include "panelfoto.h"
 #include "panelprobar.h"
+#include "panelrespuestas.h"
 #include "probarclave.h"
 #include "texto.h"
 
@@ -29,10 +31,12 @@
 
 VentanaEditor::VentanaEditor(QWidget *padre)
     : QMainWindow(padre)
+    , m_imagenes(new ImagenesRespuestas(m_documento, this))
     , m_modelo(new ModeloRejilla(m_documento, this))
     , m_rejilla(new QTableView(this))
-    , m_delegado(new DelegadoRespuestas(this))
+    , m_delegado(new DelegadoRespuestas(m_imagenes, this))
     , m_foto(new PanelFoto)
+    , m_imagenesRespuestas(new PanelRespuestas(*m_imagenes))
     , m_probar(new PanelProbar([this](const QString &patron) {
         return determinarEnClaveConPatron(m_documento.clave(), patron);
     }))
@@ -46,6 +50,7 @@ VentanaEditor::VentanaEditor(QWidget *padre)
 
     m_rejilla->setObjectName(QStringLiteral("rejilla"));
     m_rejilla->setAccessibleName(QStringLiteral("Especies y respuestas"));
+    m_modelo->setImagenes(m_imagenes);
     m_rejilla->setModel(m_modelo);
     m_rejilla->setItemDelegate(m_delegado);
     m_rejilla->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -204,12 +209,16 @@ void VentanaEditor::crearPaneles()
 {
     QDockWidget *foto = nuevoPanel(QStringLiteral("Fotografía"), QStringLiteral("panelFotoDock"),
                                    m_foto, Qt::RightDockWidgetArea);
+    QDockWidget *respuestas = nuevoPanel(QStringLiteral("Imágenes de respuestas"),
+                                         QStringLiteral("panelRespuestasDock"), m_imagenesRespuestas,
+                                         Qt::RightDockWidgetArea);
     QDockWidget *combinaciones = nuevoPanel(QStringLiteral("Combinaciones"),
                                             QStringLiteral("panelCombinacionesDock"),
                                             m_combinaciones, Qt::RightDockWidgetArea);
     m_panelProbar = nuevoPanel(QStringLiteral("Probar"), QStringLiteral("panelProbarDock"), m_probar,
                                Qt::RightDockWidgetArea);
-    tabifyDockWidget(foto, combinaciones);
+    tabifyDockWidget(foto, respuestas);
+    tabifyDockWidget(respuestas, combinaciones);
     tabifyDockWidget(combinaciones, m_panelProbar);
     foto->raise();
     QDockWidget *comprobaciones = nuevoPanel(QStringLiteral("Comprobaciones"),
@@ -236,12 +245,16 @@ void VentanaEditor::conectarDocumento()
     connect(&m_documento, &Documento::abierto, this, [this] {
         actualizarTitulo();
         actualizarAcciones();
+        m_imagenesRespuestas->setActivo(true);
         if (m_documento.clave().numEspecies() > 0)
             elegirFila(0);
     });
     connect(&m_documento, &Documento::claveCambiada, this, &VentanaEditor::alCambiarClave);
     connect(&m_documento, &Documento::filaElegida, this, &VentanaEditor::elegirFila);
-    connect(&m_documento, &Documento::fotoCambiada, this, &VentanaEditor::mostrarFoto);
+    connect(&m_documento, &Documento::adjuntoCambiado, this, [this](TipoAdjunto tipo) {
+        if (tipo == TipoAdjunto::Foto)
+            mostrarFoto();
+    });
     connect(&m_documento, &Documento::revisada, this, &VentanaEditor::alRevisar);
     connect(m_rejilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &VentanaEditor::alCambiarSeleccion);
@@ -259,6 +272,9 @@ void VentanaEditor::conectarDocumento()
 
     connect(m_foto, &PanelFoto::ficheroPropuesto, this, &VentanaEditor::ponerFotoDesde);
     connect(m_foto, &PanelFoto::quitarPedido, this, &VentanaEditor::quitarFoto);
+    connect(m_imagenesRespuestas, &PanelRespuestas::ficheroPropuesto, this,
+            &VentanaEditor::ponerFotoRespuestaDesde);
+    connect(m_imagenesRespuestas, &PanelRespuestas::quitarPedido, this, &VentanaEditor::quitarFotoRespuesta);
     connect(m_combinaciones, &PanelCombinaciones::anadirPedido, this, &VentanaEditor::anadirCombinacion);
     connect(m_combinaciones, &PanelCombinaciones::quitarPedido, this, &VentanaEditor::quitarCombinacion);
     connect(m_combinaciones, &PanelCombinaciones::completarPedido, this, &VentanaEditor::completarProducto);
@@ -418,7 +434,7 @@ void VentanaEditor::mostrarFoto()
         return;
     }
     const QString &nombre = clave.especie(fila).nombre;
-    m_foto->mostrar(nombre, m_documento.fotos().cargar(nombre));
+    m_foto->mostrar(nombre, cargarImagen(m_documento.fotos(), nombre));
 }
 
 void VentanaEditor::actualizarProbar()

@@ -7,12 +7,14 @@
 #include <optional>
 
 class DelegadoRespuestas;
+class ImagenesRespuestas;
 class ModeloRejilla;
 class PanelApartadas;
 class PanelCombinaciones;
 class PanelComprobaciones;
 class PanelFoto;
 class PanelProbar;
+class PanelRespuestas;
 class QDockWidget;
 class QKeyEvent;
 class QLabel;
@@ -20,7 +22,8 @@ class QMenu;
 class QTableView;
 
 // The key editor's main window: the grid of species and answers in the
-// middle, the photograph, the combinations, the trial of the key, the lines
+// middle, the photograph, the answers' pictures, the combinations, the trial
+// of the key, the lines
 // kept aside and the checker's findings in docks around it. Every edit is an
 // undo command on the document; the window only asks and shows.
 class VentanaEditor : public QMainWindow
@@ -63,6 +66,8 @@ public:
     void borrarApartada(int indice);
     void ponerFotoDesde(const QString &ruta);
     void quitarFoto();
+    void ponerFotoRespuestaDesde(int caracteristica, int codigo, const QString &ruta);
+    void quitarFotoRespuesta(int caracteristica, int codigo);
     void importarCsv(const QString &ruta);
     bool exportarA(const QString &ruta, bool sdd);
 
@@ -109,15 +114,19 @@ private:
     // A name for a species, checked as the checker checks names; nothing
     // when the user gave up.
     std::optional<QString> pedirNombre(const QString &titulo, const QString &inicial, int excepto);
+    std::optional<QByteArray> pedirImagen(const QString &titulo, const QString &ruta,
+                                          const QString &destino);
     void avisar(const QString &titulo, const QString &texto);
     bool confirmar(const QString &titulo, const QString &texto);
     void empujar(QUndoCommand *orden);
 
     Documento m_documento;
+    ImagenesRespuestas *m_imagenes;
     ModeloRejilla *m_modelo;
     QTableView *m_rejilla;
     DelegadoRespuestas *m_delegado;
     PanelFoto *m_foto;
+    PanelRespuestas *m_imagenesRespuestas;
     PanelProbar *m_probar;
     PanelCombinaciones *m_combinaciones;
     PanelApartadas *m_apartadas;
