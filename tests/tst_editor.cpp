@@ -1,8 +1,10 @@
 // The key editor's windows, on real widgets offscreen: every kind of edit with
 // its undo and redo, cell editing, species that are no full product,
-// photographs, the trial pane, the live checks and the unsaved-changes prompt.
+// photographs and answers' pictures, the trial pane, the live checks and the
+// unsaved-changes prompt.
 
 #include "fixtures.h"
+#include "fotosdeprueba.h"
 #include "principal.h"
 #include "respuestasmodales.h"
 
@@ -18,6 +20,7 @@
 #include "panelcomprobaciones.h"
 #include "panelfoto.h"
 #include "panelprobar.h"
+#include "panelrespuestas.h"
 #include "selectorrespuestas.h"
 #include "ventanaeditor.h"
 
@@ -127,6 +130,30 @@ struct Editor {
         QDir(carpeta.ruta()).mkpath(QStringLiteral("imgs"));
         return carpeta.escribir(QStringLiteral("imgs/%1.jpg").arg(especie), jpeg);
     }
+    // An answer's picture on disk before the key is opened.
+    bool respuestaEnDisco(const QString &fichero, const QByteArray &bytes)
+    {
+        QDir(carpeta.ruta()).mkpath(QStringLiteral("respuestas"));
+        return carpeta.escribir(QStringLiteral("respuestas/") + fichero, bytes);
+    }
+    // The cell editor of an answer column, opened on the first species.
+    SelectorRespuestas *selector(int caracteristica)
+    {
+        QTableView *rejilla = ventana.rejilla();
+        if (auto *abierto = rejilla->findChild<SelectorRespuestas *>()) {
+            QTest::keyClick(abierto, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        const QModelIndex celda = rejilla->model()->index(0, ModeloRejilla::columnaDe(caracteristica));
+        rejilla->setCurrentIndex(celda);
+        rejilla->edit(celda);
+        return rejilla->findChild<SelectorRespuestas *>();
+    }
+    QString tituloConImagenes(int caracteristica)
+    {
+        return ventana.rejilla()->model()->headerData(ModeloRejilla::columnaDe(caracteristica),
+                                                        Qt::Horizontal, Qt::ToolTipRole).toString();
+    }
     QStringList fotos() const
     {
         return QDir(carpeta.fichero(QStringLiteral("imgs"))).entryList(QDir::Files);
@@ -134,9 +161,15 @@ struct Editor {
 };
 
 enum class Via { Dialogo, Arrastre };
+// How an answer's picture comes to the editor.
+enum class Llegada { Elegida, Arrastrada, EnDisco };
 
-// A photograph's edit, and how the session ends.
-enum class EdicionFoto { Poner, Sustituir, Quitar, Renombrar, BorrarConEspecie };
+// An edit of a file beside the key (a photograph, an answer's picture), and
+// how the session ends.
+enum class EdicionFoto {
+    Poner, Sustituir, Quitar, Renombrar, BorrarConEspecie,
+    PonerRespuesta, SustituirRespuesta, QuitarRespuesta,
+};
 enum class Desenlace { Guardar, NoGuardar, DeshacerYCerrar, CarpetaDeSoloLectura, DiscoLleno, FalloAlColocar };
 
 enum class Edicion {
@@ -495,6 +528,111 @@ private slots:
         QCOMPARE(contenidoDe(e.carpeta.fichero(QStringLiteral("imgs/Tarnelo alfa.jpg"))), jpeg);
     }
 
+    // An answer's picture, set from the panel (a file chosen or dropped) or
+    // found on disk: a picture the program would not show is refused where
+    // it is set and drawn as none where it is read, in the panel, the cell
+    // editor and the caption's tooltip alike.
+    void imagenesRespuestas_data()
+    {
+        QTest::addColumn<Llegada>("llegada");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QMessageBox::ButtonRole>("respuesta");
+        QTest::addColumn<bool>("mostrada");
+        const QByteArray bueno = jpeg({64, 48});
+        const QList<std::pair<const char *, QByteArray>> malos = {
+            {"text", "no soy una imagen"},
+            {"a JPEG cut short", cortadoEnElBarrido(jpeg({64, 48}))},
+            {"an enormous JPEG", cabeceraGigante()}};
+        QTest::newRow("a JPEG chosen") << Llegada::Elegida << bueno << QMessageBox::NoRole << true;
+        QTest::newRow("a JPEG dropped") << Llegada::Arrastrada << bueno << QMessageBox::NoRole << true;
+        QTest::newRow("a PNG converted when accepted")
+            << Llegada::Elegida << codificada("PNG") << QMessageBox::YesRole << true;
+        QTest::newRow("a JPEG on disk") << Llegada::EnDisco << bueno << QMessageBox::NoRole << true;
+        for (const auto &[nombre, bytes] : malos) {
+            QTest::addRow("%s chosen: refused", nombre) << Llegada::Elegida << bytes << QMessageBox::AcceptRole << false;
+            QTest::addRow("%s on disk: none", nombre) << Llegada::EnDisco << bytes << QMessageBox::NoRole << false;
+        }
+    }
+    void imagenesRespuestas()
+    {
+        QFETCH(Llegada, llegada);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QMessageBox::ButtonRole, respuesta);
+        QFETCH(bool, mostrada);
+        Editor e;
+        // «Pie reticulado: Sólo en alguna parte», the second answer of the third question.
+        const QString relativa = QStringLiteral("respuestas/3-1.jpg");
+        if (llegada == Llegada::EnDisco)
+            QVERIFY(e.respuestaEnDisco(QStringLiteral("3-1.jpg"), bytes));
+        QVERIFY(e.abrir());
+        auto *panel = e.hijo<PanelRespuestas>("panelRespuestas");
+        QVERIFY(panel);
+        // Reached with the keyboard: the question's list, then its answers.
+        auto *preguntas = e.hijo<QComboBox>("caracteristicaImagenes");
+        preguntas->setFocus();
+        QTest::keyClick(preguntas, Qt::Key_Down);
+        QTest::keyClick(preguntas, Qt::Key_Down);
+        auto *respuestas = e.hijo<QListWidget>("respuestasImagenes");
+        respuestas->setFocus();
+        QTest::keyClick(respuestas, Qt::Key_Down);
+        QCOMPARE(std::pair(panel->caracteristica(), panel->codigo()), std::pair(2, 1));
+        QVERIFY(!respuestas->item(1)->text().isEmpty());
+
+        if (llegada != Llegada::EnDisco) {
+            QTemporaryDir fuera;
+            const QString ruta = fuera.filePath(QStringLiteral("elegida"));
+            QFile fichero(ruta);
+            QVERIFY(fichero.open(QIODevice::WriteOnly) && fichero.write(bytes) == bytes.size());
+            fichero.close();
+            RespuestasModales modales;
+            modales.roles = {respuesta};
+            modales.durante([&] {
+                if (llegada == Llegada::Elegida) {
+                    e.ventana.ponerFotoRespuestaDesde(panel->caracteristica(), panel->codigo(), ruta);
+                    return;
+                }
+                QMimeData datos;
+                datos.setUrls({QUrl::fromLocalFile(ruta)});
+                const QPoint centro = panel->rect().center();
+                QDragEnterEvent entrar(centro, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(panel, &entrar);
+                QVERIFY(entrar.isAccepted());
+                QDropEvent soltar(QPointF(centro), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(panel, &soltar);
+            });
+            QCOMPARE(e.pila().count(), mostrada ? 1 : 0);
+            if (!mostrada) {
+                QCOMPARE(modales.mensajes.size(), 1);
+                QVERIFY2(modales.mensajes.first().startsWith(QStringLiteral("No se puede usar «elegida»")),
+                         qPrintable(modales.mensajes.first()));
+            }
+            QVERIFY(!QFile::exists(e.carpeta.fichero(relativa)));
+        }
+        const auto comprobar = [&](bool hay) {
+            QCOMPARE(panel->hayImagen(), hay);
+            QCOMPARE(e.hijo<QPushButton>("quitarImagenRespuesta")->isEnabled(), hay);
+            SelectorRespuestas *selector = e.selector(2);
+            QVERIFY(selector);
+            QCOMPARE(selector->item(1)->icon().isNull(), !hay);
+            QVERIFY(selector->item(0)->icon().isNull());
+            QCOMPARE(e.tituloConImagenes(2).contains(QStringLiteral("data:image/png")), hay);
+            QVERIFY(!e.tituloConImagenes(1).contains(QStringLiteral("data:image/png")));
+        };
+        comprobar(mostrada);
+        if (llegada == Llegada::EnDisco || !mostrada)
+            return;
+        const QImage mostradaAntes = panel->imagen();
+        e.pila().undo();
+        comprobar(false);
+        e.pila().redo();
+        comprobar(true);
+        QCOMPARE(panel->imagen(), mostradaAntes);
+        QVERIFY(e.ventana.guardar());
+        QVERIFY(!cargarFoto(e.carpeta.fichero(relativa)).isNull());
+        if (bytes.startsWith("\xFF\xD8"))
+            QCOMPARE(contenidoDe(e.carpeta.fichero(relativa)), bytes);
+    }
+
     // Photographs are part of the document: whatever happens, the folder
     // holds, file for file and byte for byte, either the key as last saved
     // or the key as saved now; what a save replaced or removed is in the
@@ -506,7 +644,10 @@ private slots:
         const QList<std::pair<const char *, EdicionFoto>> ediciones = {
             {"set", EdicionFoto::Poner}, {"replaced", EdicionFoto::Sustituir},
             {"removed", EdicionFoto::Quitar}, {"renamed", EdicionFoto::Renombrar},
-            {"deleted with its species", EdicionFoto::BorrarConEspecie}};
+            {"deleted with its species", EdicionFoto::BorrarConEspecie},
+            {"answer's picture set", EdicionFoto::PonerRespuesta},
+            {"answer's picture replaced", EdicionFoto::SustituirRespuesta},
+            {"answer's picture removed", EdicionFoto::QuitarRespuesta}};
         const QList<std::pair<const char *, Desenlace>> desenlaces = {
             {"saved", Desenlace::Guardar}, {"closed without saving", Desenlace::NoGuardar},
             {"undone, then closed", Desenlace::DeshacerYCerrar},
@@ -526,8 +667,10 @@ private slots:
         const QByteArray alfa = codificada("JPEG");
         const QByteArray beta = jpegDeColor(Qt::darkRed);
         const QByteArray nueva = jpegDeColor(Qt::darkGreen);
+        const QByteArray azul = jpegDeColor(Qt::darkBlue);
         QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo alfa"), alfa));
         QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo beta"), beta));
+        QVERIFY(e.respuestaEnDisco(QStringLiteral("3-1.jpg"), azul));
         QVERIFY(e.abrir());
         const Ficheros antes = ficherosDe(e.carpeta.ruta());
         QTemporaryDir fuera;
@@ -575,6 +718,20 @@ private slots:
                 e.ventana.borrarEspecie();
                 guardados.remove(QStringLiteral("imgs/Tarnelo alfa.jpg"));
                 enPapelera = {alfa};
+                break;
+            case EdicionFoto::PonerRespuesta:
+                e.ventana.ponerFotoRespuestaDesde(0, 0, elegida);
+                guardados.insert(QStringLiteral("respuestas/1-0.jpg"), nueva);
+                break;
+            case EdicionFoto::SustituirRespuesta:
+                e.ventana.ponerFotoRespuestaDesde(2, 1, elegida);
+                guardados.insert(QStringLiteral("respuestas/3-1.jpg"), nueva);
+                enPapelera = {azul};
+                break;
+            case EdicionFoto::QuitarRespuesta:
+                e.ventana.quitarFotoRespuesta(2, 1);
+                guardados.remove(QStringLiteral("respuestas/3-1.jpg"));
+                enPapelera = {azul};
                 break;
             }
         });
@@ -669,7 +826,7 @@ private slots:
         QCOMPARE(e.ventana.isWindowModified(), !guardada && !recargada);
     }
 
-    // Guardar como writes the key and its photographs, edited or not, to
+    // Guardar como writes the key and the files beside it, edited or not, to
     // another folder, which becomes the key's; the first is left as it was.
     void guardarComo_data()
     {
@@ -690,7 +847,9 @@ private slots:
         QFETCH(bool, guardada);
         Editor e;
         const QByteArray alfa = codificada("JPEG");
+        const QByteArray respuesta31 = jpegDeColor(Qt::darkBlue);
         QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo alfa"), alfa));
+        QVERIFY(e.respuestaEnDisco(QStringLiteral("3-1.jpg"), respuesta31));
         QVERIFY(e.abrir());
         const Ficheros antes = ficherosDe(e.carpeta.ruta());
         RespuestasModales renombrar;
@@ -729,7 +888,8 @@ private slots:
             return;
         }
         Ficheros esperados{{QStringLiteral("codigos.dat"), e.bytes()},
-                           {QStringLiteral("imgs/Tarnelo alba.jpg"), alfa}};
+                           {QStringLiteral("imgs/Tarnelo alba.jpg"), alfa},
+                           {QStringLiteral("respuestas/3-1.jpg"), respuesta31}};
         if (conClave)
             esperados.insert(QStringLiteral("codigos.dat.bak"), "000000 Otra\r\n");
         QCOMPARE(ficherosDe(otra.ruta()), esperados);
