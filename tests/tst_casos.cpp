@@ -7,8 +7,10 @@
 #include "clavecompacta.h"
 #include "consultas.h"
 #include "csvclave.h"
+#include "decodificacion.h"
 #include "determinacion.h"
 #include "especies.h"
+#include "fichas.h"
 #include "fotosrespuestas.h"
 #include "hallazgos.h"
 #include "ordeneseditor.h"
@@ -64,6 +66,22 @@ QStringList textos(const std::vector<std::string> &lista)
     for (const std::string &s : lista)
         t.append(QString::fromStdString(s));
     return t;
+}
+
+QString texto(std::string_view t)
+{
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+// A sheet's bytes as a row of the table gives them.
+QByteArray bytesDeFicha(const QJsonValue &fila)
+{
+    const bool utf8 = fila["texto"].isString();
+    const auto codificar = [&](const QString &t) { return utf8 ? t.toUtf8() : t.toLatin1(); };
+    QByteArray bytes = codificar(fila[utf8 ? "texto" : "bytes"].toString());
+    if (const QJsonArray repetir = fila["repetir"].toArray(); !repetir.isEmpty())
+        bytes += codificar(repetir.at(0).toString()).repeated(repetir.at(1).toInt());
+    return bytes;
 }
 
 QStringList cadenas(const QJsonValue &valor)
@@ -391,6 +409,58 @@ private slots:
             ? QString::fromStdString(motor::rutaRelativaFoto(nombre.toStdString()))
             : rutaRelativaFoto(nombre);
         QCOMPARE(ruta, pregunta["ruta"].toString());
+        if (!pregunta["ficha"].isString())
+            return;
+        const QString ficha = capa == Capa::Motor
+            ? QString::fromStdString(motor::rutaRelativaFicha(nombre.toStdString()))
+            : rutaRelativaFicha(nombre);
+        QCOMPARE(ficha, pregunta["ficha"].toString());
+    }
+
+    // A species' sheet as the engine reads it; and what the engine writes of
+    // it reads back as the same sheet.
+    void fichas_data() { filas("fichas", {Capa::Motor}); }
+    void fichas()
+    {
+        QFETCH(QJsonValue, pregunta);
+        const QByteArray bytes = bytesDeFicha(pregunta);
+        const motor::FichaLeida leida = motor::leerFicha(vista(bytes));
+        const motor::Ficha &ficha = leida.ficha;
+
+        QString comestibilidad;
+        if (const motor::PalabraDeComestibilidad *p = motor::palabraDe(ficha.comestibilidad))
+            comestibilidad = QStringLiteral("%1:%2").arg(leida.lineaComestibilidad).arg(texto(p->palabra));
+        QCOMPARE(comestibilidad, pregunta["comestibilidad"].toString());
+        QStringList parecidas;
+        QCOMPARE(leida.lineasParecidas.size(), ficha.parecidas.size());
+        for (std::size_t i = 0; i < ficha.parecidas.size(); ++i)
+            parecidas.append(QStringLiteral("%1:%2").arg(leida.lineasParecidas[i]).arg(texto(ficha.parecidas[i])));
+        QCOMPARE(parecidas, cadenas(pregunta["parecidas"]));
+        QStringList hallazgos;
+        for (const motor::HallazgoFicha &h : leida.hallazgos) {
+            QVERIFY(!h.mensaje.empty());
+            hallazgos.append(QStringLiteral("%1:%2").arg(h.linea).arg(texto(motor::claveDe(h.tipo))));
+        }
+        QCOMPARE(hallazgos, cadenas(pregunta["hallazgos"]));
+        if (pregunta["parrafos"].isArray())
+            QCOMPARE(textos(ficha.parrafos), cadenas(pregunta["parrafos"]));
+        if (pregunta["bytesParrafos"].isArray()) {
+            QList<qsizetype> longitudes, esperadas;
+            for (const std::string &p : ficha.parrafos)
+                longitudes.append(qsizetype(p.size()));
+            for (const QJsonValue &v : pregunta["bytesParrafos"].toArray())
+                esperadas.append(v.toInteger());
+            QCOMPARE(longitudes, esperadas);
+        }
+
+        // Decoding may make a sheet outgrow the limit: then only as much reads back.
+        const std::string escrita = motor::escribirFicha(ficha);
+        QVERIFY(motor::esUtf8Valido(escrita));
+        const motor::FichaLeida releida = motor::leerFicha(escrita);
+        if (escrita.size() <= motor::kLimiteFicha)
+            QVERIFY(releida.ficha == ficha && releida.hallazgos.empty());
+        else
+            QCOMPARE(releida.hallazgos.back().tipo, motor::TipoHallazgoFicha::DemasiadoGrande);
     }
 
     // The answers' pictures: the name a file must have, both ways.

@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 using Lineas = std::vector<std::string>;
 using Fines = std::vector<unsigned>;
 
+Q_DECLARE_METATYPE(motor::Ficha)
+
 enum class Fuente { Fichero, Memoria };
 
 namespace {
@@ -492,6 +494,56 @@ private slots:
         QCOMPARE(motor::mejorPregunta(ejemplares, 0), 1);
         QCOMPARE(motor::mejorPregunta(ejemplares, 1u << 1), 3);
         QCOMPARE(motor::mejorPregunta(ejemplares, (1u << 1) | (1u << 3)), -1);
+    }
+
+    // What the editor saves of a sheet: the canonical form, whatever the
+    // author typed. Reading it back is in the table of cases.
+    void escribirFicha_data()
+    {
+        QTest::addColumn<motor::Ficha>("ficha");
+        QTest::addColumn<std::string>("bytes");
+        using motor::Comestibilidad;
+        QTest::newRow("everything") << motor::Ficha{Comestibilidad::NoComestible, {"Tarnelo a", "Tarnelo b"},
+                                                    {"Sombrero pardo,\nfirme.", "En hayedos."}}
+                                    << std::string("Comestibilidad: no comestible\n"
+                                                   "Se confunde con: Tarnelo a; Tarnelo b\n\n"
+                                                   "Sombrero pardo,\nfirme.\n\nEn hayedos.\n");
+        QTest::newRow("nothing") << motor::Ficha{} << std::string();
+        QTest::newRow("labels only") << motor::Ficha{Comestibilidad::Mortal, {}, {}}
+                                     << std::string("Comestibilidad: mortal\n");
+        QTest::newRow("names trimmed, empty and repeated ones left out")
+            << motor::Ficha{Comestibilidad::NoIndicada, {" Tarnelo a ", "", "Tarnelo a", "\tTarnelo c"}, {}}
+            << std::string("Se confunde con: Tarnelo a; Tarnelo c\n");
+        QTest::newRow("paragraphs split at blank lines, empty ones left out")
+            << motor::Ficha{Comestibilidad::NoIndicada, {}, {"Uno\n\n  \nDos", "", "Tres\r\ncon dos líneas"}}
+            << std::string("Uno\n\nDos\n\nTres\ncon dos líneas\n");
+        QTest::newRow("a text that starts like a label is kept apart from the labels")
+            << motor::Ficha{Comestibilidad::NoIndicada, {}, {"comestibilidad : ninguna"}}
+            << std::string("\ncomestibilidad : ninguna\n");
+    }
+    void escribirFicha()
+    {
+        QFETCH(motor::Ficha, ficha);
+        QFETCH(std::string, bytes);
+        QCOMPARE(motor::escribirFicha(ficha), bytes);
+    }
+
+    // The edibility words, one table for every reader and writer: each word
+    // reads as its edibility and the table's words are the sheet's.
+    void comestibilidades()
+    {
+        for (const motor::PalabraDeComestibilidad &p : motor::kComestibilidades) {
+            QCOMPARE(motor::comestibilidadDePalabra(p.palabra), p.valor);
+            QCOMPARE(motor::palabraDe(p.valor), &p);
+            QVERIFY(!p.rotulo.empty() && !p.simbolo.empty());
+        }
+        QCOMPARE(motor::palabraDe(motor::Comestibilidad::NoIndicada), nullptr);
+        QCOMPARE(motor::comestibilidadDePalabra(" NO COMESTIBLE\t"), motor::Comestibilidad::NoComestible);
+        QCOMPARE(motor::comestibilidadDePalabra("Tóxica"), motor::Comestibilidad::Toxica);
+        QCOMPARE(motor::comestibilidadDePalabra("no  comestible"), motor::Comestibilidad::NoIndicada);
+        QVERIFY(motor::esPeligrosa(motor::Comestibilidad::Mortal));
+        QVERIFY(motor::esPeligrosa(motor::Comestibilidad::Toxica));
+        QVERIFY(!motor::esPeligrosa(motor::Comestibilidad::Desconocida));
     }
 };
 

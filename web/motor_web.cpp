@@ -6,6 +6,7 @@
 #include "consultas.h"
 #include "decodificacion.h"
 #include "especies.h"
+#include "fichas.h"
 #include "fotosrespuestas.h"
 #include "tabla.h"
 
@@ -69,6 +70,69 @@ val respuestaDeFichero(const std::string &fichero)
     val resultado = val::object();
     resultado.set("pregunta", respuesta->pregunta);
     resultado.set("codigo", respuesta->codigo);
+    return resultado;
+}
+
+// Where the sheet of the species named so (UTF-8) lies, relative to the
+// page: fichas/<name>.txt.
+std::string rutaFicha(const std::string &nombre)
+{
+    return motor::rutaRelativaFicha(nombre);
+}
+
+// The most of a sheet's bytes worth handing over: leerFicha reads no more.
+std::size_t limiteFicha()
+{
+    return motor::kLimiteFicha + 1;
+}
+
+// The edibility words a sheet may give, gravest first:
+// [{palabra, rotulo, simbolo, peligrosa}].
+val comestibilidades()
+{
+    val resultado = val::array();
+    for (const motor::PalabraDeComestibilidad &p : motor::kComestibilidades) {
+        val entrada = val::object();
+        entrada.set("palabra", texto(p.palabra));
+        entrada.set("rotulo", texto(p.rotulo));
+        entrada.set("simbolo", texto(p.simbolo));
+        entrada.set("peligrosa", motor::esPeligrosa(p.valor));
+        resultado.call<void>("push", entrada);
+    }
+    return resultado;
+}
+
+// A sheet's bytes (a Uint8Array or ArrayBuffer; a string is taken as UTF-8)
+// read: {comestibilidad: its word or "", lineaComestibilidad,
+// parecidas: [{nombre, linea}], parrafos: [text], hallazgos: [{tipo, linea, mensaje}]}.
+val leerFicha(const std::string &bytes)
+{
+    const motor::FichaLeida leida = motor::leerFicha(bytes);
+    const motor::PalabraDeComestibilidad *palabra = motor::palabraDe(leida.ficha.comestibilidad);
+    val parecidas = val::array();
+    for (std::size_t i = 0; i < leida.ficha.parecidas.size(); ++i) {
+        val parecida = val::object();
+        parecida.set("nombre", texto(leida.ficha.parecidas[i]));
+        parecida.set("linea", leida.lineasParecidas[i]);
+        parecidas.call<void>("push", parecida);
+    }
+    val parrafos = val::array();
+    for (const std::string &p : leida.ficha.parrafos)
+        parrafos.call<void>("push", texto(p));
+    val hallazgos = val::array();
+    for (const motor::HallazgoFicha &h : leida.hallazgos) {
+        val hallazgo = val::object();
+        hallazgo.set("tipo", texto(motor::claveDe(h.tipo)));
+        hallazgo.set("linea", h.linea);
+        hallazgo.set("mensaje", texto(h.mensaje));
+        hallazgos.call<void>("push", hallazgo);
+    }
+    val resultado = val::object();
+    resultado.set("comestibilidad", texto(palabra ? palabra->palabra : std::string_view()));
+    resultado.set("lineaComestibilidad", leida.lineaComestibilidad);
+    resultado.set("parecidas", parecidas);
+    resultado.set("parrafos", parrafos);
+    resultado.set("hallazgos", hallazgos);
     return resultado;
 }
 
@@ -227,6 +291,10 @@ EMSCRIPTEN_BINDINGS(tarnelo)
     emscripten::function("rutaFoto", &rutaFoto);
     emscripten::function("rutaFotoRespuesta", &rutaFotoRespuesta);
     emscripten::function("respuestaDeFichero", &respuestaDeFichero);
+    emscripten::function("rutaFicha", &rutaFicha);
+    emscripten::function("limiteFicha", &limiteFicha);
+    emscripten::function("comestibilidades", &comestibilidades);
+    emscripten::function("leerFicha", &leerFicha);
     emscripten::class_<Clave>("Clave")
         .constructor<std::uintptr_t, std::size_t>()
         .function("numRegistros", &Clave::numRegistros)

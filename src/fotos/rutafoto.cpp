@@ -24,3 +24,13 @@ bool hayFoto(const QString &carpetaPrograma, const QString &especie)
     return motor::sirveParaFoto(especie.toStdString()) && !caminoDemasiadoLargo(especie)
         && QFileInfo(rutaFoto(carpetaPrograma, especie)).isFile();
 }
+
+QString rutaRelativaFicha(const QString &especie)
+{
+    return QString::fromStdString(motor::rutaRelativaFicha(especie.toStdString()));
+}
+
+QString rutaFicha(const QString &carpetaPrograma, const QString &especie)
+{
+    return rutaConSeparador(carpetaPrograma) + rutaRelativaFicha(especie);
+}

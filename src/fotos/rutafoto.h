@@ -1,6 +1,7 @@
 #pragma once
 
 #include "especies.h"
+#include "fichas.h"
 
 #include <QString>
 
@@ -33,3 +34,8 @@ inline bool caminoDemasiadoLargo(const QString &especie)
 {
     return std::size_t(especie.size()) > motor::kRutaMasLarga;
 }
+
+// Where a species' sheet lies (motor::rutaRelativaFicha), named as its
+// photograph is: "fichas/<name>.txt", and in the program folder.
+QString rutaRelativaFicha(const QString &especie);
+QString rutaFicha(const QString &carpetaPrograma, const QString &especie);

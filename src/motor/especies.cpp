@@ -95,12 +95,18 @@ std::string especieDeNombre(std::string_view bytes)
     return decodificarNombre(bytes);
 }
 
+std::string rutaRelativaDeEspecie(std::string_view carpeta, std::string_view nombre,
+                                  std::string_view extension)
+{
+    std::string ruta(carpeta);
+    ruta += nombre;
+    ruta += extension;
+    return ruta;
+}
+
 std::string rutaRelativaFoto(std::string_view nombre)
 {
-    std::string ruta(kCarpetaFotos);
-    ruta += nombre;
-    ruta += kExtensionFoto;
-    return ruta;
+    return rutaRelativaDeEspecie(kCarpetaFotos, nombre, kExtensionFoto);
 }
 
 std::string citar(std::string_view nombre)

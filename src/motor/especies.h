@@ -15,8 +15,13 @@ namespace motor {
 // their bytes spell it (once in Windows-1252 and once in UTF-8, say).
 std::string especieDeNombre(std::string_view bytes);
 
-// Where the photograph of a species lies, relative to the program folder:
-// imgs/<name>.jpg with the name (UTF-8) exactly as it is, nothing cleaned.
+// Where a file of a species lies, relative to the program folder:
+// <folder><name><extension> with the name (UTF-8) exactly as it is, nothing
+// cleaned. Its photograph and its sheet (fichas.h) are both named so.
+std::string rutaRelativaDeEspecie(std::string_view carpeta, std::string_view nombre,
+                                  std::string_view extension);
+
+// Where the photograph of a species lies: imgs/<name>.jpg.
 inline constexpr std::string_view kCarpetaFotos = "imgs/";
 inline constexpr std::string_view kExtensionFoto = ".jpg";
 std::string rutaRelativaFoto(std::string_view nombre);
@@ -55,8 +60,9 @@ std::string avisoDeEspacios(std::string_view nombre);
 // The name (a text) without the spaces at its ends.
 std::string_view sinEspaciosEnLosExtremos(std::string_view nombre);
 
-// Whether imgs/<name>.jpg can be looked for at all: false for the names that
-// problemasDelNombre calls not valid.
+// Whether imgs/<name>.jpg (or any file of the species, its sheet too) can be
+// looked for at all: false for the names that problemasDelNombre calls not
+// valid.
 bool sirveParaFoto(std::string_view nombre);
 
 // The name (a text) between «», its control characters written as U+0009,

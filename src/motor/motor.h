@@ -13,3 +13,4 @@
 #include "clavecompacta.h"
 #include "consultas.h"
 #include "fotosrespuestas.h"
+#include "fichas.h"

@@ -1,6 +1,7 @@
 // The table of cases (tests/casos/casos.json) through the engine in
 // WebAssembly, as the page asks it: the lists, what the next question offers,
-// where photographs lie and the names of the answers' pictures.
+// where photographs and sheets lie, the names of the answers' pictures and
+// the species sheets read.
 // tests/tst_casos.cpp runs the same table through the native layers.
 //
 //   node tst_casos.js <folder of motor.js> <casos.json>
@@ -24,6 +25,35 @@ function indicesDe(patron) {
 function lista(motor, clave, patron) {
   const cuenta = clave.determinar(indicesDe(patron));
   return clave.entradas(0, cuenta).map((e) => e.nombre);
+}
+
+// A sheet's bytes as a row gives them: texto as UTF-8, bytes one per
+// character, then the piece to repeat written the same way.
+function bytesDeFicha(fila) {
+  const utf8 = typeof fila.texto === 'string';
+  const codificar = (t) => Buffer.from(t, utf8 ? 'utf8' : 'latin1');
+  const trozos = [codificar(utf8 ? fila.texto : fila.bytes)];
+  if (fila.repetir)
+    trozos.push(codificar(fila.repetir[0].repeat(fila.repetir[1])));
+  return new Uint8Array(Buffer.concat(trozos));
+}
+
+// A sheet read as the page reads one: its bytes as fetched, no more than
+// the engine reads.
+function compararFicha(motor, nombre, fila, comparar) {
+  const caso = { caso: nombre };
+  const leida = motor.leerFicha(bytesDeFicha(fila).subarray(0, motor.limiteFicha()));
+  comparar(caso, 'comestibilidad',
+           leida.comestibilidad ? `${leida.lineaComestibilidad}:${leida.comestibilidad}` : '',
+           fila.comestibilidad);
+  comparar(caso, 'parecidas', leida.parecidas.map((p) => `${p.linea}:${p.nombre}`), fila.parecidas);
+  comparar(caso, 'hallazgos', leida.hallazgos.map((h) => `${h.linea}:${h.tipo}`), fila.hallazgos);
+  comparar(caso, 'mensajes', leida.hallazgos.every((h) => h.mensaje.length > 0), true);
+  if (fila.parrafos)
+    comparar(caso, 'parrafos', leida.parrafos, fila.parrafos);
+  if (fila.bytesParrafos)
+    comparar(caso, 'bytes de los parrafos', leida.parrafos.map((p) => Buffer.byteLength(p)),
+             fila.bytesParrafos);
 }
 
 async function main() {
@@ -58,8 +88,12 @@ async function main() {
       comparar(caso, `respuestas ${s.patron}`,
                sugerencia.respuestas.slice(0, s.entradas.length).map((r) => r.especies), s.entradas);
     }
-    for (const f of caso.fotos || [])
+    for (const f of caso.fotos || []) {
       comparar(caso, `foto ${f.nombre}`, motor.rutaFoto(f.nombre), f.ruta);
+      if (f.ficha !== undefined)
+        comparar(caso, `ficha de ${f.nombre}`, motor.rutaFicha(f.nombre), f.ficha);
+    }
+    caso.fichas?.forEach((f, i) => compararFicha(motor, `${caso.caso} #${i + 1}`, f, comparar));
     for (const r of caso.respuestas || []) {
       const respuesta = motor.respuestaDeFichero(r.fichero);
       comparar(caso, `respuesta de ${r.fichero}`, respuesta && [respuesta.pregunta, respuesta.codigo],
