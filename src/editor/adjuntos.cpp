@@ -7,11 +7,20 @@
 
 namespace {
 
+// A name no file can have, or one longer than any path, names no file at all.
+bool sinFichero(const QString &especie)
+{
+    return caminoDemasiadoLargo(especie) || !motor::sirveParaFoto(especie.toStdString());
+}
+
 QString rutaRelativaDeFoto(const QString &especie)
 {
-    if (caminoDemasiadoLargo(especie) || !motor::sirveParaFoto(especie.toStdString()))
-        return {};
-    return rutaRelativaFoto(especie);
+    return sinFichero(especie) ? QString() : rutaRelativaFoto(especie);
+}
+
+QString rutaRelativaDeFicha(const QString &especie)
+{
+    return sinFichero(especie) ? QString() : rutaRelativaFicha(especie);
 }
 
 QString rutaRelativaDeFotoRespuesta(const QString &fichero)
@@ -40,7 +49,8 @@ QStringList nombresFotosRespuestas()
 }
 
 AdjuntosClave::AdjuntosClave()
-    : m_almacenes{AlmacenAdjuntos(rutaRelativaDeFoto), AlmacenAdjuntos(rutaRelativaDeFotoRespuesta)}
+    : m_almacenes{AlmacenAdjuntos(rutaRelativaDeFoto), AlmacenAdjuntos(rutaRelativaDeFotoRespuesta),
+                  AlmacenAdjuntos(rutaRelativaDeFicha)}
 {
 }
 

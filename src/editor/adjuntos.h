@@ -7,16 +7,17 @@
 #include <array>
 
 // The files a key keeps beside its codigos.dat, each kind in a folder of its
-// own: the species' photographs (imgs/<name>.jpg) and the answers' pictures
-// (respuestas/<question>-<code>.jpg). Where each lies is the engine's rule.
-enum class TipoAdjunto { Foto, FotoRespuesta };
-inline constexpr std::size_t kTiposAdjunto = 2;
+// own: the species' photographs (imgs/<name>.jpg), the answers' pictures
+// (respuestas/<question>-<code>.jpg) and the species' sheets
+// (fichas/<name>.txt). Where each lies is the engine's rule.
+enum class TipoAdjunto { Foto, FotoRespuesta, Ficha };
+inline constexpr std::size_t kTiposAdjunto = 3;
 
 // Whether the files of this kind are named after the species: they follow a
 // species renamed and go with it to another folder.
 constexpr bool esDeEspecie(TipoAdjunto tipo)
 {
-    return tipo == TipoAdjunto::Foto;
+    return tipo != TipoAdjunto::FotoRespuesta;
 }
 
 // The name under which the document holds the picture of an answer: the

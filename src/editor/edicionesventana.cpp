@@ -6,6 +6,7 @@
 #include "csvclave.h"
 #include "examenfoto.h"
 #include "imagenesrespuestas.h"
+#include "lecturaficha.h"
 #include "lectorcodigos.h"
 #include "mensaje.h"
 #include "nombres.h"
@@ -349,6 +350,24 @@ std::optional<QByteArray> VentanaEditor::pedirImagen(const QString &titulo, cons
         break;
     }
     return propuesta.bytes;
+}
+
+void VentanaEditor::escribirFicha(const motor::Ficha &ficha, int rafaga)
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    const QString nombre = m_documento.clave().especie(fila).nombre;
+    if (m_documento.adjuntos(TipoAdjunto::Ficha).ruta(nombre).isEmpty()) {
+        avisar(QStringLiteral("Ficha"), QStringLiteral("El nombre %1 no puede ser el de un fichero: corríjalo antes.")
+                                            .arg(citado(nombre)));
+        mostrarFicha();
+        return;
+    }
+    const EstadoAdjunto bytes = bytesDeFicha(ficha);
+    if (bytes == m_documento.adjuntos(TipoAdjunto::Ficha).leer(nombre))
+        return;
+    empujar(new OrdenFicha(m_documento, nombre, bytes, rafaga));
 }
 
 void VentanaEditor::importarCsv(const QString &ruta)

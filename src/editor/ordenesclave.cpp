@@ -67,6 +67,11 @@ void OrdenBorrarEspecie::cambiarAdjuntos(CambiosAdjuntos &adjuntos)
 {
     if (m_borrarFoto)
         m_documento.fotos().poner(adjuntos[std::size_t(TipoAdjunto::Foto)], m_nombre, std::nullopt);
+    // A sheet tells of its species only: it goes with it (and comes back
+    // with an undo).
+    AlmacenAdjuntos &fichas = m_documento.adjuntos(TipoAdjunto::Ficha);
+    if (fichas.existe(m_nombre))
+        fichas.poner(adjuntos[std::size_t(TipoAdjunto::Ficha)], m_nombre, std::nullopt);
 }
 
 OrdenAdjunto::OrdenAdjunto(Documento &documento, const QString &texto, TipoAdjunto tipo,
@@ -81,4 +86,22 @@ OrdenAdjunto::OrdenAdjunto(Documento &documento, const QString &texto, TipoAdjun
 void OrdenAdjunto::cambiarAdjuntos(CambiosAdjuntos &adjuntos)
 {
     m_documento.adjuntos(m_tipo).poner(adjuntos[std::size_t(m_tipo)], m_nombre, m_nuevo);
+}
+
+OrdenFicha::OrdenFicha(Documento &documento, const QString &especie, EstadoAdjunto nueva, int rafaga)
+    : OrdenAdjunto(documento,
+                   QStringLiteral("la ficha de «%1»").arg(texto::paraMostrar(especie).left(60)),
+                   TipoAdjunto::Ficha, especie, std::move(nueva))
+    , m_especie(especie)
+    , m_rafaga(rafaga)
+{
+}
+
+bool OrdenFicha::mergeWith(const QUndoCommand *otra)
+{
+    const auto *siguiente = static_cast<const OrdenFicha *>(otra);
+    if (siguiente->m_especie != m_especie || siguiente->m_rafaga != m_rafaga)
+        return false;
+    absorber(*siguiente);
+    return true;
 }

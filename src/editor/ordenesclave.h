@@ -36,6 +36,9 @@ protected:
     // The files that go with the edit, changed on the document's current
     // ones; run once, when first done.
     virtual void cambiarAdjuntos(CambiosAdjuntos &) {}
+    // Takes over what a later command of the same edit did, to undo both
+    // at once (QUndoCommand::mergeWith).
+    void absorber(const OrdenClave &siguiente) { m_despues = siguiente.m_despues; }
 
     Documento &m_documento;
 
@@ -90,4 +93,20 @@ private:
     TipoAdjunto m_tipo;
     QString m_nombre;
     EstadoAdjunto m_nuevo;
+};
+
+// A species' sheet as written in its panel. The commands of one burst of
+// typing (the same species and rafaga) become one, undone at once.
+class OrdenFicha : public OrdenAdjunto
+{
+public:
+    OrdenFicha(Documento &documento, const QString &especie, EstadoAdjunto nueva, int rafaga);
+
+    int id() const override { return kId; }
+    bool mergeWith(const QUndoCommand *otra) override;
+
+private:
+    static constexpr int kId = 1;
+    QString m_especie;
+    int m_rafaga;
 };

@@ -8,6 +8,8 @@
 #include "panelapartadas.h"
 #include "panelcombinaciones.h"
 #include "panelcomprobaciones.h"
+#include "panelficha.h"
+#include "lecturaficha.h"
 #include "panelfoto.h"
 #include "panelprobar.h"
 #include "panelrespuestas.h"
@@ -37,6 +39,7 @@ VentanaEditor::VentanaEditor(QWidget *padre)
     , m_delegado(new DelegadoRespuestas(m_imagenes, this))
     , m_foto(new PanelFoto)
     , m_imagenesRespuestas(new PanelRespuestas(*m_imagenes))
+    , m_ficha(new PanelFicha)
     , m_probar(new PanelProbar([this](const QString &patron) {
         return determinarEnClaveConPatron(m_documento.clave(), patron);
     }))
@@ -209,6 +212,8 @@ void VentanaEditor::crearPaneles()
 {
     QDockWidget *foto = nuevoPanel(QStringLiteral("Fotografía"), QStringLiteral("panelFotoDock"),
                                    m_foto, Qt::RightDockWidgetArea);
+    QDockWidget *ficha = nuevoPanel(QStringLiteral("Ficha"), QStringLiteral("panelFichaDock"), m_ficha,
+                                    Qt::RightDockWidgetArea);
     QDockWidget *respuestas = nuevoPanel(QStringLiteral("Imágenes de respuestas"),
                                          QStringLiteral("panelRespuestasDock"), m_imagenesRespuestas,
                                          Qt::RightDockWidgetArea);
@@ -217,7 +222,8 @@ void VentanaEditor::crearPaneles()
                                             m_combinaciones, Qt::RightDockWidgetArea);
     m_panelProbar = nuevoPanel(QStringLiteral("Probar"), QStringLiteral("panelProbarDock"), m_probar,
                                Qt::RightDockWidgetArea);
-    tabifyDockWidget(foto, respuestas);
+    tabifyDockWidget(foto, ficha);
+    tabifyDockWidget(ficha, respuestas);
     tabifyDockWidget(respuestas, combinaciones);
     tabifyDockWidget(combinaciones, m_panelProbar);
     foto->raise();
@@ -254,6 +260,8 @@ void VentanaEditor::conectarDocumento()
     connect(&m_documento, &Documento::adjuntoCambiado, this, [this](TipoAdjunto tipo) {
         if (tipo == TipoAdjunto::Foto)
             mostrarFoto();
+        else if (tipo == TipoAdjunto::Ficha)
+            mostrarFicha();
     });
     connect(&m_documento, &Documento::revisada, this, &VentanaEditor::alRevisar);
     connect(m_rejilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -272,6 +280,8 @@ void VentanaEditor::conectarDocumento()
 
     connect(m_foto, &PanelFoto::ficheroPropuesto, this, &VentanaEditor::ponerFotoDesde);
     connect(m_foto, &PanelFoto::quitarPedido, this, &VentanaEditor::quitarFoto);
+    connect(m_ficha, &PanelFicha::fichaEditada, this,
+            [this](const motor::Ficha &ficha, PanelFicha::Campo, int rafaga) { escribirFicha(ficha, rafaga); });
     connect(m_imagenesRespuestas, &PanelRespuestas::ficheroPropuesto, this,
             &VentanaEditor::ponerFotoRespuestaDesde);
     connect(m_imagenesRespuestas, &PanelRespuestas::quitarPedido, this, &VentanaEditor::quitarFotoRespuesta);
@@ -404,6 +414,7 @@ void VentanaEditor::alCambiarSeleccion()
     m_probar->setRepeticiones(doble.isEmpty() ? QString()
                                               : QStringLiteral("Tarnelo lista esta especie dos veces con: ") + doble);
     mostrarFoto();
+    mostrarFicha();
     actualizarAcciones();
 }
 
@@ -435,6 +446,22 @@ void VentanaEditor::mostrarFoto()
     }
     const QString &nombre = clave.especie(fila).nombre;
     m_foto->mostrar(nombre, cargarImagen(m_documento.fotos(), nombre));
+}
+
+void VentanaEditor::mostrarFicha()
+{
+    const int fila = filaElegida();
+    const Clave &clave = m_documento.clave();
+    if (fila < 0 || fila >= clave.numEspecies()) {
+        m_ficha->vaciar();
+        return;
+    }
+    QStringList especies;
+    especies.reserve(clave.numEspecies());
+    for (const Especie &especie : clave.especies())
+        especies.append(especie.nombre);
+    const QString &nombre = clave.especie(fila).nombre;
+    m_ficha->mostrar(nombre, leerFichaDe(m_documento.adjuntos(TipoAdjunto::Ficha), nombre), especies);
 }
 
 void VentanaEditor::actualizarProbar()

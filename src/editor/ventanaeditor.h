@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documento.h"
+#include "fichas.h"
 
 #include <QMainWindow>
 
@@ -12,6 +13,7 @@ class ModeloRejilla;
 class PanelApartadas;
 class PanelCombinaciones;
 class PanelComprobaciones;
+class PanelFicha;
 class PanelFoto;
 class PanelProbar;
 class PanelRespuestas;
@@ -22,7 +24,7 @@ class QMenu;
 class QTableView;
 
 // The key editor's main window: the grid of species and answers in the
-// middle, the photograph, the answers' pictures, the combinations, the trial
+// middle, the photograph, the sheet, the answers' pictures, the combinations, the trial
 // of the key, the lines
 // kept aside and the checker's findings in docks around it. Every edit is an
 // undo command on the document; the window only asks and shows.
@@ -68,6 +70,9 @@ public:
     void quitarFoto();
     void ponerFotoRespuestaDesde(int caracteristica, int codigo, const QString &ruta);
     void quitarFotoRespuesta(int caracteristica, int codigo);
+    // The selected species' sheet as written in its panel; rafaga as the
+    // panel numbers its bursts of typing.
+    void escribirFicha(const motor::Ficha &ficha, int rafaga);
     void importarCsv(const QString &ruta);
     bool exportarA(const QString &ruta, bool sdd);
 
@@ -106,6 +111,7 @@ private:
     void alCambiarSeleccion();
     void alRevisar();
     void mostrarFoto();
+    void mostrarFicha();
     void actualizarProbar();
     void actualizarTitulo();
     void actualizarAcciones();
@@ -127,6 +133,7 @@ private:
     DelegadoRespuestas *m_delegado;
     PanelFoto *m_foto;
     PanelRespuestas *m_imagenesRespuestas;
+    PanelFicha *m_ficha;
     PanelProbar *m_probar;
     PanelCombinaciones *m_combinaciones;
     PanelApartadas *m_apartadas;
