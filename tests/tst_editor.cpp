@@ -18,6 +18,7 @@
 #include "panelapartadas.h"
 #include "panelcombinaciones.h"
 #include "panelcomprobaciones.h"
+#include "panelficha.h"
 #include "panelfoto.h"
 #include "panelprobar.h"
 #include "panelrespuestas.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -136,6 +138,12 @@ struct Editor {
         QDir(carpeta.ruta()).mkpath(QStringLiteral("respuestas"));
         return carpeta.escribir(QStringLiteral("respuestas/") + fichero, bytes);
     }
+    // A species' sheet on disk before the key is opened.
+    bool fichaEnDisco(const QString &especie, const QByteArray &bytes)
+    {
+        QDir(carpeta.ruta()).mkpath(QStringLiteral("fichas"));
+        return carpeta.escribir(QStringLiteral("fichas/%1.txt").arg(especie), bytes);
+    }
     // The cell editor of an answer column, opened on the first species.
     SelectorRespuestas *selector(int caracteristica)
     {
@@ -169,7 +177,13 @@ enum class Llegada { Elegida, Arrastrada, EnDisco };
 enum class EdicionFoto {
     Poner, Sustituir, Quitar, Renombrar, BorrarConEspecie,
     PonerRespuesta, SustituirRespuesta, QuitarRespuesta,
+    EscribirFicha, CambiarFicha,
 };
+
+QByteArray bytesDe(const motor::Ficha &ficha)
+{
+    return QByteArray::fromStdString(motor::escribirFicha(ficha));
+}
 enum class Desenlace { Guardar, NoGuardar, DeshacerYCerrar, CarpetaDeSoloLectura, DiscoLleno, FalloAlColocar };
 
 enum class Edicion {
@@ -633,6 +647,112 @@ private slots:
             QCOMPARE(contenidoDe(e.carpeta.fichero(relativa)), bytes);
     }
 
+    // A sheet found on disk is shown as the engine reads it, whatever it
+    // holds, and showing it changes nothing: words in another encoding, a
+    // file past the reader's limit, markup (the characters it is), the
+    // species itself and one outside the key among its look-alikes.
+    void fichaLeida_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<motor::Comestibilidad>("comestibilidad");
+        QTest::addColumn<QStringList>("marcadas");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("avisos");
+        QTest::newRow("as written") << QByteArray("Comestibilidad: tóxica\nSe confunde con: Tarnelo beta\n\nPie grueso.\n")
+                                    << motor::Comestibilidad::Toxica << QStringList{"Tarnelo beta"}
+                                    << QStringLiteral("Pie grueso.") << false;
+        QTest::newRow("Windows-1252") << QByteArray("Comestibilidad: t\xf3xica\n\nP\xe1lido.\n")
+                                      << motor::Comestibilidad::Toxica << QStringList{}
+                                      << QStringLiteral("Pálido.") << true;
+        QTest::newRow("markup") << QByteArray("<b>Negrita</b> <script>alert(1)</script>\n")
+                                << motor::Comestibilidad::NoIndicada << QStringList{}
+                                << QStringLiteral("<b>Negrita</b> <script>alert(1)</script>") << false;
+        QTest::newRow("itself and a stranger as look-alikes")
+            << QByteArray("Se confunde con: Tarnelo alfa; Tarnelo omega\n") << motor::Comestibilidad::NoIndicada
+            << QStringList{"Tarnelo alfa", "Tarnelo omega (no está en la clave)"} << QString() << false;
+        QTest::newRow("an unknown edibility") << QByteArray("Comestibilidad: sabrosa\n")
+                                              << motor::Comestibilidad::NoIndicada << QStringList{} << QString()
+                                              << true;
+        QTest::newRow("past the reader's limit")
+            << QByteArray("Comestibilidad: comestible\n\n") + QByteArray(200 * 1024, 'x')
+            << motor::Comestibilidad::Comestible << QStringList{}
+            << QString(qsizetype(motor::kLimiteFicha) - 28, u'x') << true;
+    }
+    void fichaLeida()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(motor::Comestibilidad, comestibilidad);
+        QFETCH(QStringList, marcadas);
+        QFETCH(QString, texto);
+        QFETCH(bool, avisos);
+        Editor e;
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), bytes));
+        QVERIFY(e.abrir());
+        e.ventana.elegirFila(1);
+        QCOMPARE(e.hijo<QComboBox>("comestibilidad")->currentData().toInt(), int(comestibilidad));
+        QStringList vistas;
+        const auto *parecidas = e.hijo<QListWidget>("parecidas");
+        for (int i = 0; i < parecidas->count(); ++i) {
+            if (parecidas->item(i)->checkState() == Qt::Checked)
+                vistas << parecidas->item(i)->text();
+        }
+        QCOMPARE(vistas, marcadas);
+        QCOMPARE(e.hijo<QPlainTextEdit>("textoFicha")->toPlainText(), texto);
+        QCOMPARE(e.hijo<QLabel>("avisosFicha")->isVisibleTo(&e.ventana), avisos);
+        QCOMPARE(e.pila().count(), 0);
+    }
+
+    // Typing in the sheet is undone a burst at a time; a choice is a step of
+    // its own. A blank line typed to start a paragraph stays while it is typed.
+    void fichaPorRafagas()
+    {
+        Editor e;
+        const QByteArray original = "Comestibilidad: comestible\n\nSombrero pardo.\n";
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), original));
+        QVERIFY(e.abrir());
+        e.ventana.elegirFila(1);
+        auto *texto = e.hijo<QPlainTextEdit>("textoFicha");
+        auto *comestibilidad = e.hijo<QComboBox>("comestibilidad");
+        auto *parecidas = e.hijo<QListWidget>("parecidas");
+        const auto salirYVolver = [texto] {
+            QFocusEvent salir(QEvent::FocusOut);
+            QApplication::sendEvent(texto, &salir);
+            QFocusEvent volver(QEvent::FocusIn);
+            QApplication::sendEvent(texto, &volver);
+        };
+        salirYVolver();
+        texto->moveCursor(QTextCursor::End);
+        QTest::keyClick(texto, Qt::Key_Return);
+        QTest::keyClick(texto, Qt::Key_Return);
+        QTest::keyClicks(texto, QStringLiteral("Pie blanco."));
+        QCOMPARE(e.pila().count(), 1);
+        QCOMPARE(texto->toPlainText(), QStringLiteral("Sombrero pardo.\n\nPie blanco."));
+        salirYVolver();
+        texto->moveCursor(QTextCursor::End);
+        QTest::keyClicks(texto, QStringLiteral(" Anillo."));
+        QCOMPARE(e.pila().count(), 2);
+        comestibilidad->setCurrentIndex(comestibilidad->findData(int(motor::Comestibilidad::Mortal)));
+        parecidas->item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(e.pila().count(), 4);
+        QCOMPARE(e.hijo<PanelFicha>("panelFicha")->ficha(),
+                 (motor::Ficha{motor::Comestibilidad::Mortal, {"Tarnelo beta"}, {"Sombrero pardo.", "Pie blanco. Anillo."}}));
+
+        e.pila().undo();
+        QCOMPARE(parecidas->item(0)->checkState(), Qt::Unchecked);
+        e.pila().undo();
+        QCOMPARE(comestibilidad->currentData().toInt(), int(motor::Comestibilidad::Comestible));
+        e.pila().undo();
+        QCOMPARE(texto->toPlainText(), QStringLiteral("Sombrero pardo.\n\nPie blanco."));
+        e.pila().undo();
+        QCOMPARE(texto->toPlainText(), QStringLiteral("Sombrero pardo."));
+        QCOMPARE(contenidoDe(e.carpeta.fichero(QStringLiteral("fichas/Tarnelo alfa.txt"))), original);
+        for (int i = 0; i < 4; ++i)
+            e.pila().redo();
+        QVERIFY(e.ventana.guardar());
+        QCOMPARE(contenidoDe(e.carpeta.fichero(QStringLiteral("fichas/Tarnelo alfa.txt"))),
+                 bytesDe({motor::Comestibilidad::Mortal, {"Tarnelo beta"}, {"Sombrero pardo.", "Pie blanco. Anillo."}}));
+    }
+
     // Photographs are part of the document: whatever happens, the folder
     // holds, file for file and byte for byte, either the key as last saved
     // or the key as saved now; what a save replaced or removed is in the
@@ -647,7 +767,9 @@ private slots:
             {"deleted with its species", EdicionFoto::BorrarConEspecie},
             {"answer's picture set", EdicionFoto::PonerRespuesta},
             {"answer's picture replaced", EdicionFoto::SustituirRespuesta},
-            {"answer's picture removed", EdicionFoto::QuitarRespuesta}};
+            {"answer's picture removed", EdicionFoto::QuitarRespuesta},
+            {"sheet written", EdicionFoto::EscribirFicha},
+            {"sheet changed", EdicionFoto::CambiarFicha}};
         const QList<std::pair<const char *, Desenlace>> desenlaces = {
             {"saved", Desenlace::Guardar}, {"closed without saving", Desenlace::NoGuardar},
             {"undone, then closed", Desenlace::DeshacerYCerrar},
@@ -671,6 +793,9 @@ private slots:
         QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo alfa"), alfa));
         QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo beta"), beta));
         QVERIFY(e.respuestaEnDisco(QStringLiteral("3-1.jpg"), azul));
+        const motor::Ficha ficha{motor::Comestibilidad::Comestible, {"Tarnelo beta"}, {"Sombrero pardo."}};
+        const QByteArray fichaAlfa = bytesDe(ficha);
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), fichaAlfa));
         QVERIFY(e.abrir());
         const Ficheros antes = ficherosDe(e.carpeta.ruta());
         QTemporaryDir fuera;
@@ -710,14 +835,17 @@ private slots:
                 e.ventana.renombrarEspecie();
                 guardados.remove(QStringLiteral("imgs/Tarnelo alfa.jpg"));
                 guardados.insert(QStringLiteral("imgs/Tarnelo alba.jpg"), alfa);
-                enPapelera = {alfa};
+                guardados.remove(QStringLiteral("fichas/Tarnelo alfa.txt"));
+                guardados.insert(QStringLiteral("fichas/Tarnelo alba.txt"), fichaAlfa);
+                enPapelera = {alfa, fichaAlfa};
                 break;
             case EdicionFoto::BorrarConEspecie:
                 respuestas.roles = {QMessageBox::DestructiveRole};
                 e.ventana.elegirFila(1);
                 e.ventana.borrarEspecie();
                 guardados.remove(QStringLiteral("imgs/Tarnelo alfa.jpg"));
-                enPapelera = {alfa};
+                guardados.remove(QStringLiteral("fichas/Tarnelo alfa.txt"));
+                enPapelera = {alfa, fichaAlfa};
                 break;
             case EdicionFoto::PonerRespuesta:
                 e.ventana.ponerFotoRespuestaDesde(0, 0, elegida);
@@ -733,6 +861,22 @@ private slots:
                 guardados.remove(QStringLiteral("respuestas/3-1.jpg"));
                 enPapelera = {azul};
                 break;
+            case EdicionFoto::EscribirFicha:
+                e.ventana.elegirFila(2);
+                QTest::keyClicks(e.hijo<QPlainTextEdit>("textoFicha"), QStringLiteral("Crece bajo hayas."));
+                guardados.insert(QStringLiteral("fichas/Tarnelo gamma.txt"),
+                                 bytesDe({motor::Comestibilidad::NoIndicada, {}, {"Crece bajo hayas."}}));
+                break;
+            case EdicionFoto::CambiarFicha: {
+                e.ventana.elegirFila(1);
+                auto *comestibilidad = e.hijo<QComboBox>("comestibilidad");
+                comestibilidad->setCurrentIndex(comestibilidad->findData(int(motor::Comestibilidad::Mortal)));
+                motor::Ficha mortal = ficha;
+                mortal.comestibilidad = motor::Comestibilidad::Mortal;
+                guardados.insert(QStringLiteral("fichas/Tarnelo alfa.txt"), bytesDe(mortal));
+                enPapelera = {fichaAlfa};
+                break;
+            }
             }
         });
         QCOMPARE(e.pila().count(), 1);
