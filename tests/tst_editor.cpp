@@ -753,6 +753,30 @@ private slots:
                  bytesDe({motor::Comestibilidad::Mortal, {"Tarnelo beta"}, {"Sombrero pardo.", "Pie blanco. Anillo."}}));
     }
 
+    // Every panel is reached from the Ver menu: one behind another's tab
+    // comes forward with the keyboard in it; one in front is hidden, and
+    // shown again.
+    void panelesDesdeVer()
+    {
+        Editor e;
+        QVERIFY(e.abrir());
+        e.ventana.activateWindow();
+        auto *ficha = e.hijo<QDockWidget>("panelFichaDock");
+        auto *ver = e.hijo<QAction>("panelFichaDockVer");
+        QVERIFY(ficha && ver);
+        e.hijo<QDockWidget>("panelFotoDock")->raise();
+        QTRY_VERIFY(ficha->visibleRegion().isEmpty());
+        ver->trigger();
+        QTRY_VERIFY(!ficha->visibleRegion().isEmpty());
+        QVERIFY(ver->isChecked());
+        QTRY_VERIFY(ficha->isAncestorOf(QApplication::focusWidget()));
+        ver->trigger();
+        QTRY_VERIFY(ficha->isHidden());
+        QVERIFY(!ver->isChecked());
+        ver->trigger();
+        QTRY_VERIFY(!ficha->visibleRegion().isEmpty());
+    }
+
     // Photographs are part of the document: whatever happens, the folder
     // holds, file for file and byte for byte, either the key as last saved
     // or the key as saved now; what a save replaced or removed is in the

@@ -204,7 +204,30 @@ QDockWidget *VentanaEditor::nuevoPanel(const QString &titulo, const QString &nom
     panel->setWidget(contenido);
     contenido->setAccessibleName(QString(titulo).remove(u'&'));
     addDockWidget(zona, panel);
-    m_menuVer->addAction(panel->toggleViewAction());
+    // Choosing a panel that lies behind another's tab brings it forward, with
+    // the keyboard in it, rather than hiding it: the menu is the keyboard's
+    // way to every panel.
+    QAction *ver = m_menuVer->addAction(titulo);
+    ver->setObjectName(nombre + QStringLiteral("Ver"));
+    ver->setCheckable(true);
+    ver->setChecked(true);
+    connect(ver, &QAction::triggered, this, [panel, ver, contenido](bool marcada) {
+        const bool tapado = !panel->isHidden() && panel->visibleRegion().isEmpty();
+        if (!marcada && !tapado) {
+            panel->hide();
+            return;
+        }
+        ver->setChecked(true);
+        panel->show();
+        panel->raise();
+        for (QWidget *hijo : contenido->findChildren<QWidget *>()) {
+            if (hijo->isEnabled() && (hijo->focusPolicy() & Qt::TabFocus)) {
+                hijo->setFocus(Qt::ShortcutFocusReason);
+                break;
+            }
+        }
+    });
+    connect(panel, &QDockWidget::visibilityChanged, ver, [panel, ver] { ver->setChecked(!panel->isHidden()); });
     return panel;
 }
 
