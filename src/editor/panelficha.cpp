@@ -29,6 +29,7 @@ PanelFicha::PanelFicha(QWidget *padre)
     , m_comestibilidad(new QComboBox(this))
     , m_parecidas(new QListWidget(this))
     , m_texto(new QPlainTextEdit(this))
+    , m_elegidas(new QLabel(this))
     , m_avisos(new QLabel(this))
 {
     setObjectName(QStringLiteral("panelFicha"));
@@ -36,7 +37,15 @@ PanelFicha::PanelFicha(QWidget *padre)
     m_parecidas->setObjectName(QStringLiteral("parecidas"));
     m_texto->setObjectName(QStringLiteral("textoFicha"));
     m_avisos->setObjectName(QStringLiteral("avisosFicha"));
+    m_comestibilidad->setAccessibleName(QStringLiteral("Comestibilidad"));
+    m_parecidas->setAccessibleName(QStringLiteral("Se confunde con"));
+    m_texto->setAccessibleName(QStringLiteral("Texto de la ficha"));
     m_avisos->setWordWrap(true);
+    m_elegidas->setObjectName(QStringLiteral("parecidasElegidas"));
+    m_elegidas->setWordWrap(true);
+    QFont negrita = m_titulo->font();
+    negrita.setBold(true);
+    m_titulo->setFont(negrita);
     m_texto->setTabChangesFocus(true);
     m_texto->setPlaceholderText(QStringLiteral("Descripción, hábitat, época… Los párrafos, separados por una línea en blanco."));
 
@@ -44,9 +53,12 @@ PanelFicha::PanelFicha(QWidget *padre)
     for (const motor::PalabraDeComestibilidad &p : motor::kComestibilidades)
         m_comestibilidad->addItem(deUtf8(p.simbolo) + u' ' + deUtf8(p.rotulo), int(p.valor));
 
+    // The fields take the panel's whole width, each under its label.
     auto *formulario = new QFormLayout;
+    formulario->setRowWrapPolicy(QFormLayout::WrapAllRows);
     formulario->addRow(QStringLiteral("Co&mestibilidad:"), m_comestibilidad);
     formulario->addRow(QStringLiteral("Se con&funde con:"), m_parecidas);
+    formulario->addRow(m_elegidas);
     formulario->addRow(QStringLiteral("&Texto:"), m_texto);
     auto *capas = new QVBoxLayout(this);
     capas->addWidget(m_titulo);
@@ -55,7 +67,10 @@ PanelFicha::PanelFicha(QWidget *padre)
 
     connect(m_comestibilidad, &QComboBox::currentIndexChanged, this,
             [this] { editado(Campo::Comestibilidad); });
-    connect(m_parecidas, &QListWidget::itemChanged, this, [this] { editado(Campo::Parecidas); });
+    connect(m_parecidas, &QListWidget::itemChanged, this, [this] {
+        mostrarElegidas();
+        editado(Campo::Parecidas);
+    });
     connect(m_texto, &QPlainTextEdit::textChanged, this, [this] { editado(Campo::Texto); });
     // Leaving the text and coming back starts another step to undo.
     m_texto->installEventFilter(this);
@@ -75,6 +90,7 @@ void PanelFicha::vaciar()
     m_titulo->setTextoCompleto(QStringLiteral("Elija una especie."));
     m_comestibilidad->setCurrentIndex(0);
     m_parecidas->clear();
+    m_elegidas->clear();
     m_texto->clear();
     m_avisos->hide();
     setActivo(false);
@@ -129,6 +145,19 @@ void PanelFicha::mostrarParecidas(const QString &especie, const std::vector<std:
         item->setCheckState(elegidas.contains(nombre) ? Qt::Checked : Qt::Unchecked);
     }
     m_parecidas->setCurrentRow(qBound(0, actual, m_parecidas->count() - 1));
+    mostrarElegidas();
+}
+
+// The ticked names, gathered: in a long list they lie far apart.
+void PanelFicha::mostrarElegidas()
+{
+    QStringList nombres;
+    for (int i = 0; i < m_parecidas->count(); ++i) {
+        if (m_parecidas->item(i)->checkState() == Qt::Checked)
+            nombres << m_parecidas->item(i)->text();
+    }
+    m_elegidas->setText(nombres.isEmpty() ? QStringLiteral("Ninguna elegida.")
+                                          : QStringLiteral("Elegidas: ") + nombres.join(QStringLiteral("; ")));
 }
 
 motor::Ficha PanelFicha::ficha() const

@@ -44,6 +44,7 @@ protected:
 private:
     void mostrarParecidas(const QString &especie, const std::vector<std::string> &parecidas,
                           const QStringList &especies);
+    void mostrarElegidas();
     void editado(Campo campo);
     void setActivo(bool activo);
 
@@ -51,6 +52,7 @@ private:
     QComboBox *m_comestibilidad;
     QListWidget *m_parecidas;
     QPlainTextEdit *m_texto;
+    QLabel *m_elegidas;
     QLabel *m_avisos;
     bool m_mostrando = false;
     int m_rafaga = 0;

@@ -46,6 +46,7 @@ PanelRespuestas::PanelRespuestas(const ImagenesRespuestas &imagenes, QWidget *pa
     setObjectName(QStringLiteral("panelRespuestas"));
     m_caracteristicas->setObjectName(QStringLiteral("caracteristicaImagenes"));
     m_respuestas->setObjectName(QStringLiteral("respuestasImagenes"));
+    m_caracteristicas->setAccessibleName(QStringLiteral("Característica"));
     m_respuestas->setAccessibleName(QStringLiteral("Respuestas"));
     m_respuestas->setIconSize({ImagenesRespuestas::kLadoMiniatura, ImagenesRespuestas::kLadoMiniatura});
     m_vista->setObjectName(QStringLiteral("vistaImagenRespuesta"));
@@ -62,11 +63,16 @@ PanelRespuestas::PanelRespuestas(const ImagenesRespuestas &imagenes, QWidget *pa
     botones->addWidget(m_poner);
     botones->addWidget(m_quitar);
     botones->addStretch();
-    auto *capas = new QVBoxLayout(this);
-    capas->addLayout(formulario);
-    capas->addWidget(m_respuestas, 1);
-    capas->addWidget(m_vista, 1);
-    capas->addLayout(botones);
+    auto *lista = new QVBoxLayout;
+    lista->addLayout(formulario);
+    lista->addWidget(m_respuestas, 1);
+    lista->addLayout(botones);
+    m_capas = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_capas->addLayout(lista, 1);
+    m_capas->addWidget(m_vista, 1);
+    m_respuestas->setWordWrap(true);
+    m_respuestas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ponerEnZona(Qt::RightDockWidgetArea);
 
     connect(m_caracteristicas, &QComboBox::currentIndexChanged, this, &PanelRespuestas::llenarRespuestas);
     connect(m_respuestas, &QListWidget::currentRowChanged, this, &PanelRespuestas::mostrarElegida);
@@ -75,6 +81,12 @@ PanelRespuestas::PanelRespuestas(const ImagenesRespuestas &imagenes, QWidget *pa
     connect(&imagenes, &ImagenesRespuestas::cambiadas, this, &PanelRespuestas::actualizar);
     llenarRespuestas();
     setActivo(false);
+}
+
+void PanelRespuestas::ponerEnZona(Qt::DockWidgetArea zona)
+{
+    const bool ancha = zona == Qt::TopDockWidgetArea || zona == Qt::BottomDockWidgetArea;
+    m_capas->setDirection(ancha ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 int PanelRespuestas::caracteristica() const

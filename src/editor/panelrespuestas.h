@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ImagenesRespuestas;
+class QBoxLayout;
 class QComboBox;
 class QListWidget;
 class QPushButton;
@@ -30,6 +31,9 @@ public:
     void actualizar();
     // No key open.
     void setActivo(bool activo);
+    // Laid out for where its dock lies: the list beside the picture in a
+    // wide area, above it in a tall one.
+    void ponerEnZona(Qt::DockWidgetArea zona);
 
 signals:
     void ficheroPropuesto(int caracteristica, int codigo, const QString &ruta);
@@ -50,5 +54,6 @@ private:
     VistaFoto *m_vista;
     QPushButton *m_poner;
     QPushButton *m_quitar;
+    QBoxLayout *m_capas = nullptr;
     bool m_activo = false;
 };

@@ -237,9 +237,8 @@ void VentanaEditor::crearPaneles()
                                    m_foto, Qt::RightDockWidgetArea);
     QDockWidget *ficha = nuevoPanel(QStringLiteral("Ficha"), QStringLiteral("panelFichaDock"), m_ficha,
                                     Qt::RightDockWidgetArea);
-    QDockWidget *respuestas = nuevoPanel(QStringLiteral("Imágenes de respuestas"),
-                                         QStringLiteral("panelRespuestasDock"), m_imagenesRespuestas,
-                                         Qt::RightDockWidgetArea);
+    QDockWidget *respuestas = nuevoPanel(QStringLiteral("Respuestas"), QStringLiteral("panelRespuestasDock"),
+                                         m_imagenesRespuestas, Qt::RightDockWidgetArea);
     QDockWidget *combinaciones = nuevoPanel(QStringLiteral("Combinaciones"),
                                             QStringLiteral("panelCombinacionesDock"),
                                             m_combinaciones, Qt::RightDockWidgetArea);
@@ -257,6 +256,8 @@ void VentanaEditor::crearPaneles()
                                   QStringLiteral("panelApartadasDock"), m_apartadas,
                                   Qt::BottomDockWidgetArea);
     tabifyDockWidget(comprobaciones, m_panelApartadas);
+    connect(respuestas, &QDockWidget::dockLocationChanged, m_imagenesRespuestas,
+            &PanelRespuestas::ponerEnZona);
     comprobaciones->raise();
     // The grid has the room: the side panels run the window's full height.
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
