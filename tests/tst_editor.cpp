@@ -138,6 +138,14 @@ struct Editor {
         QDir(carpeta.ruta()).mkpath(QStringLiteral("respuestas"));
         return carpeta.escribir(QStringLiteral("respuestas/") + fichero, bytes);
     }
+    // A panel behind another's tab brought forward, as the Ver menu does.
+    bool verPanel(const char *nombre)
+    {
+        auto *panel = hijo<QDockWidget>(nombre);
+        panel->show();
+        panel->raise();
+        return QTest::qWaitFor([panel] { return !panel->visibleRegion().isEmpty(); });
+    }
     // A species' sheet on disk before the key is opened.
     bool fichaEnDisco(const QString &especie, const QByteArray &bytes)
     {
@@ -688,6 +696,7 @@ private slots:
         Editor e;
         QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), bytes));
         QVERIFY(e.abrir());
+        QVERIFY(e.verPanel("panelFichaDock"));
         e.ventana.elegirFila(1);
         QCOMPARE(e.hijo<QComboBox>("comestibilidad")->currentData().toInt(), int(comestibilidad));
         QStringList vistas;
@@ -710,7 +719,11 @@ private slots:
         const QByteArray original = "Comestibilidad: comestible\n\nSombrero pardo.\n";
         QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), original));
         QVERIFY(e.abrir());
+        QVERIFY(e.verPanel("panelFotoDock"));
         e.ventana.elegirFila(1);
+        // Filled only once shown: a large key's species are many to list.
+        QVERIFY(e.hijo<QPlainTextEdit>("textoFicha")->toPlainText().isEmpty());
+        QVERIFY(e.verPanel("panelFichaDock"));
         auto *texto = e.hijo<QPlainTextEdit>("textoFicha");
         auto *comestibilidad = e.hijo<QComboBox>("comestibilidad");
         auto *parecidas = e.hijo<QListWidget>("parecidas");
@@ -775,6 +788,36 @@ private slots:
         QVERIFY(!ver->isChecked());
         ver->trigger();
         QTRY_VERIFY(!ficha->visibleRegion().isEmpty());
+    }
+
+    // A species renamed is named anew where another's sheet calls it a
+    // look-alike, and its own sheet follows it; undo puts both back.
+    void parecidaRenombrada()
+    {
+        Editor e;
+        const QByteArray beta = "Comestibilidad: tóxica\nSe confunde con: Tarnelo gamma; Tarnelo alfa\n\nPie rojo.\n";
+        const QByteArray alfa = "Se confunde con: Tarnelo beta\n";
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo beta"), beta));
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), alfa));
+        QVERIFY(e.abrir());
+        e.ventana.elegirFila(1);
+        RespuestasModales respuestas;
+        respuestas.textos = {QStringLiteral("Tarnelo alba")};
+        respuestas.durante([&] { e.ventana.renombrarEspecie(); });
+        QCOMPARE(e.pila().count(), 1);
+        QVERIFY(e.ventana.guardar());
+        const auto ficha = [&](const char *especie) {
+            return contenidoDe(e.carpeta.fichero(QStringLiteral("fichas/%1.txt").arg(QLatin1StringView(especie))));
+        };
+        QCOMPARE(ficha("Tarnelo beta"),
+                 bytesDe({motor::Comestibilidad::Toxica, {"Tarnelo gamma", "Tarnelo alba"}, {"Pie rojo."}}));
+        QCOMPARE(ficha("Tarnelo alba"), alfa);
+        QVERIFY(!QFile::exists(e.carpeta.fichero(QStringLiteral("fichas/Tarnelo alfa.txt"))));
+        e.pila().undo();
+        QVERIFY(e.ventana.guardar());
+        QCOMPARE(ficha("Tarnelo beta"), beta);
+        QCOMPARE(ficha("Tarnelo alfa"), alfa);
+        QVERIFY(!QFile::exists(e.carpeta.fichero(QStringLiteral("fichas/Tarnelo alba.txt"))));
     }
 
     // Photographs are part of the document: whatever happens, the folder
@@ -886,12 +929,14 @@ private slots:
                 enPapelera = {azul};
                 break;
             case EdicionFoto::EscribirFicha:
+                QVERIFY(e.verPanel("panelFichaDock"));
                 e.ventana.elegirFila(2);
                 QTest::keyClicks(e.hijo<QPlainTextEdit>("textoFicha"), QStringLiteral("Crece bajo hayas."));
                 guardados.insert(QStringLiteral("fichas/Tarnelo gamma.txt"),
                                  bytesDe({motor::Comestibilidad::NoIndicada, {}, {"Crece bajo hayas."}}));
                 break;
             case EdicionFoto::CambiarFicha: {
+                QVERIFY(e.verPanel("panelFichaDock"));
                 e.ventana.elegirFila(1);
                 auto *comestibilidad = e.hijo<QComboBox>("comestibilidad");
                 comestibilidad->setCurrentIndex(comestibilidad->findData(int(motor::Comestibilidad::Mortal)));

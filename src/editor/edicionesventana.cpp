@@ -141,8 +141,11 @@ void VentanaEditor::borrarEspecie()
     if (fila < 0)
         return;
     const QString &nombre = m_documento.clave().especie(fila).nombre;
-    const QString pregunta =
-        QStringLiteral("¿Borrar la especie %1 con todas sus combinaciones?").arg(citado(nombre));
+    // Its sheet tells of it alone, and goes with it.
+    const QString pregunta = (m_documento.adjuntos(TipoAdjunto::Ficha).existe(nombre)
+                                  ? QStringLiteral("¿Borrar la especie %1 con todas sus combinaciones y su ficha?")
+                                  : QStringLiteral("¿Borrar la especie %1 con todas sus combinaciones?"))
+                                 .arg(citado(nombre));
     const bool tieneFoto = m_documento.fotos().existe(nombre);
     QList<BotonMensaje> botones;
     if (tieneFoto)

@@ -1,6 +1,9 @@
 #include "ordenesclave.h"
 
+#include "lecturaficha.h"
 #include "texto.h"
+
+#include <algorithm>
 
 OrdenClave::OrdenClave(Documento &documento, const QString &texto, Operacion operacion,
                        Cambio cambio, FilasElegidas filas)
@@ -51,6 +54,24 @@ void OrdenRenombrar::cambiarAdjuntos(CambiosAdjuntos &adjuntos)
             continue;
         almacen.poner(adjuntos[t], m_nuevo, almacen.leer(m_viejo));
         almacen.poner(adjuntos[t], m_viejo, std::nullopt);
+    }
+    renombrarParecidas(adjuntos[std::size_t(TipoAdjunto::Ficha)]);
+}
+
+// The other sheets that name the species as a look-alike name it anew.
+void OrdenRenombrar::renombrarParecidas(CambiosAdjunto &fichas)
+{
+    AlmacenAdjuntos &almacen = m_documento.adjuntos(TipoAdjunto::Ficha);
+    const std::string viejo = m_viejo.toStdString();
+    for (const Especie &especie : m_documento.clave().especies()) {
+        if (especie.nombre == m_viejo || !almacen.existe(especie.nombre))
+            continue;
+        motor::Ficha ficha = leerFichaDe(almacen, especie.nombre).ficha;
+        auto parecida = std::find(ficha.parecidas.begin(), ficha.parecidas.end(), viejo);
+        if (parecida == ficha.parecidas.end())
+            continue;
+        *parecida = m_nuevo.toStdString();
+        almacen.poner(fichas, especie.nombre, bytesDeFicha(ficha));
     }
 }
 

@@ -50,7 +50,8 @@ private:
     std::optional<EstadoDocumento> m_despues; // known once done the first time
 };
 
-// A new name for a species, and for the files named after it.
+// A new name for a species, for the files named after it, and in the other
+// species' sheets that name it as a look-alike.
 class OrdenRenombrar : public OrdenClave
 {
 public:
@@ -60,6 +61,8 @@ protected:
     void cambiarAdjuntos(CambiosAdjuntos &adjuntos) override;
 
 private:
+    void renombrarParecidas(CambiosAdjunto &fichas);
+
     QString m_viejo;
     QString m_nuevo;
 };

@@ -139,6 +139,7 @@ private:
     PanelApartadas *m_apartadas;
     PanelComprobaciones *m_comprobaciones;
     QDockWidget *m_panelProbar = nullptr;
+    QDockWidget *m_panelFicha = nullptr;
     QDockWidget *m_panelApartadas = nullptr;
     QLabel *m_cifras;
     QMenu *m_menuRecientes = nullptr;
