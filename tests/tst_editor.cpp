@@ -1063,6 +1063,8 @@ private slots:
         const QByteArray respuesta31 = jpegDeColor(Qt::darkBlue);
         QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo alfa"), alfa));
         QVERIFY(e.respuestaEnDisco(QStringLiteral("3-1.jpg"), respuesta31));
+        const QByteArray fichaAlfa = "Comestibilidad: desconocida\n";
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), fichaAlfa));
         QVERIFY(e.abrir());
         const Ficheros antes = ficherosDe(e.carpeta.ruta());
         RespuestasModales renombrar;
@@ -1102,7 +1104,8 @@ private slots:
         }
         Ficheros esperados{{QStringLiteral("codigos.dat"), e.bytes()},
                            {QStringLiteral("imgs/Tarnelo alba.jpg"), alfa},
-                           {QStringLiteral("respuestas/3-1.jpg"), respuesta31}};
+                           {QStringLiteral("respuestas/3-1.jpg"), respuesta31},
+                           {QStringLiteral("fichas/Tarnelo alba.txt"), fichaAlfa}};
         if (conClave)
             esperados.insert(QStringLiteral("codigos.dat.bak"), "000000 Otra\r\n");
         QCOMPARE(ficherosDe(otra.ruta()), esperados);
