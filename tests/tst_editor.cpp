@@ -18,6 +18,7 @@
 #include "panelapartadas.h"
 #include "panelcombinaciones.h"
 #include "panelcomprobaciones.h"
+#include "lecturaficha.h"
 #include "panelficha.h"
 #include "panelfoto.h"
 #include "panelprobar.h"
@@ -818,6 +819,43 @@ private slots:
         QCOMPARE(ficha("Tarnelo beta"), beta);
         QCOMPARE(ficha("Tarnelo alfa"), alfa);
         QVERIFY(!QFile::exists(e.carpeta.fichero(QStringLiteral("fichas/Tarnelo alba.txt"))));
+    }
+
+    // A spreadsheet carries the sheets' edibility and look-alikes both ways:
+    // exported as the document holds them, saved or not; imported into the
+    // sheets as one edit with the key, their text kept.
+    void fichasEnHoja()
+    {
+        Editor e;
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), "Comestibilidad: tóxica\n\nTexto.\n"));
+        QVERIFY(e.abrir());
+        QVERIFY(e.verPanel("panelFichaDock"));
+        e.ventana.elegirFila(0);
+        QTest::keyClicks(e.hijo<QPlainTextEdit>("textoFicha"), QStringLiteral("Pie rojo."));
+        const QString hoja = e.carpeta.fichero(QStringLiteral("hoja.csv"));
+        // The line kept aside is said to be left out: accepted.
+        RespuestasModales avisos;
+        avisos.roles = {QMessageBox::AcceptRole, QMessageBox::AcceptRole};
+        avisos.durante([&] { QVERIFY(e.ventana.exportarA(hoja, false)); });
+        QByteArray csv = contenidoDe(hoja);
+        QVERIFY2(csv.contains("\r\nTarnelo alfa,1,0,0,0,0,0,,tóxica,\r\n"), csv.constData());
+        csv.replace(",tóxica,", ",mortal,Tarnelo gamma").replace("Tarnelo beta,1|2,1,0,0,0,0,,,", "Tarnelo beta,1|2,1,0,0,0,0,,comestible,");
+        QVERIFY(e.carpeta.escribir(QStringLiteral("hoja.csv"), csv));
+        const int antes = e.pila().count();
+        avisos.durante([&] { e.ventana.importarCsv(hoja); });
+        QCOMPARE(e.pila().count(), antes + 1);
+        const auto ficha = [&](const char *especie) {
+            return leerFichaDe(e.ventana.documento().adjuntos(TipoAdjunto::Ficha), QString::fromUtf8(especie)).ficha;
+        };
+        QCOMPARE(ficha("Tarnelo alfa"), (motor::Ficha{motor::Comestibilidad::Mortal, {"Tarnelo gamma"}, {"Texto."}}));
+        QCOMPARE(ficha("Tarnelo beta"), (motor::Ficha{motor::Comestibilidad::Comestible, {}, {"Pie rojo."}}));
+        e.pila().undo();
+        QCOMPARE(ficha("Tarnelo alfa").comestibilidad, motor::Comestibilidad::Toxica);
+        QCOMPARE(ficha("Tarnelo beta"), (motor::Ficha{motor::Comestibilidad::NoIndicada, {}, {"Pie rojo."}}));
+        e.pila().redo();
+        QVERIFY(e.ventana.guardar());
+        QCOMPARE(contenidoDe(e.carpeta.fichero(QStringLiteral("fichas/Tarnelo alfa.txt"))),
+                 bytesDe({motor::Comestibilidad::Mortal, {"Tarnelo gamma"}, {"Texto."}}));
     }
 
     // Photographs are part of the document: whatever happens, the folder

@@ -26,12 +26,31 @@ struct LugarError {
 
 Q_DECLARE_METATYPE(QList<LugarError>)
 
+namespace QTest {
+// What a failed comparison shows of the sheets read.
+template <>
+char *toString(const FichasCsv &fichas)
+{
+    QStringList partes;
+    for (auto f = fichas.cbegin(); f != fichas.cend(); ++f) {
+        QStringList parecidas;
+        for (const std::string &p : f->parecidas)
+            parecidas << QString::fromStdString(p);
+        partes << QStringLiteral("%1: %2 [%3]").arg(f.key()).arg(int(f->comestibilidad)).arg(parecidas.join(u';'));
+    }
+    partes.sort();
+    return qstrdup(partes.join(QStringLiteral(", ")).toUtf8().constData());
+}
+} // namespace QTest
+
 class TstIntercambioClave : public QObject
 {
     Q_OBJECT
 
 private slots:
     void exportarCsv();
+    void fichasEnCsv_data();
+    void fichasEnCsv();
     void csvIdaYVuelta_data();
     void csvIdaYVuelta();
     void importarComoGuardanLasHojas_data();
@@ -46,10 +65,50 @@ void TstIntercambioClave::exportarCsv()
 {
     const Clave clave = Clave::deBytes("000120 Tarnelo a\r\n100020 Tarnelo b\r\n100010 Tarnelo b\r\n"
                                        "000120 T, \"c\"\r\n110120 T, \"c\"\r\nxx\r\n");
-    QCOMPARE(csvDeClave(clave), kCabecera
-                 + "Tarnelo a,0,0,0,1,2,0,\r\n"
-                   "Tarnelo b,1,0,0,0,1|2,0,\r\n"
-                   "\"T, \"\"c\"\"\",0|1,0|1,0,1,2,0,000120|110120\r\n");
+    const FichasCsv fichas{
+        {QStringLiteral("Tarnelo a"), {motor::Comestibilidad::Toxica, {"Tarnelo b", "T, \"c\""}, {"Texto."}}},
+        {QStringLiteral("Tarnelo b"), {motor::Comestibilidad::Comestible, {}, {}}}};
+    // The byte-order mark first: without it a spreadsheet reads «cutÃ­cula».
+    QCOMPARE(csvDeClave(clave, fichas), "\xEF\xBB\xBF" + kCabecera.chopped(2) + ",Comestibilidad,Se confunde con\r\n"
+                 + "Tarnelo a,0,0,0,1,2,0,,tóxica,\"Tarnelo b; T, \"\"c\"\"\"\r\n"
+                   "Tarnelo b,1,0,0,0,1|2,0,,comestible,\r\n"
+                   "\"T, \"\"c\"\"\",0|1,0|1,0,1,2,0,000120|110120,,\r\n");
+}
+
+// The sheets' columns both ways, as a spreadsheet saves them back: with or
+// without the byte-order mark, with commas or semicolons, the words in any
+// case, spaces around the names; a file without the columns touches no sheet.
+void TstIntercambioClave::fichasEnCsv_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<bool>("conFichas");
+    QTest::addColumn<FichasCsv>("fichas");
+    const QByteArray cabecera = kCabecera.chopped(2) + ",Comestibilidad,Se confunde con\r\n";
+    const FichasCsv dos{{QStringLiteral("A"), {motor::Comestibilidad::Mortal, {"B", "C"}, {}}},
+                        {QStringLiteral("B"), {}}};
+    QTest::newRow("as exported") << csvDeClave(Clave::deBytes("000120 A\r\n000120 B\r\n"), dos) << true << dos;
+    QTest::newRow("no mark, words in capitals, spaces")
+        << cabecera + "A,0,0,0,1,2,0,, MORTAL ,\" B ;C; B\"\r\nB,0,0,0,1,2,0,,,\r\n" << true << dos;
+    QTest::newRow("empty columns dropped at the row's end")
+        << cabecera + "A,0,0,0,1,2,0,,mortal,B;C\r\nB,0,0,0,1,2,0\r\n" << true << dos;
+    QTest::newRow("semicolons, Windows-1252")
+        << QByteArray("Nombre;Color de la cut\xED" "cula en los ejemplares adultos;Color del pie;Pie reticulado;"
+                      "Color de los poros en los ejemplares adultos ;Al corte, \xBF" "la carne cambia de color?;"
+                      "Color de la carne;Combinaciones;Comestibilidad;Se confunde con\r\n"
+                      "A;0;0;0;1;2;0;;t\xF3xica;B\r\n")
+        << true << FichasCsv{{QStringLiteral("A"), {motor::Comestibilidad::Toxica, {"B"}, {}}}};
+    QTest::newRow("without the sheets' columns") << kCabecera + "A,0,0,0,1,2,0,\r\n" << false << FichasCsv{};
+}
+
+void TstIntercambioClave::fichasEnCsv()
+{
+    QFETCH(QByteArray, csv);
+    const ImportacionCsv importada = claveDeCsv(csv);
+    for (const ErrorCsv &e : importada.errores)
+        qWarning() << enFormaDeCompilador(QStringLiteral("x.csv"), e);
+    QCOMPARE(importada.errores.size(), 0);
+    QTEST(importada.conFichas, "conFichas");
+    QTEST(importada.fichas, "fichas");
 }
 
 void TstIntercambioClave::csvIdaYVuelta_data()
@@ -135,6 +194,12 @@ void TstIntercambioClave::erroresDelCsv_data()
                              {3, 8, "«Color de la cutícula en los ejemplares adultos» tiene códigos que ninguna"}};
     QTest::newRow("columnas de más") << kCabecera + "A,0,0,0,1,2,0,,x\r\n"
                                      << QList<LugarError>{{2, 9, "tiene 9 columnas"}};
+    const QByteArray conFichas = kCabecera.chopped(2) + ",Comestibilidad,Se confunde con\r\n";
+    QTest::newRow("comestibilidad desconocida")
+        << conFichas + "A,0,0,0,1,2,0,,sabrosa,\r\n"
+        << QList<LugarError>{{2, 9, "«sabrosa» no es una comestibilidad: valen mortal, tóxica"}};
+    QTest::newRow("columnas de más tras las de la ficha")
+        << conFichas + "A,0,0,0,1,2,0,,,,x\r\n" << QList<LugarError>{{2, 11, "tiene 11 columnas"}};
 }
 
 void TstIntercambioClave::erroresDelCsv()

@@ -41,6 +41,7 @@ private slots:
     void ordenes_data();
     void ordenes();
     void sddConFotos();
+    void fichasIdaYVuelta();
 
 private:
     struct Resultado {
@@ -89,7 +90,9 @@ void TstTarneloEditor::ordenes_data()
     QTest::addColumn<QByteArray>("hojaDespues");
 
     const QByteArray codigos = "000120 Tarnelo a\r\n100020 Tarnelo b\r\n100010 Tarnelo b\r\n";
-    const QByteArray hoja = kCabecera + "Tarnelo a,0,0,0,1,2,0,\r\nTarnelo b,1,0,0,0,1|2,0,\r\n";
+    // Exported after a byte-order mark, with the sheets' two columns.
+    const QByteArray hoja = "\xEF\xBB\xBF" + kCabecera.chopped(2) + ",Comestibilidad,Se confunde con\r\n"
+                            "Tarnelo a,0,0,0,1,2,0,,,\r\nTarnelo b,1,0,0,0,1|2,0,,,\r\n";
     const QByteArray importado = "000120 Tarnelo a\r\n100010 Tarnelo b\r\n100020 Tarnelo b\r\n";
     const QStringList importar{"--importar", "hoja.csv", "clave"};
 
@@ -181,6 +184,29 @@ void TstTarneloEditor::sddConFotos()
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(fuentes, QStringList{QStringLiteral("imgs/Tarnelo%20b.jpg")});
+}
+
+// A sheet's edibility and look-alikes go out to a spreadsheet and come back
+// from it into the sheet, whose text stays.
+void TstTarneloEditor::fichasIdaYVuelta()
+{
+    QTemporaryDir trabajo;
+    QDir dir(trabajo.path());
+    QVERIFY(dir.mkpath(QStringLiteral("clave/fichas")));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/codigos.dat")),
+                     "000120 Tarnelo a\r\n000120 Tarnelo b\r\n"));
+    const QString ficha = dir.filePath(QStringLiteral("clave/fichas/Tarnelo a.txt"));
+    QVERIFY(escribir(ficha, "Comestibilidad: tóxica\nSe confunde con: Tarnelo b\n\nPie amarillo.\n"));
+    Resultado r = ejecutar({"--exportar", "csv", "clave", "hoja.csv"}, trabajo.path());
+    QCOMPARE(r.salida, 0);
+    QByteArray hoja = leer(dir.filePath(QStringLiteral("hoja.csv")));
+    QVERIFY2(hoja.contains("Tarnelo a,0,0,0,1,2,0,,tóxica,Tarnelo b\r\n"), hoja.constData());
+    QVERIFY(escribir(dir.filePath(QStringLiteral("hoja.csv")),
+                     hoja.replace(",tóxica,Tarnelo b", ",mortal,").replace("Tarnelo b,0,0,0,1,2,0,,,", "Tarnelo b,0,0,0,1,2,0,,comestible,")));
+    r = ejecutar({"--importar", "hoja.csv", "clave", "--sobrescribir"}, trabajo.path());
+    QCOMPARE(r.salida, 0);
+    QCOMPARE(leer(ficha), QByteArray("Comestibilidad: mortal\n\nPie amarillo.\n"));
+    QCOMPARE(leer(dir.filePath(QStringLiteral("clave/fichas/Tarnelo b.txt"))), QByteArray("Comestibilidad: comestible\n"));
 }
 
 QTEST_GUILESS_MAIN(TstTarneloEditor)

@@ -64,13 +64,16 @@ if [ "${1:-}" = "--en-xvfb" ]; then
   sleep 1
   import -frame -window "$ventana" "$carpeta/editor-respuestas.png"
   xdotool key Escape
-  # The first species' sheet: edible, one look-alike ticked, a line of text.
+  # The first species' sheet: the sample key's own, or else one written
+  # here (edible, one look-alike ticked, two paragraphs).
   xdotool key alt+v Down Return
   sleep 0.5
-  xdotool key Down Down Down Down Tab space Tab
-  xdotool type --delay 20 'Sombrero pardo y pie robusto, con retículo en la parte alta.'
-  xdotool key Return Return
-  xdotool type --delay 20 'Bajo hayas y robles, de finales de verano a otoño.'
+  if [ ! -d "$(dirname "$programa")/fichas" ]; then
+    xdotool key Down Down Down Down Tab space Tab
+    xdotool type --delay 20 'Sombrero pardo y pie robusto, con retículo en la parte alta.'
+    xdotool key Return Return
+    xdotool type --delay 20 'Bajo hayas y robles, de finales de verano a otoño.'
+  fi
   sleep 1
   import -frame -window "$ventana" "$carpeta/editor-ficha.png"
   exit 0

@@ -5,11 +5,19 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QString kColumnaNombre = QStringLiteral("Nombre");
 const QString kColumnaCombinaciones = QStringLiteral("Combinaciones");
+const QString kColumnaComestibilidad = QString::fromUtf8(motor::kEtiquetaComestibilidad.data(),
+                                                         qsizetype(motor::kEtiquetaComestibilidad.size()));
+const QString kColumnaParecidas = QString::fromUtf8(motor::kEtiquetaSeConfundeCon.data(),
+                                                    qsizetype(motor::kEtiquetaSeConfundeCon.size()));
 constexpr int kNumColumnas = kNumCaracteristicas + 2;
+// With the sheets' edibility and look-alikes after the combinations.
+constexpr int kNumColumnasConFichas = kNumColumnas + 2;
 constexpr int kColumnaPrimeraCaracteristica = 2; // 1-based, after the name
 
 QStringList cabecera()
@@ -18,7 +26,28 @@ QStringList cabecera()
     for (const Caracteristica &c : caracteristicas())
         columnas.append(c.titulo);
     columnas.append(kColumnaCombinaciones);
+    columnas.append(kColumnaComestibilidad);
+    columnas.append(kColumnaParecidas);
     return columnas;
+}
+
+QString comoTexto(std::string_view texto)
+{
+    return QString::fromUtf8(texto.data(), qsizetype(texto.size()));
+}
+
+QString palabraDeComestibilidad(motor::Comestibilidad comestibilidad)
+{
+    const motor::PalabraDeComestibilidad *palabra = motor::palabraDe(comestibilidad);
+    return palabra ? comoTexto(palabra->palabra) : QString();
+}
+
+QString parecidasDe(const std::vector<std::string> &parecidas)
+{
+    QStringList nombres;
+    for (const std::string &nombre : parecidas)
+        nombres.append(QString::fromStdString(nombre));
+    return nombres.join(QStringLiteral("; "));
 }
 
 // Quoted where a spreadsheet would otherwise split, join or trim it.
@@ -203,23 +232,28 @@ private:
         m_resultado.errores.append({donde.linea, donde.columna, mensaje});
     }
 
+    // A spreadsheet may drop the empty columns at a row's end.
     bool columnasBien(const Fila &fila)
     {
-        // A spreadsheet may drop the empty last column.
-        if (fila.size() == kNumColumnas || fila.size() == kNumColumnas - 1)
+        const int cuantas = m_resultado.conFichas ? kNumColumnasConFichas : kNumColumnas;
+        if (fila.size() >= kNumColumnas - 1 && fila.size() <= cuantas)
             return true;
         Campo donde = fila.last();
         // The first missing column, or the first one too many.
-        donde.columna = fila.size() < kNumColumnas ? int(fila.size()) + 1 : kNumColumnas + 1;
+        donde.columna = fila.size() < cuantas ? int(fila.size()) + 1 : cuantas + 1;
         error(donde, QStringLiteral("la fila tiene %1 columnas y hacen falta %2: el nombre, las "
-                                    "seis características y las combinaciones")
+                                    "seis características y las combinaciones%3")
                          .arg(fila.size())
-                         .arg(kNumColumnas));
+                         .arg(kNumColumnas)
+                         .arg(m_resultado.conFichas ? QStringLiteral(", la comestibilidad y las especies "
+                                                                     "con que se confunde")
+                                                    : QString()));
         return false;
     }
 
     void revisarCabecera(const Fila &fila)
     {
+        m_resultado.conFichas = fila.size() == kNumColumnasConFichas;
         if (!columnasBien(fila))
             return;
         const QStringList esperada = cabecera();
@@ -241,15 +275,45 @@ private:
         for (int i = 0; i < kNumCaracteristicas; ++i)
             respuestas[size_t(i)] = leerRespuestas(fila.at(kColumnaPrimeraCaracteristica - 1 + i), i);
         QList<Combinacion> combinaciones;
-        if (fila.size() == kNumColumnas && !fila.last().texto.trimmed().isEmpty())
-            combinaciones = leerCombinaciones(fila.last(), respuestas);
+        if (fila.size() >= kNumColumnas && !fila.at(kNumColumnas - 1).texto.trimmed().isEmpty())
+            combinaciones = leerCombinaciones(fila.at(kNumColumnas - 1), respuestas);
+        const motor::Ficha ficha = leerFicha(fila);
         if (m_resultado.errores.size() != erroresAntes)
             return;
+        if (m_resultado.conFichas)
+            m_resultado.fichas.insert(*nombre, ficha);
         Especie especie;
         especie.nombre = *nombre;
         especie.combinaciones = combinaciones.isEmpty() ? producto(respuestas) : combinaciones;
         m_lineaDe.insert(especie.nombre, fila.at(0).linea);
         m_especies.append(std::move(especie));
+    }
+
+    // The sheet's columns: an edibility word (or nothing), names parted by ";".
+    motor::Ficha leerFicha(const Fila &fila)
+    {
+        motor::Ficha ficha;
+        if (fila.size() > kNumColumnas) {
+            const Campo &c = fila.at(kNumColumnas);
+            const QString palabra = c.texto.trimmed();
+            ficha.comestibilidad = motor::comestibilidadDePalabra(palabra.toStdString());
+            if (!palabra.isEmpty() && ficha.comestibilidad == motor::Comestibilidad::NoIndicada) {
+                QStringList palabras;
+                for (const motor::PalabraDeComestibilidad &p : motor::kComestibilidades)
+                    palabras.append(comoTexto(p.palabra));
+                error(c, QStringLiteral("«%1» no es una comestibilidad: valen %2")
+                             .arg(palabra, palabras.join(QStringLiteral(", "))));
+            }
+        }
+        if (fila.size() > kNumColumnas + 1) {
+            for (const QString &nombre : fila.at(kNumColumnas + 1).texto.split(QChar(motor::kSeparadorParecidas))) {
+                const std::string limpio = nombre.trimmed().toStdString();
+                if (!limpio.empty() && std::find(ficha.parecidas.begin(), ficha.parecidas.end(), limpio)
+                                           == ficha.parecidas.end())
+                    ficha.parecidas.push_back(limpio);
+            }
+        }
+        return ficha;
     }
 
     std::optional<QString> leerNombre(const Campo &c)
@@ -359,7 +423,7 @@ private:
 
 } // namespace
 
-QByteArray csvDeClave(const Clave &clave)
+QByteArray csvDeClave(const Clave &clave, const FichasCsv &fichas)
 {
     QString texto;
     QStringList columnas;
@@ -377,9 +441,18 @@ QByteArray csvDeClave(const Clave &clave)
                 combinaciones.append(QString::fromLatin1(c.comoTexto()));
         }
         columnas.append(combinaciones.join(u'|'));
+        const motor::Ficha ficha = fichas.value(e.nombre);
+        columnas.append(campo(palabraDeComestibilidad(ficha.comestibilidad)));
+        columnas.append(campo(parecidasDe(ficha.parecidas)));
         texto += columnas.join(u',') + QStringLiteral("\r\n");
     }
-    return texto.toUtf8();
+    return "\xEF\xBB\xBF" + texto.toUtf8();
+}
+
+void ponerDatosDeCsv(motor::Ficha &ficha, const motor::Ficha &deCsv)
+{
+    ficha.comestibilidad = deCsv.comestibilidad;
+    ficha.parecidas = deCsv.parecidas;
 }
 
 ImportacionCsv claveDeCsv(QByteArrayView contenido)

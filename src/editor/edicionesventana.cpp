@@ -395,7 +395,5 @@ void VentanaEditor::importarCsv(const QString &ruta)
                QStringLiteral("No se ha importado nada: la hoja tiene errores.\n\n") + lineas.join(u'\n'));
         return;
     }
-    empujar(new OrdenClave(
-        m_documento, QStringLiteral("la importación de una hoja de cálculo"),
-        [nueva = importacion.clave](Clave &clave) { clave = nueva; }, Cambio::todo(), {0, filaElegida()}));
+    empujar(new OrdenImportar(m_documento, importacion, filaElegida()));
 }

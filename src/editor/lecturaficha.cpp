@@ -1,26 +1,41 @@
 #include "lecturaficha.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "cargarficha.h"
 
 motor::FichaLeida leerFichaDe(const AlmacenAdjuntos &fichas, const QString &especie)
 {
-    QByteArray bytes;
-    if (fichas.enMemoria(especie)) {
-        bytes = fichas.leer(especie).value_or(QByteArray());
-    } else if (const QString ruta = fichas.ruta(especie); !ruta.isEmpty() && QFileInfo(ruta).isFile()) {
-        // A regular file only: a pipe named like a sheet would never end.
-        QFile fichero(ruta);
-        if (fichero.open(QIODevice::ReadOnly))
-            bytes = fichero.read(qint64(motor::kLimiteFicha) + 1);
-    }
+    if (!fichas.enMemoria(especie))
+        return cargarFichaDe(fichas.ruta(especie));
+    const QByteArray bytes = fichas.leer(especie).value_or(QByteArray());
     return motor::leerFicha(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 EstadoAdjunto bytesDeFicha(const motor::Ficha &ficha)
 {
-    if (ficha == motor::Ficha())
-        return std::nullopt;
-    const std::string texto = motor::escribirFicha(ficha);
-    return QByteArray(texto.data(), qsizetype(texto.size()));
+    return ficheroDeFicha(ficha);
+}
+
+FichasCsv fichasDelDocumento(const AlmacenAdjuntos &fichas, const Clave &clave)
+{
+    FichasCsv deClave;
+    for (const Especie &e : clave.especies()) {
+        if (!fichas.existe(e.nombre))
+            continue;
+        if (motor::Ficha ficha = leerFichaDe(fichas, e.nombre).ficha; ficha != motor::Ficha())
+            deClave.insert(e.nombre, std::move(ficha));
+    }
+    return deClave;
+}
+
+void importarFichas(AlmacenAdjuntos &fichas, CambiosAdjunto &cambios, const FichasCsv &deCsv)
+{
+    for (auto f = deCsv.cbegin(); f != deCsv.cend(); ++f) {
+        if (fichas.ruta(f.key()).isEmpty())
+            continue;
+        const motor::Ficha actual = leerFichaDe(fichas, f.key()).ficha;
+        motor::Ficha nueva = actual;
+        ponerDatosDeCsv(nueva, *f);
+        if (nueva != actual)
+            fichas.poner(cambios, f.key(), bytesDeFicha(nueva));
+    }
 }

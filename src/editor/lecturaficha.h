@@ -1,6 +1,7 @@
 #pragma once
 
 #include "almacenadjuntos.h"
+#include "csvclave.h"
 #include "fichas.h"
 
 // A species' sheet as the document holds it, read by the engine's reader:
@@ -11,3 +12,10 @@ motor::FichaLeida leerFichaDe(const AlmacenAdjuntos &fichas, const QString &espe
 // What the document stores for a sheet: its file's bytes, or none for a
 // sheet that says nothing (no file is kept for it).
 EstadoAdjunto bytesDeFicha(const motor::Ficha &ficha);
+
+// The sheets of the key's species as the document holds them, for an export.
+FichasCsv fichasDelDocumento(const AlmacenAdjuntos &fichas, const Clave &clave);
+
+// The sheets a spreadsheet's import sets: each given the edibility and
+// look-alikes the file holds, its text kept; a change on `cambios`.
+void importarFichas(AlmacenAdjuntos &fichas, CambiosAdjunto &cambios, const FichasCsv &deCsv);

@@ -126,3 +126,17 @@ bool OrdenFicha::mergeWith(const QUndoCommand *otra)
     absorber(*siguiente);
     return true;
 }
+
+OrdenImportar::OrdenImportar(Documento &documento, const ImportacionCsv &importacion, int filaElegida)
+    : OrdenClave(documento, QStringLiteral("la importación de una hoja de cálculo"),
+                 [nueva = importacion.clave](Clave &clave) { clave = nueva; }, Cambio::todo(),
+                 {0, filaElegida})
+    , m_fichas(importacion.fichas)
+{
+}
+
+void OrdenImportar::cambiarAdjuntos(CambiosAdjuntos &adjuntos)
+{
+    importarFichas(m_documento.adjuntos(TipoAdjunto::Ficha), adjuntos[std::size_t(TipoAdjunto::Ficha)],
+                   m_fichas);
+}

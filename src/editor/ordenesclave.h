@@ -1,5 +1,6 @@
 #pragma once
 
+#include "csvclave.h"
 #include "documento.h"
 
 #include <QByteArray>
@@ -112,4 +113,18 @@ private:
     static constexpr int kId = 1;
     QString m_especie;
     int m_rafaga;
+};
+
+// A spreadsheet imported: the key it holds, and, when it has their columns,
+// the sheets' edibility and look-alikes (their text kept).
+class OrdenImportar : public OrdenClave
+{
+public:
+    OrdenImportar(Documento &documento, const ImportacionCsv &importacion, int filaElegida);
+
+protected:
+    void cambiarAdjuntos(CambiosAdjuntos &adjuntos) override;
+
+private:
+    FichasCsv m_fichas;
 };

@@ -1,10 +1,12 @@
 #include "ordeneseditor.h"
 
 #include "archivoclave.h"
+#include "cargarficha.h"
 #include "csvclave.h"
 #include "determinacion.h"
 #include "exportacion.h"
 #include "revisionclave.h"
+#include "rutafoto.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +79,8 @@ int exportar(const QString &formato, const QString &carpeta, const QString &dest
     if (!clave)
         return Inutilizable;
     const Exportacion exportacion = exportarClave(
-        *clave, carpeta, formato == u"csv" ? FormatoExportacion::Csv : FormatoExportacion::Sdd, destino);
+        *clave, carpeta, formato == u"csv" ? FormatoExportacion::Csv : FormatoExportacion::Sdd, destino,
+        fichasEnCarpeta(*clave, carpeta));
     if (!exportacion.escrita) {
         errores << "tarnelo-editor: no se puede escribir «" << destino << "»: " << exportacion.error
                 << "\n";
@@ -86,6 +89,23 @@ int exportar(const QString &formato, const QString &carpeta, const QString &dest
     for (const QString &apartada : exportacion.apartadasSinExportar)
         errores << apartada << "\n";
     return exportacion.apartadasSinExportar.isEmpty() ? Hecho : ErroresEnDatos;
+}
+
+// The sheets in the folder given the edibility and look-alikes the
+// spreadsheet holds, their text kept: those that change, saved with the key.
+QList<FicheroAdjunto> fichasImportadas(const ImportacionCsv &importacion, const QString &carpeta)
+{
+    QList<FicheroAdjunto> ficheros;
+    for (auto f = importacion.fichas.cbegin(); f != importacion.fichas.cend(); ++f) {
+        if (caminoDemasiadoLargo(f.key()) || !motor::sirveParaFoto(f.key().toStdString()))
+            continue;
+        const motor::Ficha actual = cargarFicha(carpeta, f.key()).ficha;
+        motor::Ficha nueva = actual;
+        ponerDatosDeCsv(nueva, *f);
+        if (nueva != actual)
+            ficheros.append({rutaFicha(carpeta, f.key()), ficheroDeFicha(nueva)});
+    }
+    return ficheros;
 }
 
 int importar(const QString &origen, const QString &carpeta, bool sobrescribir,
@@ -132,7 +152,8 @@ int importar(const QString &origen, const QString &carpeta, bool sobrescribir,
         errores << "tarnelo-editor: " << archivo.error() << "\n";
         return Inutilizable;
     }
-    if (archivo.guardar(importacion.clave) != ArchivoClave::Resultado::Hecho) {
+    if (archivo.guardar(importacion.clave, fichasImportadas(importacion, carpeta))
+        != ArchivoClave::Resultado::Hecho) {
         errores << "tarnelo-editor: " << archivo.error() << "\n";
         return Inutilizable;
     }

@@ -1,5 +1,6 @@
 #include "exportacion.h"
 
+#include "cargarficha.h"
 #include "csvclave.h"
 #include "revisionclave.h"
 #include "rutafoto.h"
@@ -9,10 +10,11 @@
 
 namespace {
 
-QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExportacion formato)
+QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExportacion formato,
+                       const FichasCsv &fichas)
 {
     if (formato == FormatoExportacion::Csv)
-        return csvDeClave(clave);
+        return csvDeClave(clave, fichas);
     OpcionesSdd opciones;
     for (const Especie &e : clave.especies())
         opciones.fotos.append(hayFoto(carpeta, e.nombre) ? rutaRelativaFoto(e.nombre) : QString());
@@ -37,11 +39,22 @@ QStringList apartadasSinExportar(const Clave &clave)
 
 } // namespace
 
+FichasCsv fichasEnCarpeta(const Clave &clave, const QString &carpeta)
+{
+    FichasCsv fichas;
+    for (const Especie &e : clave.especies()) {
+        const motor::Ficha ficha = cargarFicha(carpeta, e.nombre).ficha;
+        if (ficha != motor::Ficha())
+            fichas.insert(e.nombre, ficha);
+    }
+    return fichas;
+}
+
 Exportacion exportarClave(const Clave &clave, const QString &carpeta, FormatoExportacion formato,
-                          const QString &destino)
+                          const QString &destino, const FichasCsv &fichas)
 {
     Exportacion exportacion;
-    const QByteArray contenido = contenidoDe(clave, carpeta, formato);
+    const QByteArray contenido = contenidoDe(clave, carpeta, formato, fichas);
     QSaveFile fichero(destino);
     if (!fichero.open(QIODevice::WriteOnly) || fichero.write(contenido) != contenido.size()
         || !fichero.commit()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clave.h"
+#include "csvclave.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,10 @@ struct Exportacion {
 };
 
 // Writes the key of the folder carpeta (its imgs/ holds the photographs) to
-// destino.
+// destino, with the sheets given (a spreadsheet carries their edibility and
+// look-alikes).
 Exportacion exportarClave(const Clave &clave, const QString &carpeta, FormatoExportacion formato,
-                          const QString &destino);
+                          const QString &destino, const FichasCsv &fichas);
+
+// The sheets in the folder's fichas/ of the key's species, as saved.
+FichasCsv fichasEnCarpeta(const Clave &clave, const QString &carpeta);
