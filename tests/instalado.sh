@@ -58,6 +58,10 @@ sin_ventana() {
 "${limpio[@]}" "$tmp/prefijo/bin/tarnelo-check" "$tmp/prefijo/lib/tarnelo" >/dev/null ||
   fallo "the installed data do not pass tarnelo-check"
 [ -f "$tmp/prefijo/lib/tarnelo/codigos.dat" ] || fallo "no codigos.dat beside the program"
+for carpeta in imgs respuestas fichas; do
+  diff -r "$build/programa/$carpeta" "$tmp/prefijo/lib/tarnelo/$carpeta" >&2 ||
+    fallo "$carpeta/ beside the installed program is not the build's"
+done
 grep -q "<release version=\"$version\"" "$tmp/prefijo/share/metainfo/org.tarnelo.Tarnelo.metainfo.xml" ||
   fallo "the installed metainfo does not describe release $version"
 "${limpio[@]}" "$tmp/prefijo/bin/tarnelo-editor" --exportar csv "$tmp/prefijo/lib/tarnelo" "$tmp/clave.csv" ||

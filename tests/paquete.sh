@@ -49,6 +49,8 @@ comprobar "tarnelo on the PATH" enlace_a usr/bin/tarnelo ../lib/tarnelo/tarnelo
 comprobar "tarnelo-check on the PATH" enlace_a usr/bin/tarnelo-check ../lib/tarnelo/tarnelo-check
 comprobar "codigos.dat beside the program" enlace_a usr/lib/tarnelo/codigos.dat /etc/tarnelo/codigos.dat
 comprobar "imgs/ beside the program" enlace_a usr/lib/tarnelo/imgs /etc/tarnelo/imgs
+comprobar "respuestas/ beside the program" enlace_a usr/lib/tarnelo/respuestas /etc/tarnelo/respuestas
+comprobar "fichas/ beside the program" enlace_a usr/lib/tarnelo/fichas /etc/tarnelo/fichas
 comprobar "the sample key" es_fichero etc/tarnelo/codigos.dat
 comprobar "the menu entry" es_fichero usr/share/applications/org.tarnelo.Tarnelo.desktop
 comprobar "the metainfo" es_fichero usr/share/metainfo/org.tarnelo.Tarnelo.metainfo.xml
@@ -58,9 +60,15 @@ comprobar "the copyright file" es_fichero usr/share/doc/tarnelo/copyright
 comprobar "the changelog" es_fichero usr/share/doc/tarnelo/changelog.Debian.gz
 
 # Every photograph of the key is in /etc/tarnelo/imgs/ (the checker below
-# proves none is missing), and every file under /etc is a conffile, so that
-# dpkg keeps a data author's edits.
+# proves none is missing), the answers' pictures in respuestas/ (the ones the
+# build draws) and the species' sheets in fichas/ (the source's, byte for
+# byte), and every file under /etc is a conffile, so that dpkg keeps a data
+# author's edits.
 comprobar "photographs in /etc/tarnelo/imgs" grep -q '^etc/tarnelo/imgs/.*\.jpg$' "$tmp/lista"
+comprobar "the answers' pictures in /etc/tarnelo/respuestas" \
+  diff <(ls "$build/programa/respuestas") <(ls "$raiz/etc/tarnelo/respuestas")
+comprobar "the sample sheets in /etc/tarnelo/fichas" \
+  diff -r "$(dirname "$0")/../data/fichas" "$raiz/etc/tarnelo/fichas"
 while IFS= read -r f; do
   [ -f "$raiz/$f" ] && comprobar "$f is a conffile" es_conffile "$f"
 done < <(grep '^etc/' "$tmp/lista")

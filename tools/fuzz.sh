@@ -32,13 +32,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-clear_shadow_mmap_threshold=67108864}"
 declare -A semillasDe=(
   [codigos]=fuzz/corpus/codigos   # codigos.dat and six answers: fuzz_codigos
   [foto]=fuzz/corpus/fotos        # a species photograph: fuzz_foto
+  [fichas]=fuzz/corpus/fichas     # a species sheet: fuzz_fichas
 )
 # A photograph is refused beyond 128 MB decoded: one allocation of four times
 # that is a finding, well before the process limit.
-declare -A opcionesDe=([codigos]="" [foto]="-malloc_limit_mb=512")
+declare -A opcionesDe=([codigos]="" [foto]="-malloc_limit_mb=512" [fichas]="-max_len=70000")
 
 fallidos=()
-for nombre in codigos foto; do
+for nombre in codigos foto fichas; do
   semillas="${semillasDe[$nombre]}"
   aprendido="$build/corpus/$nombre"
   hallazgos="$build/hallazgos/$nombre"

@@ -191,13 +191,10 @@ private:
     void anotarParecidas(std::string_view lista, int numero)
     {
         std::vector<std::string> &parecidas = m_leida.ficha.parecidas;
-        while (!lista.empty()) {
-            const std::size_t separador = std::min(lista.find(kSeparadorParecidas), lista.size());
-            const std::string nombre(recortar(lista.substr(0, separador)));
-            lista.remove_prefix(std::min(separador + 1, lista.size()));
-            if (nombre.empty() || std::find(parecidas.begin(), parecidas.end(), nombre) != parecidas.end())
+        for (std::string &nombre : parecidasDeTexto(lista)) {
+            if (std::find(parecidas.begin(), parecidas.end(), nombre) != parecidas.end())
                 continue;
-            parecidas.push_back(nombre);
+            parecidas.push_back(std::move(nombre));
             m_leida.lineasParecidas.push_back(numero);
         }
     }
@@ -290,15 +287,7 @@ std::string escribirFicha(const Ficha &ficha)
     std::string cabecera;
     if (const PalabraDeComestibilidad *p = palabraDe(ficha.comestibilidad))
         cabecera.append(kEtiquetaComestibilidad).append(": ").append(p->palabra).push_back('\n');
-    std::string parecidas;
-    std::vector<std::string_view> dadas;
-    for (const std::string &nombre : ficha.parecidas) {
-        const std::string_view limpio = recortar(nombre);
-        if (limpio.empty() || std::find(dadas.begin(), dadas.end(), limpio) != dadas.end())
-            continue;
-        dadas.push_back(limpio);
-        parecidas.append(parecidas.empty() ? "" : "; ").append(limpio);
-    }
+    const std::string parecidas = textoDeParecidas(ficha.parecidas);
     if (!parecidas.empty())
         cabecera.append(kEtiquetaSeConfundeCon).append(": ").append(parecidas).push_back('\n');
 
@@ -311,10 +300,36 @@ std::string escribirFicha(const Ficha &ficha)
         return cabecera;
     // A blank line ends the labelled lines; with none, it keeps a text that
     // starts like one from being read as one.
-    const bool pareceEtiqueta = leerEtiqueta(parrafos.front()).has_value();
-    if (!cabecera.empty() || pareceEtiqueta)
+    if (!cabecera.empty() || leerEtiqueta(parrafos.front()))
         cabecera.push_back('\n');
     return cabecera + textoDeParrafos(parrafos) + '\n';
+}
+
+std::vector<std::string> parecidasDeTexto(std::string_view texto)
+{
+    std::vector<std::string> nombres;
+    while (!texto.empty()) {
+        const std::size_t separador = std::min(texto.find(kSeparadorParecidas), texto.size());
+        std::string nombre(recortar(texto.substr(0, separador)));
+        texto.remove_prefix(std::min(separador + 1, texto.size()));
+        if (!nombre.empty() && std::find(nombres.begin(), nombres.end(), nombre) == nombres.end())
+            nombres.push_back(std::move(nombre));
+    }
+    return nombres;
+}
+
+std::string textoDeParecidas(const std::vector<std::string> &nombres)
+{
+    std::string texto;
+    std::vector<std::string_view> dados;
+    for (const std::string &nombre : nombres) {
+        const std::string_view limpio = recortar(nombre);
+        if (limpio.empty() || std::find(dados.begin(), dados.end(), limpio) != dados.end())
+            continue;
+        dados.push_back(limpio);
+        texto.append(texto.empty() ? "" : "; ").append(limpio);
+    }
+    return texto;
 }
 
 std::vector<std::string> parrafosDeTexto(std::string_view texto)
@@ -329,7 +344,11 @@ std::vector<std::string> parrafosDeTexto(std::string_view texto)
     LectorLineas lector;
     lector.abrirMemoria(texto);
     while (!lector.alFinal()) {
-        const std::string_view linea = lector.siguienteLinea();
+        std::string_view linea = lector.siguienteLinea();
+        // As the line reader drops one at the start of the text: a byte-order
+        // mark left at the start of a paragraph by joining files is no text.
+        while (parrafo.empty() && linea.starts_with(kMarcaDeOrden))
+            linea.remove_prefix(kMarcaDeOrden.size());
         if (esBlanca(linea)) {
             terminar();
             continue;

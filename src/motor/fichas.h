@@ -22,8 +22,9 @@ namespace motor {
 // in capitals or not, spaces allowed before and after its ':'. The first line
 // that is no labelled line (a blank one too) ends them; the blank lines after
 // them are skipped and the rest is the text. A blank line is one of nothing
-// but spaces; a paragraph's lines are kept as written, joined by '\n'. The
-// text is only text: markup in it stays the characters it is.
+// but spaces; a paragraph's lines are kept as written, joined by '\n' (a
+// byte-order mark starting one aside, as one starting the file). The text is
+// only text: markup in it stays the characters it is.
 //
 // An edibility word counts in capitals or not, with spaces around it. A
 // look-alike is a species' name exactly as the key writes it, spaces at its
@@ -117,6 +118,12 @@ FichaLeida leerFicha(std::string_view bytes);
 // sheet states, then its paragraphs. leerFicha reads it back as it was, names
 // trimmed and given once, paragraphs split at their blank lines.
 std::string escribirFicha(const Ficha &ficha);
+
+// The look-alikes a "Se confunde con:" value names: split at ';', trimmed,
+// empty ones left out, each once; and back, joined by "; " (what a sheet, a
+// table's cell or a form shows of them).
+std::vector<std::string> parecidasDeTexto(std::string_view texto);
+std::string textoDeParecidas(const std::vector<std::string> &nombres);
 
 // A free text cut into paragraphs as a sheet's text is; and back, the
 // paragraphs parted by a blank line.
