@@ -136,7 +136,7 @@ void TstRevisionClave::exportarConFotosYApartadas()
     const QString destino = carpeta.fichero(QStringLiteral("clave.xml"));
 
     const Exportacion exportacion =
-        exportarClave(clave, carpeta.ruta(), FormatoExportacion::Sdd, destino);
+        exportarClave(clave, carpeta.ruta(), FormatoExportacion::Sdd, destino, {});
     QVERIFY(exportacion.escrita);
     QCOMPARE(exportacion.apartadasSinExportar.size(), 1);
     QVERIFY(exportacion.apartadasSinExportar.first().startsWith("codigos.dat:3: error: "));

@@ -5,8 +5,6 @@
 
 #include <QHash>
 
-#include <algorithm>
-
 namespace {
 
 const QString kColumnaNombre = QStringLiteral("Nombre");
@@ -44,10 +42,7 @@ QString palabraDeComestibilidad(motor::Comestibilidad comestibilidad)
 
 QString parecidasDe(const std::vector<std::string> &parecidas)
 {
-    QStringList nombres;
-    for (const std::string &nombre : parecidas)
-        nombres.append(QString::fromStdString(nombre));
-    return nombres.join(QStringLiteral("; "));
+    return QString::fromStdString(motor::textoDeParecidas(parecidas));
 }
 
 // Quoted where a spreadsheet would otherwise split, join or trim it.
@@ -305,14 +300,8 @@ private:
                              .arg(palabra, palabras.join(QStringLiteral(", "))));
             }
         }
-        if (fila.size() > kNumColumnas + 1) {
-            for (const QString &nombre : fila.at(kNumColumnas + 1).texto.split(QChar(motor::kSeparadorParecidas))) {
-                const std::string limpio = nombre.trimmed().toStdString();
-                if (!limpio.empty() && std::find(ficha.parecidas.begin(), ficha.parecidas.end(), limpio)
-                                           == ficha.parecidas.end())
-                    ficha.parecidas.push_back(limpio);
-            }
-        }
+        if (fila.size() > kNumColumnas + 1)
+            ficha.parecidas = motor::parecidasDeTexto(fila.at(kNumColumnas + 1).texto.toStdString());
         return ficha;
     }
 
