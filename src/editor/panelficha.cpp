@@ -90,6 +90,7 @@ void PanelFicha::vaciar()
     m_titulo->setTextoCompleto(QStringLiteral("Elija una especie."));
     m_comestibilidad->setCurrentIndex(0);
     m_parecidas->clear();
+    m_especie.clear();
     m_elegidas->clear();
     m_texto->clear();
     m_avisos->hide();
@@ -144,7 +145,20 @@ void PanelFicha::mostrarParecidas(const QString &especie, const std::vector<std:
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(elegidas.contains(nombre) ? Qt::Checked : Qt::Unchecked);
     }
-    m_parecidas->setCurrentRow(qBound(0, actual, m_parecidas->count() - 1));
+    // Another species' sheet opens at its first look-alike, in sight.
+    int fila = especie == m_especie ? actual : 0;
+    if (especie != m_especie) {
+        for (int i = 0; i < m_parecidas->count(); ++i) {
+            if (m_parecidas->item(i)->checkState() == Qt::Checked) {
+                fila = i;
+                break;
+            }
+        }
+    }
+    m_especie = especie;
+    m_parecidas->setCurrentRow(qBound(0, fila, m_parecidas->count() - 1));
+    if (m_parecidas->currentItem())
+        m_parecidas->scrollToItem(m_parecidas->currentItem(), QAbstractItemView::PositionAtCenter);
     mostrarElegidas();
 }
 

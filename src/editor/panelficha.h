@@ -54,6 +54,7 @@ private:
     QPlainTextEdit *m_texto;
     QLabel *m_elegidas;
     QLabel *m_avisos;
+    QString m_especie; // whose sheet is shown
     bool m_mostrando = false;
     int m_rafaga = 0;
     Campo m_ultimoCampo = Campo::Comestibilidad;
