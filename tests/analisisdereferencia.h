@@ -104,7 +104,7 @@ inline InformeClave analizar(const LecturaCodigos &lectura, const EspacioCodigos
     r.registrosValidos = lectura.registrosValidos;
     for (int e = 0; e < lectura.especies.size(); ++e) {
         const EspecieLeida &leida = lectura.especies[e];
-        FichaEspecie f;
+        PerfilEspecie f;
         f.nombre = leida.nombre;
         f.linea = leida.primeraLinea;
         f.registros = leida.registros;
@@ -128,12 +128,12 @@ inline InformeClave analizar(const LecturaCodigos &lectura, const EspacioCodigos
     }
     for (int c = 0; c < espacio.numCombinaciones(); ++c) {
         r.combinacionesDistintas += std::any_of(r.especies.cbegin(), r.especies.cend(),
-            [c](const FichaEspecie &f) { return f.combinaciones.contains(c); });
+            [c](const PerfilEspecie &f) { return f.combinaciones.contains(c); });
     }
     r.pares = qint64(r.analizadas.size()) * (r.analizadas.size() - 1) / 2;
 
     for (const int e : std::as_const(r.analizadas)) {
-        FichaEspecie &f = r.especies[e];
+        PerfilEspecie &f = r.especies[e];
         const auto igual = std::find_if(r.indistinguibles.begin(), r.indistinguibles.end(),
             [&](const QList<int> &g) { return r.especies[g.first()].combinaciones == f.combinaciones; });
         if (igual != r.indistinguibles.end())

@@ -115,8 +115,8 @@ void TstAnalisisClave::igualQueComparandoCadaPar()
         QVERIFY2(informe.indistinguibles == esperado.indistinguibles, donde);
         QCOMPARE(informe.especies.size(), esperado.especies.size());
         for (int e = 0; e < informe.especies.size(); ++e) {
-            const FichaEspecie &f = informe.especies[e];
-            const FichaEspecie &g = esperado.especies[e];
+            const PerfilEspecie &f = informe.especies[e];
+            const PerfilEspecie &g = esperado.especies[e];
             QVERIFY2(f.combinaciones == g.combinaciones && f.faltan == g.faltan
                          && f.codigosUsados == g.codigosUsados && f.nuncaSola == g.nuncaSola,
                      donde);

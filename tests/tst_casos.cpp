@@ -5,6 +5,7 @@
 
 #include "clave.h"
 #include "clavecompacta.h"
+#include "comprobacion.h"
 #include "consultas.h"
 #include "csvclave.h"
 #include "decodificacion.h"
@@ -20,7 +21,10 @@
 #include "rutafoto.h"
 #include "tabla.h"
 
+#include <QDir>
+#include <QSet>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -419,11 +423,19 @@ private slots:
 
     // A species' sheet as the engine reads it; and what the engine writes of
     // it reads back as the same sheet.
-    void fichas_data() { filas("fichas", {Capa::Motor}); }
+    // The checker reads each sheet from its file and reports what the
+    // reader finds, at the same lines.
+    void fichas_data() { filas("fichas", {Capa::Motor, Capa::Checker}); }
     void fichas()
     {
+        QFETCH(Capa, capa);
+        QFETCH(QByteArray, codigos);
         QFETCH(QJsonValue, pregunta);
         const QByteArray bytes = bytesDeFicha(pregunta);
+        if (capa == Capa::Checker) {
+            QCOMPARE(hallazgosDeFichaEnElChecker(codigos, bytes), cadenas(pregunta["hallazgos"]));
+            return;
+        }
         const motor::FichaLeida leida = motor::leerFicha(vista(bytes));
         const motor::Ficha &ficha = leida.ficha;
 
@@ -463,11 +475,19 @@ private slots:
             QCOMPARE(releida.hallazgos.back().tipo, motor::TipoHallazgoFicha::DemasiadoGrande);
     }
 
-    // The answers' pictures: the name a file must have, both ways.
-    void respuestas_data() { filas("respuestas", {Capa::Motor}); }
+    // The answers' pictures: the name a file must have, both ways; the
+    // checker warns of a readable JPEG in respuestas/ exactly when its name
+    // names no answer.
+    void respuestas_data() { filas("respuestas", {Capa::Motor, Capa::Checker}); }
     void respuestas()
     {
+        QFETCH(Capa, capa);
+        QFETCH(QByteArray, codigos);
         QFETCH(QJsonValue, pregunta);
+        if (capa == Capa::Checker) {
+            verificarRespuestaEnElChecker(codigos, pregunta);
+            return;
+        }
         const std::string fichero = pregunta["fichero"].toString().toStdString();
         const QJsonArray esperada = pregunta["respuesta"].toArray();
         const auto respuesta = motor::respuestaDeFichero(fichero);
@@ -492,6 +512,62 @@ private slots:
     }
 
 private:
+    // The checker's findings of the sheet reader's kinds on the first
+    // species' sheet, as "line:kind".
+    static QStringList hallazgosDeFichaEnElChecker(const QByteArray &codigos, const QByteArray &ficha)
+    {
+        QTemporaryDir carpeta;
+        const QString especie = Clave::deBytes(codigos).especie(0).nombre;
+        const QString relativa = QString::fromStdString(motor::rutaRelativaFicha(especie.toStdString()));
+        QDir(carpeta.path()).mkpath(QStringLiteral("fichas"));
+        for (const auto &[ruta, contenido] : {std::pair(relativa, ficha), std::pair(QString(kFicheroCodigos), codigos)}) {
+            QFile f(carpeta.filePath(ruta));
+            if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
+                qFatal("cannot write the folder");
+        }
+        QSet<QString> delLector;
+        for (const auto tipo : {motor::TipoHallazgoFicha::NoEsUtf8, motor::TipoHallazgoFicha::DemasiadoGrande,
+                                motor::TipoHallazgoFicha::EtiquetaRepetida,
+                                motor::TipoHallazgoFicha::ComestibilidadDesconocida})
+            delLector.insert(texto(motor::claveDe(tipo)));
+        QStringList hallazgos;
+        for (const Hallazgo &h : comprobarCarpeta(carpeta.path(), 0).hallazgos) {
+            if (h.fichero == relativa && delLector.contains(claveDe(h.tipo)))
+                hallazgos.append(QStringLiteral("%1:%2").arg(h.linea).arg(claveDe(h.tipo)));
+        }
+        return hallazgos;
+    }
+
+    static void verificarRespuestaEnElChecker(const QByteArray &codigos, const QJsonValue &pregunta)
+    {
+        const QString fichero = pregunta["fichero"].toString();
+        if (fichero.isEmpty() || fichero.contains(u'/'))
+            QSKIP("no file in respuestas/ can have this name");
+        QTemporaryDir carpeta;
+        QVERIFY(QDir(carpeta.path()).mkpath(kCarpetaRespuestas));
+        QImage foto(8, 8, QImage::Format_RGB32);
+        foto.fill(Qt::darkGreen);
+        QVERIFY(foto.save(carpeta.filePath(kCarpetaRespuestas + fichero), "JPEG"));
+        QFile f(carpeta.filePath(kFicheroCodigos));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(codigos) == codigos.size());
+        f.close();
+
+        const Comprobacion comprobacion = comprobarCarpeta(carpeta.path(), 0);
+        QStringList sobreRespuestas;
+        for (const Hallazgo &h : comprobacion.hallazgos) {
+            if (h.fichero.startsWith(kCarpetaRespuestas))
+                sobreRespuestas.append(claveDe(h.tipo) + u' ' + h.fichero);
+        }
+        const bool nombraRespuesta = !pregunta["respuesta"].toArray().isEmpty();
+        QCOMPARE(sobreRespuestas,
+                 nombraRespuesta ? QStringList()
+                                 : QStringList{claveDe(TipoHallazgo::FicheroSinRespuesta) + u' '
+                                               + kCarpetaRespuestas + fichero});
+        QCOMPARE(comprobacion.fotosDeRespuestas.faltan.contains(fichero), false);
+        QCOMPARE(comprobacion.fotosDeRespuestas.faltan.size(),
+                 comprobacion.fotosDeRespuestas.respuestas - (nombraRespuesta ? 1 : 0));
+    }
+
     // The editor's layers answer about the key as the editor would save it.
     static bool respondeAlCaso(Capa capa, const QJsonValue &caso)
     {

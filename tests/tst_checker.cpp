@@ -10,6 +10,7 @@
 #include "entorno.h"
 #include "espaciocodigos.h"
 #include "fixtures.h"
+#include "fotosdeprueba.h"
 #include "lectorcodigos.h"
 #include "ordenes.h"
 #include "revisorcodigos.h"
@@ -156,6 +157,11 @@ private slots:
     void datosDeMuestra();
     void datosDeMuestraComoLosEscribeWindows();
     void fotosDeMuestra();
+    void fotosDeRespuestas_data();
+    void fotosDeRespuestas();
+    void fichas_data();
+    void fichas();
+    void ayudaExplicaCadaTipo();
 };
 
 void TstChecker::unHallazgoPorFallo_data()
@@ -687,7 +693,7 @@ void TstChecker::combinacionesQueFaltan()
     QVERIFY(carpeta.preparar("300000 F\r\n311000 F\r\n311010 F\r\n400000 G\r\n"));
     const InformeClave informe = comprobarCarpeta(carpeta.ruta(), 0).informe;
     const EspacioCodigos espacio;
-    const FichaEspecie &f = informe.especies[0];
+    const PerfilEspecie &f = informe.especies[0];
 
     // Codes used: 3 | 0,1 | 0,1 | 0 | 0,1 | 0: a product of 8, of which it has 3.
     QStringList faltan;
@@ -779,6 +785,287 @@ void TstChecker::fotosDeMuestra()
                                 .arg(rutaRelativaFoto(especie))
                                 .arg(foto.width())
                                 .arg(foto.height())));
+    }
+}
+
+namespace {
+
+// What lies in respuestas/ under one name.
+enum class EnRespuestas { Legible, Png, Cortada, Gigante, Carpeta, Tuberia };
+
+struct FicheroDeRespuesta {
+    QString nombre;
+    EnRespuestas que;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(EnRespuestas)
+Q_DECLARE_METATYPE(QList<FicheroDeRespuesta>)
+
+namespace {
+
+bool escribirEnRespuestas(const CarpetaPrograma &carpeta, const FicheroDeRespuesta &f)
+{
+    const QString relativa = kCarpetaRespuestas + f.nombre;
+    switch (f.que) {
+    case EnRespuestas::Legible: return carpeta.escribir(relativa, jpeg({24, 24}));
+    case EnRespuestas::Png: return carpeta.escribir(relativa, codificar(dibujo({24, 24}), "PNG"));
+    case EnRespuestas::Cortada: return carpeta.escribir(relativa, cortadoEnElBarrido(jpeg({64, 64})));
+    case EnRespuestas::Gigante: return carpeta.escribir(relativa, cabeceraGigante());
+    case EnRespuestas::Carpeta: return QDir(carpeta.ruta()).mkdir(relativa);
+    case EnRespuestas::Tuberia:
+        return ::mkfifo(QFile::encodeName(carpeta.fichero(relativa)).constData(), 0600) == 0;
+    }
+    return false;
+}
+
+// Every answer's picture name, less those listed.
+QList<FicheroDeRespuesta> todasMenos(const QStringList &sin)
+{
+    QList<FicheroDeRespuesta> todas;
+    for (const Caracteristica &c : caracteristicas()) {
+        for (qsizetype codigo = 0; codigo + 1 < c.respuestas.size(); ++codigo) {
+            const QString nombre = QStringLiteral("%1-%2.jpg").arg(c.posicion).arg(codigo);
+            if (!sin.contains(nombre))
+                todas.append({nombre, EnRespuestas::Legible});
+        }
+    }
+    return todas;
+}
+
+} // namespace
+
+// The answer pictures of a fixture folder: each fault one finding on its
+// file, a missing picture none (the report counts them), and a key without
+// respuestas/ nothing at all.
+void TstChecker::fotosDeRespuestas_data()
+{
+    QTest::addColumn<bool>("conCarpeta");
+    QTest::addColumn<QList<FicheroDeRespuesta>>("ficheros");
+    QTest::addColumn<QStringList>("hallazgos"); // "kind file: part of the message"
+    QTest::addColumn<QString>("lineaDelInforme"); // empty: none
+
+    QTest::newRow("a key without respuestas/ gets no finding and no line")
+        << false << QList<FicheroDeRespuesta>() << QStringList() << QString();
+    QTest::newRow("every answer with a readable picture")
+        << true << todasMenos({}) << QStringList()
+        << "Fotos de las respuestas (respuestas/): están las 24.";
+    QTest::newRow("an empty respuestas/: every picture missing, in one line")
+        << true << QList<FicheroDeRespuesta>() << QStringList()
+        << "Fotos de las respuestas (respuestas/): faltan 24 de 24 (1-0.jpg, 1-1.jpg, 1-2.jpg, "
+           "1-3.jpg, 1-4.jpg, 1-5.jpg, 1-6.jpg, 2-0.jpg, 2-1.jpg, 2-2.jpg, 2-3.jpg, 2-4.jpg, "
+           "2-5.jpg, 2-6.jpg, 3-0.jpg, 3-1.jpg, 3-2.jpg, 4-0.jpg, 4-1.jpg, 5-0.jpg, 5-1.jpg, "
+           "5-2.jpg, 6-0.jpg, 6-1.jpg); esas respuestas se muestran sin foto.";
+    QTest::newRow("unreadable pictures are errors, named with their answer; not missing")
+        << true
+        << todasMenos({"1-4.jpg", "3-1.jpg", "5-0.jpg", "6-1.jpg", "2-2.jpg", "2-3.jpg"})
+               + QList<FicheroDeRespuesta>{{"1-4.jpg", EnRespuestas::Png},
+                                           {"3-1.jpg", EnRespuestas::Cortada},
+                                           {"5-0.jpg", EnRespuestas::Gigante},
+                                           {"6-1.jpg", EnRespuestas::Carpeta},
+                                           {"2-2.jpg", EnRespuestas::Tuberia}}
+        << QStringList{
+               "foto-de-respuesta-ilegible respuestas/1-4.jpg: no se puede mostrar esta foto "
+               "de «Color de la cutícula en los ejemplares adultos: Rosado anaranjado o rojo "
+               "cobrizo»: es una imagen PNG, no un JPEG",
+               "foto-de-respuesta-ilegible respuestas/2-2.jpg: no es un JPEG completo",
+               "foto-de-respuesta-ilegible respuestas/3-1.jpg: «Pie reticulado: Sólo en alguna "
+               "parte»: no es un JPEG completo que se pueda decodificar, o pasa de 128 MB",
+               "foto-de-respuesta-ilegible respuestas/5-0.jpg: o pasa de 128 MB",
+               "foto-de-respuesta-ilegible respuestas/6-1.jpg: no es un JPEG completo"}
+        << "Fotos de las respuestas (respuestas/): falta 1 de 24 (2-3.jpg); esas respuestas "
+           "se muestran sin foto.";
+    QTest::newRow("names that name no answer are warnings, by the engine's rule")
+        << true
+        << todasMenos({})
+               + QList<FicheroDeRespuesta>{{"3-3.jpg", EnRespuestas::Legible},
+                                           {"3-1.JPG", EnRespuestas::Legible},
+                                           {"03-1.jpg", EnRespuestas::Legible},
+                                           {".3-1.jpg", EnRespuestas::Legible},
+                                           {"viejas", EnRespuestas::Carpeta},
+                                           {"notas.txt", EnRespuestas::Png}}
+        << QStringList{"fichero-sin-respuesta respuestas/.3-1.jpg: no es la foto de ninguna "
+                       "respuesta, y no se muestra: las fotos se llaman <pregunta>-<código>.jpg "
+                       "(1-0 a 1-6, 2-0 a 2-6, 3-0 a 3-2, 4-0 a 4-1, 5-0 a 5-2, 6-0 a 6-1)",
+                       "fichero-sin-respuesta respuestas/03-1.jpg: ninguna respuesta",
+                       "fichero-sin-respuesta respuestas/3-1.JPG: ninguna respuesta",
+                       "fichero-sin-respuesta respuestas/3-3.jpg: ninguna respuesta",
+                       "fichero-sin-respuesta respuestas/notas.txt: ninguna respuesta",
+                       "fichero-sin-respuesta respuestas/viejas: ninguna respuesta"}
+        << "Fotos de las respuestas (respuestas/): están las 24.";
+}
+
+void TstChecker::fotosDeRespuestas()
+{
+    QFETCH(bool, conCarpeta);
+    QFETCH(QList<FicheroDeRespuesta>, ficheros);
+    QFETCH(QStringList, hallazgos);
+    QFETCH(QString, lineaDelInforme);
+
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.preparar(kLimpio));
+    if (conCarpeta)
+        QVERIFY(QDir(carpeta.ruta()).mkdir(kCarpetaRespuestas));
+    for (const FicheroDeRespuesta &f : ficheros)
+        QVERIFY2(escribirEnRespuestas(carpeta, f), qPrintable(f.nombre));
+
+    const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta(), 0);
+    QCOMPARE(comprobacion.hallazgos.size(), hallazgos.size());
+    for (qsizetype i = 0; i < hallazgos.size(); ++i) {
+        const Hallazgo &h = comprobacion.hallazgos[i];
+        const QString esperado = hallazgos[i];
+        const QString cabeza = claveDe(h.tipo) + u' ' + h.fichero + QStringLiteral(": ");
+        QVERIFY2(esperado.startsWith(cabeza) && h.mensaje.contains(esperado.mid(cabeza.size())),
+                 qPrintable(QStringLiteral("%1\n  esperado: %2").arg(enFormaDeCompilador(h), esperado)));
+        QCOMPARE(h.linea, 0);
+    }
+
+    QString texto;
+    QTextStream salida(&texto);
+    escribirTexto(salida, comprobacion);
+    salida.flush();
+    const QStringList lineas = texto.split(u'\n');
+    const auto linea = std::find_if(lineas.cbegin(), lineas.cend(), [](const QString &l) {
+        return l.startsWith(QStringLiteral("Fotos de las respuestas"));
+    });
+    QCOMPARE(linea == lineas.cend() ? QString() : *linea, lineaDelInforme);
+    const QJsonObject json = comoJson(comprobacion).object().value("fotosDeRespuestas").toObject();
+    QCOMPARE(json.value("carpeta").toBool(), conCarpeta);
+    QCOMPARE(json.value("faltan").toArray().size(), comprobacion.fotosDeRespuestas.faltan.size());
+    // The line closes the report, just before the count.
+    if (!lineaDelInforme.isEmpty())
+        QVERIFY(texto.endsWith(lineaDelInforme + QStringLiteral("\n\n") + lineas.at(lineas.size() - 2)
+                               + u'\n'));
+}
+
+using Fichas = QList<std::pair<QString, QByteArray>>; // fichas/<first>: its bytes
+
+// The species sheets of a fixture folder: the reader's findings at their
+// lines, look-alikes checked against the key, and the mortal look-alikes no
+// answer separates told before anything else.
+void TstChecker::fichas_data()
+{
+    QTest::addColumn<QByteArray>("codigos");
+    QTest::addColumn<Fichas>("fichas");
+    QTest::addColumn<QStringList>("hallazgos"); // compiler form, the message's start
+    QTest::addColumn<QStringList>("peligros");  // the first lines of the text
+
+    const QByteArray tres = "100000 Tarnelo a\r\n100000 Tarnelo b\r\n110000 Tarnelo b\r\n"
+                            "120000 Tarnelo c\r\n";
+    QTest::newRow("a key without fichas/, or with sheets that say nothing wrong")
+        << tres
+        << Fichas{{"Tarnelo a.txt", "Comestibilidad: comestible\nSe confunde con: Tarnelo c\n\n"
+                                    "Sombrero pardo.\n"},
+                  {"Tarnelo c.txt", "Comestibilidad: tóxica\nSe confunde con: Tarnelo a\n"}}
+        << QStringList() << QStringList();
+    QTest::newRow("look-alikes: unknown ones errors at their line, the species itself a warning")
+        << tres
+        << Fichas{{"Tarnelo a.txt", "Comestibilidad: comestible\n\n\nSe confunde con: x\n"},
+                  {"Tarnelo c.txt", "Comestibilidad: tóxica\n"
+                                    "Se confunde con: Tarnelo c; tarnelo a; Tarnelo a;Tarnelo z\n"}}
+        << QStringList{"fichas/Tarnelo c.txt:2: aviso: «Tarnelo c» dice que se confunde consigo "
+                       "misma",
+                       "fichas/Tarnelo c.txt:2: error: «Se confunde con» nombra «tarnelo a», que "
+                       "no es ninguna especie de codigos.dat (¿quería decir «Tarnelo a»?)",
+                       "fichas/Tarnelo c.txt:2: error: «Se confunde con» nombra «Tarnelo z», que "
+                       "no es ninguna especie de codigos.dat"}
+        << QStringList();
+    QTest::newRow("the reader's findings at their lines: edibility, a label twice, encoding")
+        << tres
+        << Fichas{{"Tarnelo a.txt", "Se confunde con: Tarnelo c\nComestibilidad: venenosa\n"},
+                  {"Tarnelo b.txt", "Comestibilidad: mortal\nComestibilidad: mortal\n"},
+                  {"Tarnelo c.txt", "Comestibilidad: t\xF3xica\n"}}
+        << QStringList{"fichas/Tarnelo a.txt:2: error: «venenosa» no es una comestibilidad",
+                       "fichas/Tarnelo b.txt:2: aviso: ",
+                       "fichas/Tarnelo c.txt:1: aviso: la ficha no está en UTF-8"}
+        << QStringList();
+    QTest::newRow("a sheet past the limit is read up to it, and an error")
+        << tres << Fichas{{"Tarnelo a.txt", "Comestibilidad: comestible\n\n"
+                                            + QByteArray(70 * 1024, 'x')}}
+        << QStringList{"fichas/Tarnelo a.txt:3: error: "} << QStringList();
+    QTest::newRow("sheets of no species are warnings; a folder under a sheet's name too")
+        << tres
+        << Fichas{{"Tarnelo z.txt", "Comestibilidad: comestible\n"},
+                  {"Tarnelo a.TXT", ""},
+                  {"Tarnelo c.txt/", ""}}
+        << QStringList{"fichas/Tarnelo a.TXT: aviso: no es la ficha de ninguna especie: solo se "
+                       "leen fichas/<nombre>.txt",
+                       "fichas/Tarnelo c.txt: aviso: no es un fichero de texto que se pueda leer",
+                       "fichas/Tarnelo z.txt: aviso: ninguna especie de codigos.dat se llama "
+                       "«Tarnelo z»"}
+        << QStringList();
+    QTest::newRow("a mortal look-alike no answer separates, named by either sheet, comes first")
+        << tres + "130000 Tarnelo d\r\n100000 Tarnelo e\r\n110000 Tarnelo f\r\n"
+        << Fichas{{"Tarnelo a.txt", "Comestibilidad: comestible\n"},
+                  {"Tarnelo b.txt", "Comestibilidad: mortal\nSe confunde con: Tarnelo c; Tarnelo a; "
+                                    "Tarnelo e\n"},
+                  {"Tarnelo c.txt", "Comestibilidad: comestible\nSe confunde con: Tarnelo b\n"},
+                  {"Tarnelo d.txt", "Comestibilidad: mortal\nSe confunde con: Tarnelo a\n"},
+                  {"Tarnelo e.txt", "Comestibilidad: mortal\n"},
+                  {"Tarnelo f.txt", "Se confunde con: Tarnelo b\n"}}
+        << QStringList()
+        << QStringList{"¡Peligro! «Tarnelo a» se confunde con «Tarnelo b», que es mortal, y "
+                       "ninguna respuesta las separa: las dos salen con 100000.",
+                       "¡Peligro! «Tarnelo f» se confunde con «Tarnelo b», que es mortal, y "
+                       "ninguna respuesta las separa: las dos salen con 110000.",
+                       ""};
+    QTest::newRow("sharing several combinations says how many")
+        << QByteArray("100000 Tarnelo a\r\n110000 Tarnelo a\r\n120000 Tarnelo a\r\n"
+                      "100000 Tarnelo b\r\n110000 Tarnelo b\r\n120000 Tarnelo b\r\n")
+        << Fichas{{"Tarnelo a.txt", "Comestibilidad: tóxica\nSe confunde con: Tarnelo b\n"},
+                  {"Tarnelo b.txt", "Comestibilidad: mortal\n"}}
+        << QStringList()
+        << QStringList{"¡Peligro! «Tarnelo a» se confunde con «Tarnelo b», que es mortal, y "
+                       "ninguna respuesta las separa: las dos salen con 100000 (y con 2 "
+                       "combinaciones más).",
+                       ""};
+}
+
+void TstChecker::fichas()
+{
+    QFETCH(QByteArray, codigos);
+    QFETCH(Fichas, fichas);
+    QFETCH(QStringList, hallazgos);
+    QFETCH(QStringList, peligros);
+
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.preparar(codigos));
+    if (!fichas.isEmpty())
+        QVERIFY(QDir(carpeta.ruta()).mkdir(QStringLiteral("fichas")));
+    for (const auto &[nombre, bytes] : fichas) {
+        const QString ruta = QStringLiteral("fichas/") + nombre;
+        QVERIFY(ruta.endsWith(u'/') ? QDir(carpeta.ruta()).mkdir(ruta) : carpeta.escribir(ruta, bytes));
+    }
+
+    const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta(), 0);
+    QStringList vistos;
+    for (const Hallazgo &h : comprobacion.hallazgos)
+        vistos.append(enFormaDeCompilador(h));
+    QCOMPARE(vistos.size(), hallazgos.size());
+    for (qsizetype i = 0; i < hallazgos.size(); ++i)
+        QVERIFY2(vistos[i].startsWith(hallazgos[i]), qPrintable(vistos[i]));
+
+    QString texto;
+    QTextStream salida(&texto);
+    escribirTexto(salida, comprobacion, Informe::Sin);
+    salida.flush();
+    if (peligros.isEmpty())
+        QVERIFY2(!texto.contains(QStringLiteral("Peligro")), qPrintable(texto));
+    else
+        QCOMPARE(texto.split(u'\n').first(peligros.size()), peligros);
+    QCOMPARE(comoJson(comprobacion).object().value("peligros").toArray().size(),
+             qMax(qsizetype(0), peligros.size() - 1));
+}
+
+// --help is where an author learns what a finding means: it names every kind.
+void TstChecker::ayudaExplicaCadaTipo()
+{
+    const QString ayuda = textoDeAyuda();
+    for (int t = 0; t < kNumTiposHallazgo; ++t) {
+        const QString clave = claveDe(TipoHallazgo(t));
+        QVERIFY2(!clave.isEmpty() && ayuda.contains(QStringLiteral("\n  ") + clave + u' '),
+                 qPrintable(clave));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "csvclave.h"
 #include "sddclave.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QTest>
@@ -26,89 +27,41 @@ struct LugarError {
 
 Q_DECLARE_METATYPE(QList<LugarError>)
 
-namespace QTest {
-// What a failed comparison shows of the sheets read.
-template <>
-char *toString(const FichasCsv &fichas)
-{
-    QStringList partes;
-    for (auto f = fichas.cbegin(); f != fichas.cend(); ++f) {
-        QStringList parecidas;
-        for (const std::string &p : f->parecidas)
-            parecidas << QString::fromStdString(p);
-        partes << QStringLiteral("%1: %2 [%3]").arg(f.key()).arg(int(f->comestibilidad)).arg(parecidas.join(u';'));
-    }
-    partes.sort();
-    return qstrdup(partes.join(QStringLiteral(", ")).toUtf8().constData());
-}
-} // namespace QTest
-
 class TstIntercambioClave : public QObject
 {
     Q_OBJECT
 
 private slots:
     void exportarCsv();
-    void fichasEnCsv_data();
-    void fichasEnCsv();
     void csvIdaYVuelta_data();
     void csvIdaYVuelta();
     void importarComoGuardanLasHojas_data();
     void importarComoGuardanLasHojas();
     void erroresDelCsv_data();
     void erroresDelCsv();
+    void hojaGuardadaPorUnaHojaDeCalculo_data();
+    void hojaGuardadaPorUnaHojaDeCalculo();
     void sddBienFormadoYConReferenciasResueltas_data();
     void sddBienFormadoYConReferenciasResueltas();
 };
 
+// A byte-order mark first, so that a spreadsheet reads UTF-8; the sheets'
+// edibility and look-alikes in the last two columns.
 void TstIntercambioClave::exportarCsv()
 {
     const Clave clave = Clave::deBytes("000120 Tarnelo a\r\n100020 Tarnelo b\r\n100010 Tarnelo b\r\n"
                                        "000120 T, \"c\"\r\n110120 T, \"c\"\r\nxx\r\n");
-    const FichasCsv fichas{
-        {QStringLiteral("Tarnelo a"), {motor::Comestibilidad::Toxica, {"Tarnelo b", "T, \"c\""}, {"Texto."}}},
-        {QStringLiteral("Tarnelo b"), {motor::Comestibilidad::Comestible, {}, {}}}};
-    // The byte-order mark first: without it a spreadsheet reads «cutÃ­cula».
-    QCOMPARE(csvDeClave(clave, fichas), "\xEF\xBB\xBF" + kCabecera.chopped(2) + ",Comestibilidad,Se confunde con\r\n"
+    motor::Ficha a;
+    a.comestibilidad = motor::Comestibilidad::Toxica;
+    a.parecidas = {"Tarnelo b", "T, \"c\""};
+    a.parrafos = {"Ningún párrafo va a la hoja."};
+    motor::Ficha b;
+    b.comestibilidad = motor::Comestibilidad::NoComestible;
+    QCOMPARE(csvDeClave(clave, {a, b}),
+             "\xEF\xBB\xBF" + kCabecera.chopped(2) + ",Comestibilidad,Se confunde con\r\n"
                  + "Tarnelo a,0,0,0,1,2,0,,tóxica,\"Tarnelo b; T, \"\"c\"\"\"\r\n"
-                   "Tarnelo b,1,0,0,0,1|2,0,,comestible,\r\n"
+                   "Tarnelo b,1,0,0,0,1|2,0,,no comestible,\r\n"
                    "\"T, \"\"c\"\"\",0|1,0|1,0,1,2,0,000120|110120,,\r\n");
-}
-
-// The sheets' columns both ways, as a spreadsheet saves them back: with or
-// without the byte-order mark, with commas or semicolons, the words in any
-// case, spaces around the names; a file without the columns touches no sheet.
-void TstIntercambioClave::fichasEnCsv_data()
-{
-    QTest::addColumn<QByteArray>("csv");
-    QTest::addColumn<bool>("conFichas");
-    QTest::addColumn<FichasCsv>("fichas");
-    const QByteArray cabecera = kCabecera.chopped(2) + ",Comestibilidad,Se confunde con\r\n";
-    const FichasCsv dos{{QStringLiteral("A"), {motor::Comestibilidad::Mortal, {"B", "C"}, {}}},
-                        {QStringLiteral("B"), {}}};
-    QTest::newRow("as exported") << csvDeClave(Clave::deBytes("000120 A\r\n000120 B\r\n"), dos) << true << dos;
-    QTest::newRow("no mark, words in capitals, spaces")
-        << cabecera + "A,0,0,0,1,2,0,, MORTAL ,\" B ;C; B\"\r\nB,0,0,0,1,2,0,,,\r\n" << true << dos;
-    QTest::newRow("empty columns dropped at the row's end")
-        << cabecera + "A,0,0,0,1,2,0,,mortal,B;C\r\nB,0,0,0,1,2,0\r\n" << true << dos;
-    QTest::newRow("semicolons, Windows-1252")
-        << QByteArray("Nombre;Color de la cut\xED" "cula en los ejemplares adultos;Color del pie;Pie reticulado;"
-                      "Color de los poros en los ejemplares adultos ;Al corte, \xBF" "la carne cambia de color?;"
-                      "Color de la carne;Combinaciones;Comestibilidad;Se confunde con\r\n"
-                      "A;0;0;0;1;2;0;;t\xF3xica;B\r\n")
-        << true << FichasCsv{{QStringLiteral("A"), {motor::Comestibilidad::Toxica, {"B"}, {}}}};
-    QTest::newRow("without the sheets' columns") << kCabecera + "A,0,0,0,1,2,0,\r\n" << false << FichasCsv{};
-}
-
-void TstIntercambioClave::fichasEnCsv()
-{
-    QFETCH(QByteArray, csv);
-    const ImportacionCsv importada = claveDeCsv(csv);
-    for (const ErrorCsv &e : importada.errores)
-        qWarning() << enFormaDeCompilador(QStringLiteral("x.csv"), e);
-    QCOMPARE(importada.errores.size(), 0);
-    QTEST(importada.conFichas, "conFichas");
-    QTEST(importada.fichas, "fichas");
 }
 
 void TstIntercambioClave::csvIdaYVuelta_data()
@@ -195,9 +148,10 @@ void TstIntercambioClave::erroresDelCsv_data()
     QTest::newRow("columnas de más") << kCabecera + "A,0,0,0,1,2,0,,x\r\n"
                                      << QList<LugarError>{{2, 9, "tiene 9 columnas"}};
     const QByteArray conFichas = kCabecera.chopped(2) + ",Comestibilidad,Se confunde con\r\n";
-    QTest::newRow("comestibilidad desconocida")
-        << conFichas + "A,0,0,0,1,2,0,,sabrosa,\r\n"
-        << QList<LugarError>{{2, 9, "«sabrosa» no es una comestibilidad: valen mortal, tóxica"}};
+    QTest::newRow("comestibilidad desconocida, en su celda")
+        << conFichas + "A,0,0,0,1,2,0,,comestible,\r\nB,0,0,0,1,2,0,, venenosa ,A\r\n"
+        << QList<LugarError>{{3, 9, "«venenosa» no es una comestibilidad: se espera mortal, "
+                                    "tóxica, no comestible, comestible o desconocida"}};
     QTest::newRow("columnas de más tras las de la ficha")
         << conFichas + "A,0,0,0,1,2,0,,,,x\r\n" << QList<LugarError>{{2, 11, "tiene 11 columnas"}};
 }
@@ -220,23 +174,101 @@ void TstIntercambioClave::erroresDelCsv()
     }
 }
 
+// Our export as a spreadsheet program saves it again. The fixtures in
+// tests/datos/hojas/ were made once, by hand, with LibreOffice Calc 7.4
+// (Debian 12's libreoffice-calc-nogui): tarnelo-editor's export of a small
+// key with sheets was opened with
+//   soffice --headless --infilter="CSV:44,34,76,1" --convert-to ods origen.csv
+// and saved back with
+//   soffice --headless --convert-to "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1" origen.ods
+// (calc-utf8.csv: UTF-8, commas, LF, no byte-order mark: this version writes
+// none, and drops the quotes around the title that ends in a space) and with
+// 59,34,1,… (calc-windows1252-punto-y-coma.csv: Windows-1252 and semicolons,
+// as Calc in a Spanish locale saves; the look-alikes, holding the separator,
+// in quotes). calc-utf8-con-marca.csv is calc-utf8.csv with the byte-order
+// mark that spreadsheets saving "CSV UTF-8" put first. The tests read the
+// files; nothing runs a spreadsheet program.
+void TstIntercambioClave::hojaGuardadaPorUnaHojaDeCalculo_data()
+{
+    QTest::addColumn<QString>("fichero");
+    QTest::newRow("UTF-8 sin marca") << QStringLiteral("calc-utf8.csv");
+    QTest::newRow("UTF-8 con marca") << QStringLiteral("calc-utf8-con-marca.csv");
+    QTest::newRow("Windows-1252, punto y coma") << QStringLiteral("calc-windows1252-punto-y-coma.csv");
+}
+
+void TstIntercambioClave::hojaGuardadaPorUnaHojaDeCalculo()
+{
+    QFETCH(QString, fichero);
+    QFile hoja(QStringLiteral(TARNELO_SOURCE_DIR "/tests/datos/hojas/") + fichero);
+    QVERIFY(hoja.open(QIODevice::ReadOnly));
+    const ImportacionCsv importada = claveDeCsv(hoja.readAll());
+    for (const ErrorCsv &e : importada.errores)
+        qWarning() << enFormaDeCompilador(fichero, e);
+    QCOMPARE(importada.errores.size(), 0);
+    // The one warning the names bring: Windows refuses a quote in a file name.
+    QCOMPARE(importada.avisos.size(), 1);
+    QCOMPARE(importada.avisos.first().linea, 5);
+    QVERIFY2(importada.avisos.first().mensaje.contains(QStringLiteral("contiene «\"»")),
+             qPrintable(importada.avisos.first().mensaje));
+    QCOMPARE(importada.clave.bytes(),
+             QByteArray("000120 Tarnelo ca\xF1on\r\n100120 Tarnelo ca\xF1on\r\n"
+                        "012120 Tarnelo de pie rojo\r\n100120 Tarnelo mortal\r\n"
+                        "100120 Tarnelo \"raro\", con coma\r\n200121 Tarnelo \"raro\", con coma\r\n"));
+    QVERIFY(importada.conComestibilidad && importada.conParecidas);
+    const auto ficha = [](motor::Comestibilidad c, std::vector<std::string> parecidas) {
+        motor::Ficha f;
+        f.comestibilidad = c;
+        f.parecidas = std::move(parecidas);
+        return f;
+    };
+    using C = motor::Comestibilidad;
+    const QList<motor::Ficha> esperadas{
+        ficha(C::Toxica, {"Tarnelo de pie rojo", "Tarnelo mortal"}),
+        ficha(C::Comestible, {"Tarnelo cañon"}),
+        ficha(C::Mortal, {}),
+        ficha(C::NoIndicada, {}),
+    };
+    QVERIFY(importada.fichas == esperadas);
+
+    // And back: our export of what was read reads the same again.
+    const ImportacionCsv otraVez = claveDeCsv(csvDeClave(importada.clave, importada.fichas));
+    QCOMPARE(otraVez.clave.bytes(), importada.clave.bytes());
+    QVERIFY(otraVez.fichas == esperadas);
+}
+
 void TstIntercambioClave::sddBienFormadoYConReferenciasResueltas_data()
 {
     QTest::addColumn<QByteArray>("codigos");
     QTest::addColumn<QList<QString>>("fotos");
+    QTest::addColumn<QStringList>("fotosDeRespuestas"); // of questions 1 and 3, by code
+    QTest::addColumn<QStringList>("descripciones");
     QTest::newRow("con fotos") << QByteArray("000120 A\r\n100020 B y C\r\n100010 B y C\r\nxx\r\n")
-                               << QList<QString>{QStringLiteral("imgs/A.jpg"), QStringLiteral("imgs/B y C.jpg")};
-    QTest::newRow("sin fotos, nombres que XML no admite")
-        << QByteArray("000120 a\x01<&\r\n000120 \xFF\xFE\r\n") << QList<QString>{};
+                               << QList<QString>{QStringLiteral("imgs/A.jpg"), QStringLiteral("imgs/B y C.jpg")}
+                               << QStringList() << QStringList();
+    QTest::newRow("sin fotos, nombres y fichas que XML no admite")
+        << QByteArray("000120 a\x01<&\r\n000120 \xFF\xFE\r\n") << QList<QString>{} << QStringList()
+        << QStringList{QString(), QStringLiteral("Comestibilidad: mortal\n\n<p>\x01&amp;")};
+    QTest::newRow("fotos de especies y de respuestas")
+        << QByteArray("000120 A\r\n100020 B y C\r\n") << QList<QString>{QString(), QStringLiteral("imgs/B y C.jpg")}
+        << QStringList{QStringLiteral("respuestas/x-0.jpg"), QString(), QStringLiteral("respuestas/x-2.jpg")}
+        << QStringList{QStringLiteral("Comestibilidad: comestible"), QStringLiteral("Se confunde con: A")};
+    QTest::newRow("solo fotos de respuestas")
+        << QByteArray("000120 A\r\n") << QList<QString>{} << QStringList{QString(), QStringLiteral("respuestas/x-1.jpg")}
+        << QStringList();
 }
 
 void TstIntercambioClave::sddBienFormadoYConReferenciasResueltas()
 {
     QFETCH(QByteArray, codigos);
     QFETCH(QList<QString>, fotos);
+    QFETCH(QStringList, fotosDeRespuestas);
+    QFETCH(QStringList, descripciones);
     const Clave clave = Clave::deBytes(codigos);
     OpcionesSdd opciones;
     opciones.fotos = fotos;
+    opciones.fotosDeRespuestas[0] = fotosDeRespuestas;
+    opciones.fotosDeRespuestas[2] = fotosDeRespuestas;
+    opciones.descripciones = descripciones;
     const QByteArray sdd = sddDeClave(clave, opciones);
 
     QSet<QString> ids;
@@ -272,16 +304,22 @@ void TstIntercambioClave::sddBienFormadoYConReferenciasResueltas()
     for (const Caracteristica &c : caracteristicas())
         estados += int(c.respuestas.size()) - 1;
     QCOMPARE(cuenta.value(QStringLiteral("StateDefinition")), estados);
-    QCOMPARE(cuenta.value(QStringLiteral("TaxonName")), 2 * clave.numEspecies());  // names and scopes
+    QCOMPARE(cuenta.value(QStringLiteral("TaxonName")),  // names and scopes
+             2 * clave.numEspecies() + descripciones.size() - descripciones.count(QString()));
     QCOMPARE(cuenta.value(QStringLiteral("CodedDescription")), clave.numEspecies());
+    const qsizetype conFicha = descripciones.size() - descripciones.count(QString());
+    QCOMPARE(cuenta.value(QStringLiteral("NaturalLanguageDescriptions")), conFicha > 0 ? 1 : 0);
+    QCOMPARE(cuenta.value(QStringLiteral("NaturalLanguageDescription")), conFicha);
     QCOMPARE(cuenta.value(QStringLiteral("Categorical")), kNumCaracteristicas * clave.numEspecies());
     qsizetype conFoto = 0;
-    for (const QString &f : fotos)
+    for (const QString &f : fotos + fotosDeRespuestas + fotosDeRespuestas)
         conFoto += f.isEmpty() ? 0 : 1;
     QCOMPARE(cuenta.value(QStringLiteral("MediaObjects")), conFoto > 0 ? 1 : 0);
     QCOMPARE(fuentes.size(), conFoto);
-    if (conFoto > 0)
-        QCOMPARE(fuentes.last(), QStringLiteral("imgs/B%20y%20C.jpg"));
+    QCOMPARE(fuentes.contains(QStringLiteral("imgs/B%20y%20C.jpg")), fotos.size() > 1);
+    // Each picture referred to once: its species' name and scope, or its state.
+    QCOMPARE(referencias.count(QStringLiteral("mc3s0")), fotosDeRespuestas.value(0).isEmpty() ? 0 : 1);
+    QCOMPARE(referencias.count(QStringLiteral("mc1s1")), fotosDeRespuestas.value(1).isEmpty() ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TstIntercambioClave)

@@ -496,6 +496,46 @@ private slots:
         QCOMPARE(motor::mejorPregunta(ejemplares, (1u << 1) | (1u << 3)), -1);
     }
 
+    // A Patron kept as text (the web page's address) read back: every answer
+    // set of the table goes there and back, and whatever else the text holds
+    // gives no answer where it names none.
+    void indicesDePatron_data()
+    {
+        using Indices = std::optional<std::vector<std::size_t>>;
+        QTest::addColumn<std::string>("patron");
+        QTest::addColumn<Indices>("indices");
+        QTest::newRow("none") << std::string("******") << Indices({0, 0, 0, 0, 0, 0});
+        QTest::newRow("the last of each") << std::string("662121") << Indices({7, 7, 3, 2, 3, 2});
+        QTest::newRow("past a list") << std::string("7*****") << Indices();
+        QTest::newRow("past the third's") << std::string("**3***") << Indices();
+        QTest::newRow("one bad byte") << std::string("1x0***") << Indices();
+        QTest::newRow("a byte past ASCII") << std::string("1*0\xff**") << Indices();
+        QTest::newRow("NUL") << std::string("1\0" "1111", 6) << Indices();
+        QTest::newRow("short") << std::string("12") << Indices();
+        QTest::newRow("long") << std::string("1111111") << Indices();
+        QTest::newRow("empty") << std::string() << Indices();
+    }
+
+    void indicesDePatron()
+    {
+        QFETCH(std::string, patron);
+        using Indices = std::optional<std::vector<std::size_t>>;
+        QFETCH(Indices, indices);
+        const auto leidos = motor::indicesDePatron(patron);
+        QCOMPARE(leidos ? Indices(std::vector<std::size_t>(leidos->begin(), leidos->end())) : Indices(), indices);
+    }
+
+    void patronIdaYVuelta()
+    {
+        const motor::EspacioCodigos &espacio = motor::espacioDeCodigos();
+        for (int n = 0; n < espacio.numPatrones(); ++n) {
+            std::array<std::size_t, motor::kNumCaracteristicas> indices{};
+            for (int i = 0; i < motor::kNumCaracteristicas; ++i)
+                indices[std::size_t(i)] = std::size_t(espacio.codigoEnPatron(n, i) + 1);
+            QVERIFY(motor::indicesDePatron(motor::patronDeIndices(indices)) == indices);
+        }
+    }
+
     // What the editor saves of a sheet: the canonical form, whatever the
     // author typed. Reading it back is in the table of cases.
     void escribirFicha_data()

@@ -21,6 +21,7 @@ private slots:
     void nombres_data();
     void nombres();
     void hallazgosEnSuSitio();
+    void hallazgosDeUnaFichaEnSuEspecie();
     void espaciosEnLosExtremosAvisados();
     void cifrasComoElInformeDelRevisor_data();
     void cifrasComoElInformeDelRevisor();
@@ -81,6 +82,26 @@ void TstRevisionClave::hallazgosEnSuSitio()
     QVERIFY(!r.listadoDoble[2].isEmpty());
 }
 
+void TstRevisionClave::hallazgosDeUnaFichaEnSuEspecie()
+{
+    CarpetaPrograma carpeta;
+    QVERIFY(QDir(carpeta.ruta()).mkpath(QStringLiteral("fichas")));
+    QVERIFY(carpeta.escribir(QStringLiteral("fichas/Tarnelo b.txt"), "Comestibilidad: venenosa\n"));
+    QVERIFY(carpeta.escribir(QStringLiteral("fichas/Tarnelo z.txt"), ""));
+    const Clave clave = Clave::deBytes("000120 Tarnelo a\r\n100120 Tarnelo b\r\n");
+    const RevisionClave r = revisarClave(clave, carpeta.ruta());
+    QVERIFY2(r.mensajesDeEspecie(1).join(u'\n').contains(QStringLiteral("«venenosa»")),
+             qPrintable(r.mensajesDeEspecie(1).join(u'\n')));
+    bool sinEspecie = false;
+    for (const HallazgoEnClave &h : r.hallazgos) {
+        if (h.hallazgo.tipo == TipoHallazgo::FichaSinEspecie) {
+            sinEspecie = true;
+            QCOMPARE(h.lugar.indice, -1);
+        }
+    }
+    QVERIFY(sinEspecie);
+}
+
 void TstRevisionClave::espaciosEnLosExtremosAvisados()
 {
     // A key in memory has no photographs to explain the spaces: the warning
@@ -136,7 +157,7 @@ void TstRevisionClave::exportarConFotosYApartadas()
     const QString destino = carpeta.fichero(QStringLiteral("clave.xml"));
 
     const Exportacion exportacion =
-        exportarClave(clave, carpeta.ruta(), FormatoExportacion::Sdd, destino, {});
+        exportarClave(clave, carpeta.ruta(), FormatoExportacion::Sdd, destino);
     QVERIFY(exportacion.escrita);
     QCOMPARE(exportacion.apartadasSinExportar.size(), 1);
     QVERIFY(exportacion.apartadasSinExportar.first().startsWith("codigos.dat:3: error: "));

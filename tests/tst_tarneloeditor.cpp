@@ -5,7 +5,9 @@
 #include "entorno.h"
 
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +43,7 @@ private slots:
     void ordenes_data();
     void ordenes();
     void sddConFotos();
-    void fichasIdaYVuelta();
+    void importarEscribeLasFichas();
 
 private:
     struct Resultado {
@@ -90,7 +92,6 @@ void TstTarneloEditor::ordenes_data()
     QTest::addColumn<QByteArray>("hojaDespues");
 
     const QByteArray codigos = "000120 Tarnelo a\r\n100020 Tarnelo b\r\n100010 Tarnelo b\r\n";
-    // Exported after a byte-order mark, with the sheets' two columns.
     const QByteArray hoja = "\xEF\xBB\xBF" + kCabecera.chopped(2) + ",Comestibilidad,Se confunde con\r\n"
                             "Tarnelo a,0,0,0,1,2,0,,,\r\nTarnelo b,1,0,0,0,1|2,0,,,\r\n";
     const QByteArray importado = "000120 Tarnelo a\r\n100010 Tarnelo b\r\n100020 Tarnelo b\r\n";
@@ -166,47 +167,107 @@ void TstTarneloEditor::ordenes()
         QCOMPARE(leer(rutaCodigos + QStringLiteral(".bak")), codigos);
 }
 
+// Photographs and answer pictures become MediaObjects: a species' photograph
+// when its file is there, an answer's picture only when it loads; a species'
+// sheet its natural-language description.
 void TstTarneloEditor::sddConFotos()
 {
     QTemporaryDir trabajo;
     QDir dir(trabajo.path());
     QVERIFY(dir.mkpath(QStringLiteral("clave/imgs")));
+    QVERIFY(dir.mkpath(QStringLiteral("clave/respuestas")));
     QVERIFY(escribir(dir.filePath(QStringLiteral("clave/codigos.dat")),
                      "000120 Tarnelo a\r\n000120 Tarnelo b\r\n"));
     QVERIFY(escribir(dir.filePath(QStringLiteral("clave/imgs/Tarnelo b.jpg")), "jpeg"));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QImage dibujo(16, 16, QImage::Format_RGB32);
+    dibujo.fill(Qt::darkRed);
+    QVERIFY(dibujo.save(&buffer, "JPEG"));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/respuestas/3-1.jpg")), jpeg));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/respuestas/1-4.jpg")), "jpeg"));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/respuestas/3-3.jpg")), jpeg));
+    QVERIFY(dir.mkpath(QStringLiteral("clave/fichas")));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/fichas/Tarnelo b.txt")),
+                     "comestibilidad:  T\xC3\x93XICA\r\nSe confunde con: Tarnelo a\r\n\r\n"
+                     "Pie <b>rojo</b>.\r\n\r\n\r\nEn hayedos.\r\n"));
     const Resultado r = ejecutar({"--exportar", "sdd", "clave", "clave.sdd.xml"}, trabajo.path());
     QCOMPARE(r.salida, 0);
     QXmlStreamReader xml(leer(dir.filePath(QStringLiteral("clave.sdd.xml"))));
     QStringList fuentes;
+    QString estado;
+    QStringList estadosConFoto;
+    QStringList descripciones;
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Source")
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"TaxonName" && xml.attributes().hasAttribute(QStringLiteral("ref"))
+            && !descripciones.isEmpty() && descripciones.last().isEmpty())
+            descripciones.last() = xml.attributes().value(QStringLiteral("ref")).toString();
+        if (xml.name() == u"NaturalLanguageDescription")
+            descripciones.append(QString());
+        if (xml.name() == u"Text")
+            descripciones.last() += u' ' + xml.readElementText();
+        if (xml.name() == u"Source")
             fuentes.append(xml.attributes().value(QStringLiteral("href")).toString());
+        if (xml.name() == u"StateDefinition")
+            estado = xml.attributes().value(QStringLiteral("id")).toString();
+        if (xml.name() == u"MediaObject" && !estado.isEmpty()
+            && xml.attributes().hasAttribute(QStringLiteral("ref")))
+            estadosConFoto.append(estado + u'>' + xml.attributes().value(QStringLiteral("ref")).toString());
+        if (xml.name() == u"CodedDescriptions")
+            estado.clear();
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    QCOMPARE(fuentes, QStringList{QStringLiteral("imgs/Tarnelo%20b.jpg")});
+    QCOMPARE(fuentes, (QStringList{QStringLiteral("imgs/Tarnelo%20b.jpg"),
+                                   QStringLiteral("respuestas/3-1.jpg")}));
+    QCOMPARE(estadosConFoto, QStringList{QStringLiteral("c3s1>mc3s1")});
+    // The sheet as the engine reads and writes it: the word as the list has
+    // it, LF line ends, one blank line between paragraphs, markup as text.
+    QCOMPARE(descripciones, QStringList{QStringLiteral("t2 Comestibilidad: tóxica\nSe confunde "
+                                                       "con: Tarnelo a\n\nPie <b>rojo</b>.\n\n"
+                                                       "En hayedos.")});
 }
 
-// A sheet's edibility and look-alikes go out to a spreadsheet and come back
-// from it into the sheet, whose text stays.
-void TstTarneloEditor::fichasIdaYVuelta()
+// A spreadsheet's edibility and look-alike columns go into the sheets: a
+// sheet already there keeps its text, a species with empty columns gets none,
+// a sheet of no species in the spreadsheet is left alone.
+void TstTarneloEditor::importarEscribeLasFichas()
 {
     QTemporaryDir trabajo;
     QDir dir(trabajo.path());
     QVERIFY(dir.mkpath(QStringLiteral("clave/fichas")));
-    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/codigos.dat")),
-                     "000120 Tarnelo a\r\n000120 Tarnelo b\r\n"));
-    const QString ficha = dir.filePath(QStringLiteral("clave/fichas/Tarnelo a.txt"));
-    QVERIFY(escribir(ficha, "Comestibilidad: tóxica\nSe confunde con: Tarnelo b\n\nPie amarillo.\n"));
-    Resultado r = ejecutar({"--exportar", "csv", "clave", "hoja.csv"}, trabajo.path());
+    const QByteArray otra = "Comestibilidad: comestible\n";
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/fichas/Tarnelo ca\u00f1on.txt")),
+                     "Comestibilidad: comestible\r\n\r\nPie pardo.\r\n\r\nEn pinares.\r\n"));
+    QVERIFY(escribir(dir.filePath(QStringLiteral("clave/fichas/Otra.txt")), otra));
+    // Saved by a spreadsheet program: see tests/tst_intercambioclave.cpp.
+    const QString hoja =
+        QStringLiteral(TARNELO_SOURCE_DIR "/tests/datos/hojas/calc-utf8-con-marca.csv");
+    const Resultado r = ejecutar({"--importar", hoja, "clave"}, trabajo.path());
     QCOMPARE(r.salida, 0);
-    QByteArray hoja = leer(dir.filePath(QStringLiteral("hoja.csv")));
-    QVERIFY2(hoja.contains("Tarnelo a,0,0,0,1,2,0,,tóxica,Tarnelo b\r\n"), hoja.constData());
-    QVERIFY(escribir(dir.filePath(QStringLiteral("hoja.csv")),
-                     hoja.replace(",tóxica,Tarnelo b", ",mortal,").replace("Tarnelo b,0,0,0,1,2,0,,,", "Tarnelo b,0,0,0,1,2,0,,comestible,")));
-    r = ejecutar({"--importar", "hoja.csv", "clave", "--sobrescribir"}, trabajo.path());
-    QCOMPARE(r.salida, 0);
-    QCOMPARE(leer(ficha), QByteArray("Comestibilidad: mortal\n\nPie amarillo.\n"));
-    QCOMPARE(leer(dir.filePath(QStringLiteral("clave/fichas/Tarnelo b.txt"))), QByteArray("Comestibilidad: comestible\n"));
+
+    const auto ficha = [&](const QString &nombre) {
+        return leer(dir.filePath(QStringLiteral("clave/fichas/") + nombre + QStringLiteral(".txt")));
+    };
+    QCOMPARE(ficha(QStringLiteral("Tarnelo ca\u00f1on")),
+             QByteArray("Comestibilidad: t\xC3\xB3xica\nSe confunde con: Tarnelo de pie rojo; "
+                        "Tarnelo mortal\n\nPie pardo.\n\nEn pinares.\n"));
+    QCOMPARE(ficha(QStringLiteral("Tarnelo de pie rojo")),
+             QByteArray("Comestibilidad: comestible\nSe confunde con: Tarnelo ca\xC3\xB1on\n"));
+    QCOMPARE(ficha(QStringLiteral("Tarnelo mortal")), QByteArray("Comestibilidad: mortal\n"));
+    QCOMPARE(ficha(QStringLiteral("Tarnelo \"raro\", con coma")), kSinFichero);
+    QCOMPARE(ficha(QStringLiteral("Otra")), otra);
+
+    // A spreadsheet with the edibility column alone leaves the look-alikes.
+    QVERIFY(escribir(dir.filePath(QStringLiteral("solo.csv")),
+                     kCabecera.chopped(2) + ",Comestibilidad\r\n"
+                         + "Tarnelo ca\xC3\xB1on,0|1,0,0,1,2,0,,mortal\r\n"));
+    QCOMPARE(ejecutar({"--importar", "solo.csv", "clave", "--sobrescribir"}, trabajo.path()).salida, 0);
+    QCOMPARE(ficha(QStringLiteral("Tarnelo ca\u00f1on")),
+             QByteArray("Comestibilidad: mortal\nSe confunde con: Tarnelo de pie rojo; "
+                        "Tarnelo mortal\n\nPie pardo.\n\nEn pinares.\n"));
 }
 
 QTEST_GUILESS_MAIN(TstTarneloEditor)

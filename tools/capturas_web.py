@@ -6,8 +6,10 @@
 SITIO defaults to build-web/sitio (bash tools/web.sh builds it), CARPETA to
 docs. Writes web-movil.png (a 360 × 740 phone's screen, the answers of a
 hunter half-way through, twice: at the questions and, one tap later, at the
-list) and web-escritorio.png (a desktop window, with two species compared
-side by side).
+list), web-ficha.png (that phone, a species' view: the key's first species
+mistaken for a deadly one, or else for a harmful one, or else its first) and
+web-escritorio.png
+(a desktop window, with two species compared side by side).
 """
 import os
 import subprocess
@@ -83,6 +85,17 @@ def main():
         # The two screens side by side, a gap of the page's ground between them.
         subprocess.run(['convert', preguntas, '-size', '24x740', 'xc:#e1dbd1', lista, '+append',
                         os.path.join(carpeta, 'web-movil.png')], check=True)
+        navegador.find_element(By.ID, 'reiniciar').click()
+        web.WebDriverWait(navegador, 10).until(lambda n: n.execute_script("return location.hash === ''"))
+        navegador.execute_script("""const entradas = [...document.querySelectorAll('#lista > li')];
+            const peligro = (li, texto) => li.querySelector('.peligro') && li.querySelector('.peligro').textContent.includes(texto);
+            (entradas.find((li) => peligro(li, 'mortal')) || entradas.find((li) => peligro(li, ''))
+             || entradas[0]).querySelector('.ver-foto').click()""")
+        web.WebDriverWait(navegador, 10).until(lambda n: n.execute_script(
+            "return document.getElementById('foto').open && (document.getElementById('ficha').childElementCount > 0"
+            " || document.getElementById('foto-sin').hidden === false || document.getElementById('foto-imagen').complete)"))
+        navegador.execute_async_script('setTimeout(arguments[0], 300)')
+        pantalla_de_telefono(navegador, os.path.join(carpeta, 'web-ficha.png'))
 
     with web.sesion(sitio, ancho=1280, alto=900) as (servidor, navegador):
         navegador.get(servidor.url)
@@ -94,8 +107,8 @@ def main():
         navegador.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
             'width': 1280, 'height': 900, 'deviceScaleFactor': 1, 'mobile': False})
         pagina_entera(navegador, os.path.join(carpeta, 'web-escritorio.png'), 1280)
-    print('Capturas guardadas en', os.path.join(carpeta, 'web-movil.png'), 'y',
-          os.path.join(carpeta, 'web-escritorio.png'))
+    print('Capturas guardadas en', os.path.join(carpeta, 'web-movil.png') + ',',
+          os.path.join(carpeta, 'web-ficha.png'), 'y', os.path.join(carpeta, 'web-escritorio.png'))
 
 
 if __name__ == '__main__':

@@ -14,6 +14,11 @@
 //   respuestas/<question>-<code>.jpg, respuestas.json the answers' pictures of the program
 //                                                    folder that can be shown, copied as
 //                                                    they are, and their list
+//   fichas/<name>.txt, fichas.json                   the species' sheets, copied up to
+//                                                    the most the engine reads of one,
+//                                                    and what it reads in their labelled
+//                                                    lines: {path: {comestibilidad: word
+//                                                    or "", parecidas: [names]}}
 //
 // A photograph or an answer's picture is listed only when it loads within the
 // photographs' limits, and a file of respuestas/ only when its name is an
@@ -21,6 +26,7 @@
 // without any window system.
 
 #include "cargarfoto.h"
+#include "fichas.h"
 #include "fotosrespuestas.h"
 #include "rutafoto.h"
 
@@ -29,9 +35,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QSaveFile>
 #include <QStringList>
@@ -93,27 +101,38 @@ QImage cuadrado(const QImage &foto, int lado)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// Every file of imgs/ with the photographs' extension, its subfolders
-// included (a name with a slash leads into one), in a fixed order.
-QStringList fotosDe(const QString &programa)
+// Every file of a folder of the program (imgs/, fichas/) with its extension,
+// its subfolders included (a name with a slash leads into one), as paths
+// relative to the program folder, in a fixed order.
+QStringList ficherosDe(const QString &programa, const QString &carpeta, const QString &extension)
 {
-    const QDir imgs(QDir(programa).absoluteFilePath(kCarpetaFotos));
+    const QDir dir(QDir(programa).absoluteFilePath(carpeta));
     QStringList rutas;
-    QDirIterator it(imgs.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString ruta = it.next();
-        if (ruta.endsWith(kExtensionFoto))
-            rutas.append(kCarpetaFotos + imgs.relativeFilePath(ruta));
+        if (ruta.endsWith(extension))
+            rutas.append(carpeta + dir.relativeFilePath(ruta));
     }
     rutas.sort();
     return rutas;
 }
 
-bool escribirLista(const QJsonArray &lista, const QString &ruta)
+QStringList fotosDe(const QString &programa)
+{
+    return ficherosDe(programa, kCarpetaFotos, kExtensionFoto);
+}
+
+bool escribirJson(const QJsonDocument &documento, const QString &ruta)
 {
     QSaveFile json(ruta);
     return json.open(QIODevice::WriteOnly)
-        && json.write(QJsonDocument(lista).toJson(QJsonDocument::Compact)) >= 0 && json.commit();
+        && json.write(documento.toJson(QJsonDocument::Compact)) >= 0 && json.commit();
+}
+
+bool escribirLista(const QJsonArray &lista, const QString &ruta)
+{
+    return escribirJson(QJsonDocument(lista), ruta);
 }
 
 bool escribirFotos(const QString &programa, const QString &sitio)
@@ -154,6 +173,40 @@ bool escribirRespuestas(const QString &programa, const QString &sitio)
     return escribirLista(lista, sitio + QStringLiteral("/respuestas.json"));
 }
 
+// What the list of species shows of a sheet, as the engine reads it.
+QJsonObject cabeceraDe(const motor::Ficha &ficha)
+{
+    const motor::PalabraDeComestibilidad *palabra = motor::palabraDe(ficha.comestibilidad);
+    QJsonArray parecidas;
+    for (const std::string &nombre : ficha.parecidas)
+        parecidas.append(QString::fromStdString(nombre));
+    return {{QStringLiteral("comestibilidad"),
+             palabra ? QString::fromUtf8(palabra->palabra.data(), qsizetype(palabra->palabra.size()))
+                     : QString()},
+            {QStringLiteral("parecidas"), parecidas}};
+}
+
+// A sheet the engine would read only in part is copied only so far: the page
+// never downloads or keeps more of it.
+bool escribirFichas(const QString &programa, const QString &sitio)
+{
+    const QString carpeta = QString::fromUtf8(motor::kCarpetaFichas);
+    QJsonObject lista;
+    for (const QString &ruta : ficherosDe(programa, carpeta, QString::fromUtf8(motor::kExtensionFicha))) {
+        QFile origen(QDir(programa).filePath(ruta));
+        if (!origen.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = origen.read(qint64(motor::kLimiteFicha) + 1);
+        const QString destino = sitio + u'/' + ruta;
+        QSaveFile copia(destino);
+        if (!QDir().mkpath(QFileInfo(destino).path()) || !copia.open(QIODevice::WriteOnly)
+            || copia.write(bytes) != bytes.size() || !copia.commit())
+            return false;
+        lista.insert(ruta, cabeceraDe(motor::leerFicha({bytes.constData(), std::size_t(bytes.size())}).ficha));
+    }
+    return escribirJson(QJsonDocument(lista), sitio + QStringLiteral("/fichas.json"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -172,7 +225,7 @@ int main(int argc, char **argv)
     const QString programa = QString::fromLocal8Bit(argv[2]);
     const QString sitio = QString::fromLocal8Bit(argv[3]);
     if (!escribirIconos(icono, sitio) || !escribirFotos(programa, sitio)
-        || !escribirRespuestas(programa, sitio)) {
+        || !escribirRespuestas(programa, sitio) || !escribirFichas(programa, sitio)) {
         std::fprintf(stderr, "generar_web: no se pudo escribir en %s\n", argv[3]);
         return 1;
     }

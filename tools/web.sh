@@ -85,9 +85,9 @@ cmake --build "$wasm"
 sitio="$salida/sitio"
 rm -rf "$sitio"
 mkdir -p "$sitio"
-cp "$raiz/web/sitio/index.html" "$raiz/web/sitio/app.js" "$raiz/web/sitio/fotos.js" \
+cp "$raiz/web/sitio/index.html" "$raiz/web/sitio/app.js" "$raiz/web/sitio/fotos.js" "$raiz/web/sitio/fichas.js" \
    "$raiz/web/sitio/respuestas.js" \
-   "$raiz/web/sitio/comparar.js" "$raiz/web/sitio/estilo.css" \
+   "$raiz/web/sitio/comparar.js" "$raiz/web/sitio/compartir.js" "$raiz/web/sitio/estilo.css" \
    "$raiz/web/sitio/manifest.webmanifest" "$sitio/"
 cp "$wasm/motor.js" "$wasm/motor.wasm" "$sitio/"
 # The key's own files, byte for byte.

@@ -35,6 +35,7 @@ val tabla()
             respuestas.call<void>("push", texto(r));
         val caracteristica = val::object();
         caracteristica.set("titulo", texto(c.titulo));
+        caracteristica.set("corto", texto(c.nombreCorto));
         caracteristica.set("respuestas", respuestas);
         resultado.call<void>("push", caracteristica);
     }
@@ -150,6 +151,25 @@ std::string patronDe(const val &indices)
     return motor::patronDeIndices(elegidos);
 }
 
+// The answers as a Patron's text, to keep them in the page's address.
+std::string patron(const val &indices)
+{
+    return patronDe(indices);
+}
+
+// The chosen indices a Patron's text stands for, or null when the text is
+// no Patron.
+val indicesDePatron(const std::string &patron)
+{
+    const auto indices = motor::indicesDePatron(patron);
+    if (!indices)
+        return val::null();
+    val resultado = val::array();
+    for (const std::size_t i : *indices)
+        resultado.call<void>("push", i);
+    return resultado;
+}
+
 class Clave
 {
 public:
@@ -180,6 +200,16 @@ public:
         for (std::size_t i = desde; i < hasta && i < m_lista.size(); ++i)
             resultado.call<void>("push", especie(m_lista[i]));
         return resultado;
+    }
+
+    // Whether a species of the key is named so (UTF-8), exactly.
+    bool tieneEspecie(const std::string &nombre) const
+    {
+        for (motor::ClaveCompacta::Especie e = 0; e < m_clave.numEspecies(); ++e) {
+            if (m_clave.nombre(e) == nombre)
+                return true;
+        }
+        return false;
     }
 
     // [{nombre, especie, caracteristicas: [indices of the excluding answers]}]
@@ -291,6 +321,8 @@ EMSCRIPTEN_BINDINGS(tarnelo)
     emscripten::function("rutaFoto", &rutaFoto);
     emscripten::function("rutaFotoRespuesta", &rutaFotoRespuesta);
     emscripten::function("respuestaDeFichero", &respuestaDeFichero);
+    emscripten::function("patron", &patron);
+    emscripten::function("indicesDePatron", &indicesDePatron);
     emscripten::function("rutaFicha", &rutaFicha);
     emscripten::function("limiteFicha", &limiteFicha);
     emscripten::function("comestibilidades", &comestibilidades);
@@ -301,6 +333,7 @@ EMSCRIPTEN_BINDINGS(tarnelo)
         .function("bytesEnMemoria", &Clave::bytesEnMemoria)
         .function("determinar", &Clave::determinar)
         .function("entradas", &Clave::entradas)
+        .function("tieneEspecie", &Clave::tieneEspecie)
         .function("casi", &Clave::casi)
         .function("siguientePregunta", &Clave::siguientePregunta)
         .function("diferencias", &Clave::diferencias);

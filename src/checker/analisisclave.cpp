@@ -29,7 +29,7 @@ QList<int> combinacionesDe(const QBitArray &bits)
 
 // The combinations of the product of the codes it uses that it lacks,
 // ascending (position 1 varies slowest, as in the numbering).
-QList<int> faltantes(const FichaEspecie &ficha, const QBitArray &tiene,
+QList<int> faltantes(const PerfilEspecie &ficha, const QBitArray &tiene,
                      const EspacioCodigos &espacio)
 {
     QList<int> faltan;
@@ -50,9 +50,9 @@ QList<int> faltantes(const FichaEspecie &ficha, const QBitArray &tiene,
     return faltan;
 }
 
-FichaEspecie fichaDe(const EspecieLeida &especie, const EspacioCodigos &espacio)
+PerfilEspecie fichaDe(const EspecieLeida &especie, const EspacioCodigos &espacio)
 {
-    FichaEspecie ficha;
+    PerfilEspecie ficha;
     ficha.nombre = especie.nombre;
     ficha.linea = especie.primeraLinea;
     ficha.registros = especie.registros;
@@ -68,10 +68,10 @@ FichaEspecie fichaDe(const EspecieLeida &especie, const EspacioCodigos &espacio)
 }
 
 // How many species hold each combination.
-std::vector<int> especiesPorCombinacion(const QList<FichaEspecie> &especies, int numCombinaciones)
+std::vector<int> especiesPorCombinacion(const QList<PerfilEspecie> &especies, int numCombinaciones)
 {
     std::vector<int> cuantas(size_t(numCombinaciones), 0);
-    for (const FichaEspecie &ficha : especies) {
+    for (const PerfilEspecie &ficha : especies) {
         for (const int c : ficha.combinaciones)
             ++cuantas[size_t(c)];
     }
@@ -116,7 +116,7 @@ void anotarSeparabilidad(InformeClave &informe,
     for (int g = 0; g < grupos.size(); ++g) {
         const int k = conjuntoDeGrupo[size_t(g)];
         for (const int e : std::as_const(grupos[g])) {
-            FichaEspecie &ficha = informe.especies[e];
+            PerfilEspecie &ficha = informe.especies[e];
             ficha.nuncaSola = k >= 0;
             if (!ficha.nuncaSola)
                 continue;

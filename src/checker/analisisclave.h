@@ -20,7 +20,7 @@
 // name: in a key of many species one combination may be held by hundreds.
 inline constexpr int kContenidaEnGuardadas = 10;
 
-struct FichaEspecie {
+struct PerfilEspecie {
     QString nombre;
     qint64 linea = 0;
     qint64 registros = 0;
@@ -48,7 +48,7 @@ struct InformeClave {
     qint64 registros = 0;
     qint64 registrosValidos = 0;
     int combinacionesDistintas = 0;
-    QList<FichaEspecie> especies;             // in order of first appearance
+    QList<PerfilEspecie> especies;             // in order of first appearance
     QList<int> analizadas;                    // indices of species with a valid combination
     QList<QList<int>> indistinguibles;        // groups with identical combinations
     qint64 pares = 0;                         // pairs of analysed species

@@ -37,9 +37,13 @@ void completar(Comprobacion &comprobacion, RevisorCodigos &codigos, Hallazgos &h
                const FotosEnMemoria &enMemoria = {})
 {
     QSet<int> espaciosExplicados;
-    if (!carpetaFotos.isEmpty())
+    if (!carpetaFotos.isEmpty()) {
         espaciosExplicados =
             RevisorFotos(hallazgos, enMemoria).revisar(carpetaFotos, codigos.lectura().especies);
+        comprobacion.fotosDeRespuestas = RevisorRespuestas(hallazgos).revisar(carpetaFotos);
+        comprobacion.fichas =
+            RevisorFichas(hallazgos).revisar(carpetaFotos, codigos.lectura().especies);
+    }
     codigos.anotarEspaciosEnNombres(espaciosExplicados);
 
     comprobacion.hallazgos = hallazgos.ordenados();
@@ -48,6 +52,7 @@ void completar(Comprobacion &comprobacion, RevisorCodigos &codigos, Hallazgos &h
     for (int t = 0; t < kNumTiposHallazgo; ++t)
         comprobacion.omitidos[size_t(t)] = hallazgos.omitidos(TipoHallazgo(t));
     comprobacion.informe = analizarClave(codigos.lectura(), espacio);
+    comprobacion.peligros = peligrosDeConfusion(comprobacion.fichas, comprobacion.informe);
     comprobacion.especies = codigos.lectura().especies;
 }
 

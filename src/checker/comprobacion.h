@@ -4,7 +4,10 @@
 
 #include "analisisclave.h"
 #include "hallazgos.h"
+#include "peligros.h"
 #include "revisorcodigos.h"
+#include "revisorfichas.h"
+#include "revisorrespuestas.h"
 
 #include <QByteArrayView>
 
@@ -28,10 +31,13 @@ struct Comprobacion {
     qint64 avisos = 0;
     std::array<qint64, kNumTiposHallazgo> omitidos{};
     InformeClave informe;
+    FotosDeRespuestas fotosDeRespuestas; // answer pictures: which are missing
+    FichasDeLaClave fichas;              // what the species' sheets say
+    QList<PeligroDeConfusion> peligros;  // told before anything else
     QList<EspecieLeida> especies; // as read, in order of first appearance
 };
 
-// carpeta holds codigos.dat and imgs/. Of each kind of finding only the first
+// carpeta holds codigos.dat, imgs/ and perhaps respuestas/ and fichas/. Of each kind of finding only the first
 // limitePorTipo are kept (0 keeps all); all are counted.
 Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo);
 

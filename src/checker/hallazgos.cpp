@@ -1,5 +1,7 @@
 #include "hallazgos.h"
 
+#include "fichas.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -18,6 +20,12 @@ QString claveDe(TipoHallazgo tipo)
     case TipoHallazgo::FotoIlegible: return QStringLiteral("foto-ilegible");
     case TipoHallazgo::SinCarpetaDeFotos: return QStringLiteral("sin-carpeta-de-fotos");
     case TipoHallazgo::SinEspecies: return QStringLiteral("sin-especies");
+    case TipoHallazgo::FotoDeRespuestaIlegible: return QStringLiteral("foto-de-respuesta-ilegible");
+    case TipoHallazgo::ParecidaDesconocida: return QStringLiteral("parecida-desconocida");
+    case TipoHallazgo::ComestibilidadDesconocida:
+        return QString::fromUtf8(motor::claveDe(motor::TipoHallazgoFicha::ComestibilidadDesconocida));
+    case TipoHallazgo::FichaDemasiadoGrande:
+        return QString::fromUtf8(motor::claveDe(motor::TipoHallazgoFicha::DemasiadoGrande));
     case TipoHallazgo::LineaVacia: return QStringLiteral("linea-vacia");
     case TipoHallazgo::AsteriscoGuardado: return QStringLiteral("asterisco-guardado");
     case TipoHallazgo::ByteIndefinido: return QStringLiteral("byte-indefinido");
@@ -31,6 +39,13 @@ QString claveDe(TipoHallazgo tipo)
     case TipoHallazgo::NombresParecidos: return QStringLiteral("nombres-parecidos");
     case TipoHallazgo::NombreEnDosCodificaciones:
         return QStringLiteral("nombre-en-dos-codificaciones");
+    case TipoHallazgo::FicheroSinRespuesta: return QStringLiteral("fichero-sin-respuesta");
+    case TipoHallazgo::FichaSinEspecie: return QStringLiteral("ficha-sin-especie");
+    case TipoHallazgo::FichaNoUtf8:
+        return QString::fromUtf8(motor::claveDe(motor::TipoHallazgoFicha::NoEsUtf8));
+    case TipoHallazgo::EtiquetaRepetida:
+        return QString::fromUtf8(motor::claveDe(motor::TipoHallazgoFicha::EtiquetaRepetida));
+    case TipoHallazgo::ParecidaConsigoMisma: return QStringLiteral("parecida-consigo-misma");
     }
     return {};
 }

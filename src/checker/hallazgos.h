@@ -22,6 +22,10 @@ enum class TipoHallazgo {
     FotoIlegible,
     SinCarpetaDeFotos,
     SinEspecies,
+    FotoDeRespuestaIlegible,
+    ParecidaDesconocida,
+    ComestibilidadDesconocida,
+    FichaDemasiadoGrande,
     // warnings: it works, but most likely not as the author meant
     LineaVacia,
     AsteriscoGuardado,
@@ -34,8 +38,13 @@ enum class TipoHallazgo {
     CaracterNoAdmitidoEnWindows,
     NombresParecidos,
     NombreEnDosCodificaciones,
+    FicheroSinRespuesta,
+    FichaSinEspecie,
+    FichaNoUtf8,
+    EtiquetaRepetida,
+    ParecidaConsigoMisma,
 };
-inline constexpr int kNumTiposHallazgo = int(TipoHallazgo::NombreEnDosCodificaciones) + 1;
+inline constexpr int kNumTiposHallazgo = int(TipoHallazgo::ParecidaConsigoMisma) + 1;
 
 Gravedad gravedadDe(TipoHallazgo tipo);
 // A short stable name for scripts: "registro-corto", "sin-foto"…
@@ -43,7 +52,7 @@ QString claveDe(TipoHallazgo tipo);
 
 struct Hallazgo {
     TipoHallazgo tipo;
-    QString fichero; // relative to the checked folder: "codigos.dat", "imgs/x.jpg"
+    QString fichero; // relative to the checked folder: "codigos.dat", "imgs/x.jpg", "respuestas/3-1.jpg"
     qint64 linea = 0; // 1-based; 0 when the finding is about the whole file
     QString mensaje;
 

@@ -103,18 +103,21 @@ void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie)
         return;
     }
     m_hallazgos.anotar(TipoHallazgo::FotoIlegible, rutaRelativaFoto(especie), 0, [&] {
-        // Another format saved under a .jpg name is the usual cause, and
-        // the one the author can mend at once. Only a regular file is read:
-        // a pipe would block.
-        const QString ruta = rutaFoto(carpeta, especie);
-        const QByteArray formato =
-            QFileInfo(ruta).isFile() ? QImageReader::imageFormat(ruta) : QByteArray();
-        if (!formato.isEmpty() && formato != "jpeg")
-            return QStringLiteral("el programa no puede mostrar esta foto: es una imagen %1, no "
-                                  "un JPEG; guárdela como JPEG")
-                .arg(QString::fromLatin1(formato).toUpper());
-        return QStringLiteral("el programa no puede mostrar esta foto: no es un JPEG completo "
-                              "que se pueda decodificar, o pasa de %1 MB")
-            .arg(kLimiteFotoMegas);
+        return QStringLiteral("el programa no puede mostrar esta foto: ")
+            + motivoDeFotoIlegible(rutaFoto(carpeta, especie));
     });
+}
+
+QString motivoDeFotoIlegible(const QString &ruta)
+{
+    // Another format saved under a .jpg name is the usual cause, and the one
+    // the author can mend at once. Only a regular file is read: a pipe would
+    // block.
+    const QByteArray formato =
+        QFileInfo(ruta).isFile() ? QImageReader::imageFormat(ruta) : QByteArray();
+    if (!formato.isEmpty() && formato != "jpeg")
+        return QStringLiteral("es una imagen %1, no un JPEG; guárdela como JPEG")
+            .arg(QString::fromLatin1(formato).toUpper());
+    return QStringLiteral("no es un JPEG completo que se pueda decodificar, o pasa de %1 MB")
+        .arg(kLimiteFotoMegas);
 }

@@ -37,3 +37,8 @@ private:
     Hallazgos &m_hallazgos;
     const FotosEnMemoria &m_enMemoria;
 };
+
+// Why the picture at ruta, which the photograph loader refused, cannot be
+// shown: the format when it is an image of another kind, else the loader's
+// limits. The same words for species photographs and answer pictures.
+QString motivoDeFotoIlegible(const QString &ruta);

@@ -2,6 +2,7 @@
 
 #include "caracteristicas.h"
 #include "comprobacion.h"
+#include "fichas.h"
 #include "rutaprograma.h"
 #include "salida.h"
 
@@ -49,21 +50,25 @@ QString textoDeAyuda()
     return QStringLiteral(
 R"(Uso: tarnelo-check [opciones] [CARPETA]
 
-Revisa los datos de la clave Tarnelo: CARPETA/codigos.dat y las fotos de
-CARPETA/imgs/. Sin CARPETA, revisa la carpeta actual; si en ella no hay
+Revisa los datos de la clave Tarnelo: CARPETA/codigos.dat, las fotos de
+CARPETA/imgs/ y, si las hay, las fotos de las respuestas de
+CARPETA/respuestas/ y las fichas de las especies de CARPETA/fichas/. Sin CARPETA, revisa la carpeta actual; si en ella no hay
 codigos.dat, la del programa (la de su ejecutable real, donde está la clave
 instalada) y dice cuál revisa. Lee el fichero como el programa y escribe
 cada hallazgo en una línea, como un compilador, para que el editor salte a
 ella:
   codigos.dat:12: error: …
   imgs/Tarnelo x.jpg: aviso: …
+Antes que nada, con «¡Peligro!», cada especie que ninguna respuesta separa de
+otra mortal con la que su ficha (o la de la otra) dice que se confunde.
 Después escribe un informe de la clave y, en la última línea, cuántos errores
 y avisos hay.
 
 Opciones:
   --json         Escribe la carpeta, los hallazgos y el informe en un
                  documento JSON, siempre entero.
-  --sin-informe  Escribe solo los hallazgos y la cuenta de errores y avisos.
+  --sin-informe  Escribe solo los peligros, los hallazgos y la cuenta de
+                 errores y avisos.
   --todos        Escribe todos los hallazgos. Sin ella, de cada tipo solo los
                  %1 primeros, y cuántos más hay.
   -h, --help     Muestra esta ayuda.
@@ -91,6 +96,13 @@ Errores (el programa no puede funcionar bien con estos datos):
                          formato (PNG, GIF…), dice cuál.
   sin-carpeta-de-fotos   No existe la carpeta imgs/.
   sin-especies           codigos.dat no tiene ningún registro.
+  foto-de-respuesta-ilegible  Una foto de respuestas/ que no se puede mostrar,
+                         por lo mismo que foto-ilegible.
+  parecida-desconocida   En «Se confunde con:» de una ficha, un nombre que no es
+                         el de ninguna especie de codigos.dat.
+  comestibilidad-desconocida  En «Comestibilidad:», una palabra que no es mortal,
+                         tóxica, no comestible, comestible ni desconocida.
+  ficha-demasiado-grande  Una ficha de más de %3 KB: solo se lee hasta ahí.
 
 Avisos (el programa funciona, pero seguramente no como se quería):
   linea-vacia            Una línea vacía; el programa la salta.
@@ -118,6 +130,17 @@ Avisos (el programa funciona, pero seguramente no como se quería):
   nombre-en-dos-codificaciones  Un nombre escrito en Windows-1252 en unos
                          registros y en UTF-8 en otros: el programa lo lee
                          como un solo nombre, pero otros programas no.
+  fichero-sin-respuesta  Un fichero de respuestas/ que no se llama
+                         <pregunta>-<código>.jpg con una respuesta de la
+                         tabla: no se muestra nunca.
+  ficha-sin-especie      Un fichero de fichas/ que no es la ficha (fichas/
+                         <nombre>.txt) de ninguna especie, o que no se puede leer.
+  no-es-utf8             Una ficha que no está en UTF-8: se lee como
+                         Windows-1252.
+  etiqueta-repetida      «Comestibilidad:» o «Se confunde con:» dos veces en una
+                         ficha.
+  parecida-consigo-misma  Una especie que dice confundirse consigo misma. Que
+                         A diga B y B diga A es lo normal y no se avisa.
 
 Informe (solo con los registros de seis códigos válidos):
   Especies, registros y combinaciones distintas. Por especie, las
@@ -141,9 +164,13 @@ Informe (solo con los registros de seis códigos válidos):
   Lo que aporta cada característica por sí sola: los pares de especies que
   separa (sin ningún código en común en esa posición), las especies que alguna
   de sus respuestas deja solas, y los bits que da si se pregunta la primera.
+
+  Fotos de las respuestas, si hay carpeta respuestas/: cuántas faltan y
+  cuáles (cada respuesta sin foto se muestra solo con sus palabras).
 )")
         .arg(kLimitePorTipo)
-        .arg(rangos());
+        .arg(rangos())
+        .arg(motor::kLimiteFicha / 1024);
 }
 
 int ejecutarTarneloCheck(const QStringList &argumentos, QTextStream &salida, QTextStream &errores)

@@ -1,6 +1,7 @@
 #include "salida.h"
 
 #include "nombres.h"
+#include "salidaadjuntos.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -57,7 +58,7 @@ QStringList codigosDe(unsigned usados)
     return codigos;
 }
 
-QList<int> varian(const FichaEspecie &ficha)
+QList<int> varian(const PerfilEspecie &ficha)
 {
     QList<int> posiciones;
     for (int i = 0; i < kNumCaracteristicas; ++i) {
@@ -86,7 +87,7 @@ QStringList citasDe(const InformeClave &informe)
 {
     QStringList citas;
     citas.reserve(informe.especies.size());
-    for (const FichaEspecie &ficha : informe.especies)
+    for (const PerfilEspecie &ficha : informe.especies)
         citas.append(citar(ficha.nombre));
     return citas;
 }
@@ -104,7 +105,7 @@ QString nombres(const QStringList &citas, const QList<int> &especies, qint64 sin
     return enumerar(citados);
 }
 
-void escribirEspecie(QTextStream &salida, const FichaEspecie &ficha, const QString &cita)
+void escribirEspecie(QTextStream &salida, const PerfilEspecie &ficha, const QString &cita)
 {
     salida << "  " << cita << " (línea " << ficha.linea << ", "
            << plural(ficha.registros, QStringLiteral("registro"), QStringLiteral("registros"))
@@ -145,7 +146,7 @@ void escribirSeparabilidad(QTextStream &salida, const InformeClave &informe,
               "también otra especie):\n";
     bool alguna = false;
     for (const int e : informe.analizadas) {
-        const FichaEspecie &ficha = informe.especies[e];
+        const PerfilEspecie &ficha = informe.especies[e];
         if (!ficha.nuncaSola)
             continue;
         alguna = true;
@@ -220,7 +221,7 @@ QJsonArray numeros(const QList<int> &lista)
     return a;
 }
 
-QJsonObject especieEnJson(const FichaEspecie &ficha, const InformeClave &informe)
+QJsonObject especieEnJson(const PerfilEspecie &ficha, const InformeClave &informe)
 {
     QJsonArray varia;
     for (const int i : varian(ficha))
@@ -249,7 +250,7 @@ QJsonObject especieEnJson(const FichaEspecie &ficha, const InformeClave &informe
 QJsonObject informeEnJson(const InformeClave &informe)
 {
     QJsonArray especies;
-    for (const FichaEspecie &ficha : informe.especies)
+    for (const PerfilEspecie &ficha : informe.especies)
         especies.append(especieEnJson(ficha, informe));
     QJsonArray indistinguibles;
     for (const QList<int> &grupo : informe.indistinguibles) {
@@ -290,6 +291,7 @@ QJsonObject informeEnJson(const InformeClave &informe)
 
 void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion, Informe informe)
 {
+    escribirPeligros(salida, comprobacion);
     for (const Hallazgo &h : comprobacion.hallazgos)
         salida << enFormaDeCompilador(h) << '\n';
     for (int t = 0; t < kNumTiposHallazgo; ++t) {
@@ -304,6 +306,7 @@ void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion, Inform
         if (antesHallazgos)
             salida << '\n';
         escribirInforme(salida, comprobacion.informe);
+        escribirFotosDeRespuestas(salida, comprobacion.fotosDeRespuestas);
         salida << '\n';
     }
     salida << plural(comprobacion.errores, QStringLiteral("error"), QStringLiteral("errores"))
@@ -338,5 +341,7 @@ QJsonDocument comoJson(const Comprobacion &comprobacion)
         {"hallazgos", hallazgos},
         {"omitidos", omitidos},
         {"informe", informeEnJson(comprobacion.informe)},
+        {"fotosDeRespuestas", fotosDeRespuestasEnJson(comprobacion.fotosDeRespuestas)},
+        {"peligros", peligrosEnJson(comprobacion)},
     });
 }

@@ -7,7 +7,8 @@
 
 enum class Informe { Con, Sin };
 
-// The findings, one a line in compiler form, then the report (unless left
+// The dangers first (even without the report: they are what can kill), then
+// the findings, one a line in compiler form, then the report (unless left
 // out), and last the count of errors and warnings, so that a terminal still
 // shows it when the run ends.
 void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion,

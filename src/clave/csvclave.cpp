@@ -1,22 +1,30 @@
 #include "csvclave.h"
 
 #include "especies.h"
+#include "fichasqt.h"
 #include "lectorcodigos.h"
+#include "lectorcsv.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
 const QString kColumnaNombre = QStringLiteral("Nombre");
 const QString kColumnaCombinaciones = QStringLiteral("Combinaciones");
-const QString kColumnaComestibilidad = QString::fromUtf8(motor::kEtiquetaComestibilidad.data(),
-                                                         qsizetype(motor::kEtiquetaComestibilidad.size()));
-const QString kColumnaParecidas = QString::fromUtf8(motor::kEtiquetaSeConfundeCon.data(),
-                                                    qsizetype(motor::kEtiquetaSeConfundeCon.size()));
-constexpr int kNumColumnas = kNumCaracteristicas + 2;
-// With the sheets' edibility and look-alikes after the combinations.
-constexpr int kNumColumnasConFichas = kNumColumnas + 2;
-constexpr int kColumnaPrimeraCaracteristica = 2; // 1-based, after the name
+// 1-based, as a spreadsheet counts them.
+constexpr int kColumnaPrimeraCaracteristica = 2; // after the name
+constexpr int kColumnaDeCombinaciones = kNumCaracteristicas + 2;
+constexpr int kColumnaComestibilidad = kColumnaDeCombinaciones + 1;
+constexpr int kColumnaParecidas = kColumnaComestibilidad + 1;
+constexpr int kNumColumnas = kColumnaParecidas;
+// A sheet written before the sheets' columns existed ends at the
+// combinations; a spreadsheet may drop that last column when it is empty.
+constexpr int kColumnasSinFichas = kColumnaDeCombinaciones;
+constexpr int kColumnasMinimas = kColumnasSinFichas - 1;
 
 QStringList cabecera()
 {
@@ -24,25 +32,19 @@ QStringList cabecera()
     for (const Caracteristica &c : caracteristicas())
         columnas.append(c.titulo);
     columnas.append(kColumnaCombinaciones);
-    columnas.append(kColumnaComestibilidad);
-    columnas.append(kColumnaParecidas);
+    columnas.append(qtexto(motor::kEtiquetaComestibilidad));
+    columnas.append(qtexto(motor::kEtiquetaSeConfundeCon));
     return columnas;
 }
 
-QString comoTexto(std::string_view texto)
+// "mortal, tóxica, no comestible, comestible o desconocida".
+QString palabrasDeComestibilidad()
 {
-    return QString::fromUtf8(texto.data(), qsizetype(texto.size()));
-}
-
-QString palabraDeComestibilidad(motor::Comestibilidad comestibilidad)
-{
-    const motor::PalabraDeComestibilidad *palabra = motor::palabraDe(comestibilidad);
-    return palabra ? comoTexto(palabra->palabra) : QString();
-}
-
-QString parecidasDe(const std::vector<std::string> &parecidas)
-{
-    return QString::fromStdString(motor::textoDeParecidas(parecidas));
+    QStringList palabras;
+    for (const motor::PalabraDeComestibilidad &p : motor::kComestibilidades)
+        palabras.append(qtexto(p.palabra));
+    return palabras.first(palabras.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" o ")
+           + palabras.last();
 }
 
 // Quoted where a spreadsheet would otherwise split, join or trim it.
@@ -69,128 +71,17 @@ QString codigosDe(ConjuntoRespuestas respuestas, int caracteristica)
     return codigos.join(u'|');
 }
 
-// --- reading --------------------------------------------------------------
-
-struct Campo {
-    QString texto;
-    qint64 linea = 0;
-    int columna = 0;
-};
-using Fila = QList<Campo>;
-
-// Splits the text into rows of fields as spreadsheets write them: a field in
-// double quotes may hold the separator, line ends and doubled quotes.
-class LectorCsv
-{
-public:
-    LectorCsv(const QString &texto, QChar separador) : m_texto(texto), m_separador(separador) {}
-
-    bool alFinal() const { return m_pos >= m_texto.size(); }
-
-    // The next row; sin cerrar is set to the field whose quotes never close.
-    Fila siguienteFila(std::optional<Campo> &sinCerrar)
-    {
-        Fila fila;
-        for (;;) {
-            Campo c{{}, m_linea, int(fila.size()) + 1};
-            if (m_pos < m_texto.size() && m_texto[m_pos] == u'"') {
-                if (!leerCitado(c.texto)) {
-                    sinCerrar = c;
-                    return fila;
-                }
-            }
-            while (m_pos < m_texto.size() && m_texto[m_pos] != m_separador && !esFin(m_texto[m_pos]))
-                c.texto += m_texto[m_pos++];
-            fila.append(c);
-            if (m_pos >= m_texto.size())
-                return fila;
-            if (m_texto[m_pos] == m_separador) {
-                ++m_pos;
-                continue;
-            }
-            saltarFin();
-            return fila;
-        }
-    }
-
-private:
-    static bool esFin(QChar c) { return c == u'\r' || c == u'\n'; }
-
-    void saltarFin()
-    {
-        if (m_texto[m_pos] == u'\r' && m_pos + 1 < m_texto.size() && m_texto[m_pos + 1] == u'\n')
-            ++m_pos;
-        ++m_pos;
-        ++m_linea;
-    }
-
-    bool leerCitado(QString &texto)
-    {
-        ++m_pos;
-        while (m_pos < m_texto.size()) {
-            const QChar c = m_texto[m_pos];
-            if (c == u'"') {
-                if (m_pos + 1 < m_texto.size() && m_texto[m_pos + 1] == u'"') {
-                    texto += u'"';
-                    m_pos += 2;
-                    continue;
-                }
-                ++m_pos;
-                return true;
-            }
-            if (c == u'\n' || (c == u'\r' && !(m_pos + 1 < m_texto.size() && m_texto[m_pos + 1] == u'\n')))
-                ++m_linea;
-            texto += c;
-            ++m_pos;
-        }
-        return false;
-    }
-
-    const QString &m_texto;
-    QChar m_separador;
-    qsizetype m_pos = 0;
-    qint64 m_linea = 1;
-};
-
-QChar separadorDe(const QString &texto)
-{
-    // The header row tells: spreadsheets set to a decimal comma write ";".
-    int comas = 0;
-    int puntosYComa = 0;
-    bool citado = false;
-    for (const QChar c : texto) {
-        if (c == u'"')
-            citado = !citado;
-        else if (!citado && (c == u'\r' || c == u'\n'))
-            break;
-        else if (!citado && c == u',')
-            ++comas;
-        else if (!citado && c == u';')
-            ++puntosYComa;
-    }
-    return puntosYComa > comas ? QChar(u';') : QChar(u',');
-}
-
-QString textoDe(QByteArrayView contenido)
-{
-    if (contenido.startsWith("\xEF\xBB\xBF"))
-        contenido = contenido.sliced(3);
-    // The same rule as for names: valid UTF-8 is UTF-8, anything else is
-    // the Windows code page a spreadsheet saves in.
-    return decodificarNombre(contenido);
-}
-
 class ImportadorCsv
 {
 public:
     ImportacionCsv importar(QByteArrayView contenido)
     {
-        const QString texto = textoDe(contenido);
+        const QString texto = textoDeCsv(contenido);
         LectorCsv lector(texto, separadorDe(texto));
         bool primera = true;
         while (!lector.alFinal()) {
-            std::optional<Campo> sinCerrar;
-            const Fila fila = lector.siguienteFila(sinCerrar);
+            std::optional<CampoCsv> sinCerrar;
+            const FilaCsv fila = lector.siguienteFila(sinCerrar);
             if (sinCerrar) {
                 error(*sinCerrar, QStringLiteral("las comillas de este campo no se cierran"));
                 break;
@@ -205,54 +96,61 @@ public:
             if (!esVacia(fila))
                 leerEspecie(fila);
         }
+        if (m_resultado.errores.isEmpty())
+            avisarDeParecidasDesconocidas();
         if (primera)
             m_resultado.errores.append({1, 1, QStringLiteral("el fichero está vacío: falta la fila de títulos")});
-        if (m_resultado.errores.isEmpty())
+        if (m_resultado.errores.isEmpty()) {
             m_resultado.clave = Clave::deEspecies(std::move(m_especies));
+            m_resultado.conComestibilidad = m_columnas >= kColumnaComestibilidad;
+            m_resultado.conParecidas = m_columnas >= kColumnaParecidas;
+            m_resultado.fichas = std::move(m_fichas);
+        }
         return std::move(m_resultado);
     }
 
 private:
-    static bool esVacia(const Fila &fila)
+    static bool esVacia(const FilaCsv &fila)
     {
-        for (const Campo &c : fila) {
+        for (const CampoCsv &c : fila) {
             if (!c.texto.trimmed().isEmpty())
                 return false;
         }
         return true;
     }
 
-    void error(const Campo &donde, const QString &mensaje)
+    void error(const CampoCsv &donde, const QString &mensaje)
     {
         m_resultado.errores.append({donde.linea, donde.columna, mensaje});
     }
 
-    // A spreadsheet may drop the empty columns at a row's end.
-    bool columnasBien(const Fila &fila)
+    // Between the name with the six characteristics and maximo columns.
+    bool columnasBien(const FilaCsv &fila, int maximo)
     {
-        const int cuantas = m_resultado.conFichas ? kNumColumnasConFichas : kNumColumnas;
-        if (fila.size() >= kNumColumnas - 1 && fila.size() <= cuantas)
+        if (fila.size() >= kColumnasMinimas && fila.size() <= maximo)
             return true;
-        Campo donde = fila.last();
+        CampoCsv donde = fila.last();
         // The first missing column, or the first one too many.
-        donde.columna = fila.size() < cuantas ? int(fila.size()) + 1 : cuantas + 1;
+        const bool faltan = fila.size() < kColumnasMinimas;
+        donde.columna = faltan ? int(fila.size()) + 1 : maximo + 1;
         error(donde, QStringLiteral("la fila tiene %1 columnas y hacen falta %2: el nombre, las "
                                     "seis características y las combinaciones%3")
                          .arg(fila.size())
-                         .arg(kNumColumnas)
-                         .arg(m_resultado.conFichas ? QStringLiteral(", la comestibilidad y las especies "
-                                                                     "con que se confunde")
-                                                    : QString()));
+                         .arg(faltan ? kColumnasSinFichas : maximo)
+                         .arg(maximo < kNumColumnas ? QString()
+                                                    : QStringLiteral(", y si se quiere la "
+                                                                     "comestibilidad y con qué "
+                                                                     "se confunde")));
         return false;
     }
 
-    void revisarCabecera(const Fila &fila)
+    void revisarCabecera(const FilaCsv &fila)
     {
-        m_resultado.conFichas = fila.size() == kNumColumnasConFichas;
-        if (!columnasBien(fila))
+        if (!columnasBien(fila, kNumColumnas))
             return;
+        m_columnas = std::max(int(fila.size()), kColumnasSinFichas);
         const QStringList esperada = cabecera();
-        for (const Campo &c : fila) {
+        for (const CampoCsv &c : fila) {
             const QString &titulo = esperada.at(c.columna - 1);
             if (c.texto.trimmed().compare(titulo.trimmed(), Qt::CaseInsensitive) != 0)
                 error(c, QStringLiteral("el título de esta columna debe ser «%1» y es «%2»")
@@ -260,9 +158,9 @@ private:
         }
     }
 
-    void leerEspecie(const Fila &fila)
+    void leerEspecie(const FilaCsv &fila)
     {
-        if (!columnasBien(fila))
+        if (!columnasBien(fila, m_columnas))
             return;
         const qsizetype erroresAntes = m_resultado.errores.size();
         const std::optional<QString> nombre = leerNombre(fila.at(0));
@@ -270,42 +168,68 @@ private:
         for (int i = 0; i < kNumCaracteristicas; ++i)
             respuestas[size_t(i)] = leerRespuestas(fila.at(kColumnaPrimeraCaracteristica - 1 + i), i);
         QList<Combinacion> combinaciones;
-        if (fila.size() >= kNumColumnas && !fila.at(kNumColumnas - 1).texto.trimmed().isEmpty())
-            combinaciones = leerCombinaciones(fila.at(kNumColumnas - 1), respuestas);
-        const motor::Ficha ficha = leerFicha(fila);
+        const CampoCsv *columnaCombinaciones = campoEn(fila, kColumnaDeCombinaciones);
+        if (columnaCombinaciones && !columnaCombinaciones->texto.trimmed().isEmpty())
+            combinaciones = leerCombinaciones(*columnaCombinaciones, respuestas);
+        motor::Ficha ficha;
+        if (const CampoCsv *c = campoEn(fila, kColumnaComestibilidad))
+            ficha.comestibilidad = leerComestibilidad(*c);
+        if (const CampoCsv *c = campoEn(fila, kColumnaParecidas))
+            ficha.parecidas = leerParecidas(*c);
         if (m_resultado.errores.size() != erroresAntes)
             return;
-        if (m_resultado.conFichas)
-            m_resultado.fichas.insert(*nombre, ficha);
         Especie especie;
         especie.nombre = *nombre;
         especie.combinaciones = combinaciones.isEmpty() ? producto(respuestas) : combinaciones;
         m_lineaDe.insert(especie.nombre, fila.at(0).linea);
         m_especies.append(std::move(especie));
+        if (!ficha.parecidas.empty())
+            m_campoParecidas.insert(int(m_fichas.size()), *campoEn(fila, kColumnaParecidas));
+        m_fichas.append(std::move(ficha));
     }
 
-    // The sheet's columns: an edibility word (or nothing), names parted by ";".
-    motor::Ficha leerFicha(const Fila &fila)
+    static const CampoCsv *campoEn(const FilaCsv &fila, int columna)
     {
-        motor::Ficha ficha;
-        if (fila.size() > kNumColumnas) {
-            const Campo &c = fila.at(kNumColumnas);
-            const QString palabra = c.texto.trimmed();
-            ficha.comestibilidad = motor::comestibilidadDePalabra(palabra.toStdString());
-            if (!palabra.isEmpty() && ficha.comestibilidad == motor::Comestibilidad::NoIndicada) {
-                QStringList palabras;
-                for (const motor::PalabraDeComestibilidad &p : motor::kComestibilidades)
-                    palabras.append(comoTexto(p.palabra));
-                error(c, QStringLiteral("«%1» no es una comestibilidad: valen %2")
-                             .arg(palabra, palabras.join(QStringLiteral(", "))));
+        return columna <= fila.size() ? &fila.at(columna - 1) : nullptr;
+    }
+
+    motor::Comestibilidad leerComestibilidad(const CampoCsv &c)
+    {
+        const QString palabra = c.texto.trimmed();
+        if (palabra.isEmpty())
+            return motor::Comestibilidad::NoIndicada;
+        const motor::Comestibilidad comestibilidad =
+            motor::comestibilidadDePalabra(palabra.toStdString());
+        if (comestibilidad == motor::Comestibilidad::NoIndicada)
+            error(c, QStringLiteral("«%1» no es una comestibilidad: se espera %2")
+                         .arg(palabra, palabrasDeComestibilidad()));
+        return comestibilidad;
+    }
+
+    static std::vector<std::string> leerParecidas(const CampoCsv &c)
+    {
+        return motor::parecidasDeTexto(c.texto.toStdString());
+    }
+
+    // A look-alike that names no species of the sheet is kept (its sheet
+    // says it) and told: the checker reports it as an error.
+    void avisarDeParecidasDesconocidas()
+    {
+        QSet<QString> nombres;
+        for (const Especie &e : std::as_const(m_especies))
+            nombres.insert(e.nombre.trimmed());
+        for (auto c = m_campoParecidas.cbegin(); c != m_campoParecidas.cend(); ++c) {
+            for (const std::string &parecida : m_fichas.at(c.key()).parecidas) {
+                const QString nombre = qtexto(parecida);
+                if (!nombres.contains(nombre))
+                    m_resultado.avisos.append(
+                        {c->linea, c->columna,
+                         QStringLiteral("«%1» no es ninguna especie de la hoja").arg(nombre)});
             }
         }
-        if (fila.size() > kNumColumnas + 1)
-            ficha.parecidas = motor::parecidasDeTexto(fila.at(kNumColumnas + 1).texto.toStdString());
-        return ficha;
     }
 
-    std::optional<QString> leerNombre(const Campo &c)
+    std::optional<QString> leerNombre(const CampoCsv &c)
     {
         if (c.texto.isEmpty()) {
             error(c, QStringLiteral("falta el nombre de la especie"));
@@ -325,7 +249,7 @@ private:
 
     // The name rules every program applies: a fault refuses the name, a
     // warning is noted and the name kept.
-    bool reglasDeNombre(const Campo &c)
+    bool reglasDeNombre(const CampoCsv &c)
     {
         const auto texto = [](const std::string &t) { return QString::fromStdString(t); };
         const QByteArray bytes = bytesDeNombre(c.texto);
@@ -343,7 +267,7 @@ private:
         return valido;
     }
 
-    ConjuntoRespuestas leerRespuestas(const Campo &c, int caracteristica)
+    ConjuntoRespuestas leerRespuestas(const CampoCsv &c, int caracteristica)
     {
         const Caracteristica &car = caracteristicas()[size_t(caracteristica)];
         ConjuntoRespuestas respuestas = 0;
@@ -364,7 +288,7 @@ private:
         return respuestas;
     }
 
-    QList<Combinacion> leerCombinaciones(const Campo &c, const RespuestasPorCaracteristica &respuestas)
+    QList<Combinacion> leerCombinaciones(const CampoCsv &c, const RespuestasPorCaracteristica &respuestas)
     {
         QList<Combinacion> lista;
         RespuestasPorCaracteristica usadas{};
@@ -406,47 +330,62 @@ private:
     }
 
     ImportacionCsv m_resultado;
+    int m_columnas = kColumnasSinFichas;  // the most a row may have: the header's
     QList<Especie> m_especies;  // names unique (m_lineaDe) and on one line
+    QList<motor::Ficha> m_fichas;  // one per species
+    QMap<int, CampoCsv> m_campoParecidas;  // by species, where its look-alikes were read
     QHash<QString, qint64> m_lineaDe;
 };
 
 } // namespace
 
-QByteArray csvDeClave(const Clave &clave, const FichasCsv &fichas)
+QByteArray csvDeClave(const Clave &clave, const QList<motor::Ficha> &fichas)
 {
     QString texto;
     QStringList columnas;
     for (const QString &titulo : cabecera())
         columnas.append(campo(titulo));
     texto += columnas.join(u',') + QStringLiteral("\r\n");
-    for (const Especie &e : clave.especies()) {
-        columnas = {campo(e.nombre)};
-        const RespuestasPorCaracteristica respuestas = e.respuestas();
+    for (int e = 0; e < clave.numEspecies(); ++e) {
+        const Especie &especie = clave.especie(e);
+        columnas = {campo(especie.nombre)};
+        const RespuestasPorCaracteristica respuestas = especie.respuestas();
         for (int i = 0; i < kNumCaracteristicas; ++i)
             columnas.append(codigosDe(respuestas[size_t(i)], i));
         QStringList combinaciones;
-        if (!e.esProductoCompleto()) {
-            for (const Combinacion &c : e.combinaciones)
+        if (!especie.esProductoCompleto()) {
+            for (const Combinacion &c : especie.combinaciones)
                 combinaciones.append(QString::fromLatin1(c.comoTexto()));
         }
         columnas.append(combinaciones.join(u'|'));
-        const motor::Ficha ficha = fichas.value(e.nombre);
+        static const motor::Ficha kSinFicha;
+        const motor::Ficha &ficha = e < fichas.size() ? fichas.at(e) : kSinFicha;
         columnas.append(campo(palabraDeComestibilidad(ficha.comestibilidad)));
-        columnas.append(campo(parecidasDe(ficha.parecidas)));
+        columnas.append(campo(qtexto(motor::textoDeParecidas(ficha.parecidas))));
         texto += columnas.join(u',') + QStringLiteral("\r\n");
     }
     return "\xEF\xBB\xBF" + texto.toUtf8();
 }
 
-void ponerDatosDeCsv(motor::Ficha &ficha, const motor::Ficha &deCsv)
-{
-    ficha.comestibilidad = deCsv.comestibilidad;
-    ficha.parecidas = deCsv.parecidas;
-}
-
 ImportacionCsv claveDeCsv(QByteArrayView contenido)
 {
     return ImportadorCsv().importar(contenido);
+}
+
+std::optional<motor::Ficha> fichaImportada(const std::optional<motor::Ficha> &anterior,
+                                           const motor::Ficha &columnas, bool conComestibilidad,
+                                           bool conParecidas)
+{
+    const bool dicenAlgo =
+        columnas.comestibilidad != motor::Comestibilidad::NoIndicada || !columnas.parecidas.empty();
+    if (!anterior)
+        return dicenAlgo ? std::optional(columnas) : std::nullopt;
+    motor::Ficha ficha = *anterior;
+    if (conComestibilidad)
+        ficha.comestibilidad = columnas.comestibilidad;
+    if (conParecidas)
+        ficha.parecidas = columnas.parecidas;
+    return ficha;
 }
 
 QString enFormaDeCompilador(const QString &fichero, const ErrorCsv &error, GravedadCsv gravedad)

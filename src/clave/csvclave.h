@@ -5,24 +5,23 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The key as a spreadsheet: one row per species, its name, then one column per
 // characteristic holding its codes joined by "|" ("0|2"), then a column with
 // the explicit combinations ("102011|102111") of a species that is not a full
-// product, empty otherwise, then what its sheet says of its edibility (the
-// sheet's word) and its look-alikes (names parted by "; "). The first row
+// product, empty otherwise; then, from the species' sheet, its edibility
+// ("tóxica") and its look-alikes ("Tarnelo a; Tarnelo b"). The first row
 // holds the captions.
 
-// Of each species that has a sheet, the sheet; only its edibility and
-// look-alikes go to a spreadsheet.
-using FichasCsv = QHash<QString, motor::Ficha>;
-
-// UTF-8 after a byte-order mark (without one, spreadsheets read it in their
-// own code page), comma-separated, CR LF, quoted where a field needs it.
-QByteArray csvDeClave(const Clave &clave, const FichasCsv &fichas = {});
+// UTF-8 after a byte-order mark (without one, spreadsheets take the file for
+// their local code page and garble every accent), comma-separated, CR LF,
+// quoted where a field needs it. fichas: per species, in key order, what its
+// sheet says; a species past the list's end has none.
+QByteArray csvDeClave(const Clave &clave, const QList<motor::Ficha> &fichas = {});
 
 struct ErrorCsv {
     qint64 linea = 0;   // 1-based
@@ -32,22 +31,28 @@ struct ErrorCsv {
 
 struct ImportacionCsv {
     Clave clave;
-    // Whether the file has the sheets' columns; then, of every species, its
-    // edibility and look-alikes as the file gives them (none when empty).
-    bool conFichas = false;
-    FichasCsv fichas;
+    // Whether the sheet has the edibility and the look-alike columns, and per
+    // species of clave what they say (no paragraphs: a sheet's free text is
+    // no column).
+    bool conComestibilidad = false;
+    bool conParecidas = false;
+    QList<motor::Ficha> fichas;
     QList<ErrorCsv> errores;  // none when clave is the whole file
     QList<ErrorCsv> avisos;   // what the key keeps, but its author should know
 };
 
 // Reads such a file: comma- or semicolon-separated (as the header row shows),
-// UTF-8 (with or without a byte-order mark) or else Windows-1252; the sheets'
-// columns may be missing, as in a file written before they were.
+// UTF-8 (with or without a byte-order mark) or else Windows-1252.
 ImportacionCsv claveDeCsv(QByteArrayView contenido);
 
-// A sheet given the edibility and look-alikes a spreadsheet holds for it, its
-// text kept.
-void ponerDatosDeCsv(motor::Ficha &ficha, const motor::Ficha &deCsv);
+// A species' sheet once an import's columns are written into it: `anterior`
+// is the sheet as it was (nothing when there was none). It keeps its free text
+// and what the file has no column for. Nothing when there was no sheet and
+// the columns say nothing: no new sheet is made for it. conComestibilidad,
+// conParecidas: which columns the file has (ImportacionCsv).
+std::optional<motor::Ficha> fichaImportada(const std::optional<motor::Ficha> &anterior,
+                                           const motor::Ficha &columnas, bool conComestibilidad,
+                                           bool conParecidas);
 
 enum class GravedadCsv { Error, Aviso };
 

@@ -37,6 +37,7 @@ QString idCaracter(int i) { return QStringLiteral("c%1").arg(i + 1); }
 QString idEstado(int i, int codigo) { return QStringLiteral("c%1s%2").arg(i + 1).arg(codigo); }
 QString idTaxon(int e) { return QStringLiteral("t%1").arg(e + 1); }
 QString idFoto(int e) { return QStringLiteral("m%1").arg(e + 1); }
+QString idFotoRespuesta(int i, int codigo) { return u'm' + idEstado(i, codigo); }
 
 class EscritorSdd
 {
@@ -62,6 +63,7 @@ public:
         representacion(m_opciones.titulo, -1);
         taxones();
         caracteres();
+        descripcionesEnTexto();
         descripciones();
         fotos();
         m_xml.writeEndElement(); // Dataset
@@ -73,6 +75,22 @@ private:
     bool tieneFoto(int e) const
     {
         return e >= 0 && e < m_opciones.fotos.size() && !m_opciones.fotos.at(e).isEmpty();
+    }
+
+    QString fotoDeRespuesta(int i, int codigo) const
+    {
+        return m_opciones.fotosDeRespuestas[size_t(i)].value(codigo);
+    }
+
+    bool algunaFotoDeRespuesta() const
+    {
+        for (int i = 0; i < kNumCaracteristicas; ++i) {
+            for (int codigo = 0; codigo < numRespuestas(i); ++codigo) {
+                if (!fotoDeRespuesta(i, codigo).isEmpty())
+                    return true;
+            }
+        }
+        return false;
     }
 
     void metadatos()
@@ -90,11 +108,17 @@ private:
     // A Label, and the species' photograph when foto is a species with one.
     void representacion(const QString &etiqueta, int foto)
     {
+        representacionConFoto(etiqueta, tieneFoto(foto) ? idFoto(foto) : QString());
+    }
+
+    // A Label, and a reference to the MediaObject idFoto unless it is empty.
+    void representacionConFoto(const QString &etiqueta, const QString &idFoto)
+    {
         m_xml.writeStartElement(QStringLiteral("Representation"));
         m_xml.writeTextElement(QStringLiteral("Label"), paraXml(etiqueta));
-        if (tieneFoto(foto)) {
+        if (!idFoto.isEmpty()) {
             m_xml.writeEmptyElement(QStringLiteral("MediaObject"));
-            m_xml.writeAttribute(QStringLiteral("ref"), idFoto(foto));
+            m_xml.writeAttribute(QStringLiteral("ref"), idFoto);
         }
         m_xml.writeEndElement();
     }
@@ -123,10 +147,48 @@ private:
             for (int codigo = 0; codigo < numRespuestas(i); ++codigo) {
                 m_xml.writeStartElement(QStringLiteral("StateDefinition"));
                 m_xml.writeAttribute(QStringLiteral("id"), idEstado(i, codigo));
-                representacion(c.respuestas.at(codigo + 1), -1);
+                representacionConFoto(c.respuestas.at(codigo + 1),
+                                      fotoDeRespuesta(i, codigo).isEmpty()
+                                          ? QString()
+                                          : idFotoRespuesta(i, codigo));
                 m_xml.writeEndElement();
             }
             m_xml.writeEndElement(); // States
+            m_xml.writeEndElement();
+        }
+        m_xml.writeEndElement();
+    }
+
+    QString descripcion(int e) const { return m_opciones.descripciones.value(e); }
+
+    void alcance(int e)
+    {
+        m_xml.writeStartElement(QStringLiteral("Scope"));
+        m_xml.writeEmptyElement(QStringLiteral("TaxonName"));
+        m_xml.writeAttribute(QStringLiteral("ref"), idTaxon(e));
+        m_xml.writeEndElement();
+    }
+
+    // The sheets, free text about their species, which SDD keeps beside the
+    // coded descriptions without reading anything into them.
+    void descripcionesEnTexto()
+    {
+        bool alguna = false;
+        for (int e = 0; e < m_clave.numEspecies(); ++e)
+            alguna = alguna || !descripcion(e).isEmpty();
+        if (!alguna)
+            return;
+        m_xml.writeStartElement(QStringLiteral("NaturalLanguageDescriptions"));
+        for (int e = 0; e < m_clave.numEspecies(); ++e) {
+            if (descripcion(e).isEmpty())
+                continue;
+            m_xml.writeStartElement(QStringLiteral("NaturalLanguageDescription"));
+            m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("N%1").arg(e + 1));
+            representacion(m_clave.especie(e).nombre, -1);
+            alcance(e);
+            m_xml.writeStartElement(QStringLiteral("NaturalLanguageData"));
+            m_xml.writeTextElement(QStringLiteral("Text"), paraXml(descripcion(e)));
+            m_xml.writeEndElement();
             m_xml.writeEndElement();
         }
         m_xml.writeEndElement();
@@ -140,10 +202,7 @@ private:
             m_xml.writeStartElement(QStringLiteral("CodedDescription"));
             m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("D%1").arg(e + 1));
             representacion(especie.nombre, e);
-            m_xml.writeStartElement(QStringLiteral("Scope"));
-            m_xml.writeEmptyElement(QStringLiteral("TaxonName"));
-            m_xml.writeAttribute(QStringLiteral("ref"), idTaxon(e));
-            m_xml.writeEndElement();
+            alcance(e);
             m_xml.writeStartElement(QStringLiteral("SummaryData"));
             const RespuestasPorCaracteristica respuestas = especie.respuestas();
             for (int i = 0; i < kNumCaracteristicas; ++i) {
@@ -165,25 +224,41 @@ private:
 
     void fotos()
     {
-        bool alguna = false;
+        bool alguna = algunaFotoDeRespuesta();
         for (int e = 0; e < m_clave.numEspecies(); ++e)
             alguna = alguna || tieneFoto(e);
         if (!alguna)
             return;
         m_xml.writeStartElement(QStringLiteral("MediaObjects"));
         for (int e = 0; e < m_clave.numEspecies(); ++e) {
-            if (!tieneFoto(e))
-                continue;
-            m_xml.writeStartElement(QStringLiteral("MediaObject"));
-            m_xml.writeAttribute(QStringLiteral("id"), idFoto(e));
-            representacion(m_clave.especie(e).nombre, -1);
-            m_xml.writeTextElement(QStringLiteral("Type"), QStringLiteral("Image"));
-            m_xml.writeEmptyElement(QStringLiteral("Source"));
-            QUrl enlace;
-            enlace.setPath(m_opciones.fotos.at(e));
-            m_xml.writeAttribute(QStringLiteral("href"), QString::fromLatin1(enlace.toEncoded()));
-            m_xml.writeEndElement();
+            if (tieneFoto(e))
+                objetoImagen(idFoto(e), m_clave.especie(e).nombre, m_opciones.fotos.at(e));
         }
+        for (int i = 0; i < kNumCaracteristicas; ++i) {
+            const Caracteristica &c = caracteristicas()[size_t(i)];
+            for (int codigo = 0; codigo < numRespuestas(i); ++codigo) {
+                const QString foto = fotoDeRespuesta(i, codigo);
+                if (!foto.isEmpty())
+                    objetoImagen(idFotoRespuesta(i, codigo),
+                                 c.titulo.trimmed() + QStringLiteral(": ")
+                                     + c.respuestas.at(codigo + 1),
+                                 foto);
+            }
+        }
+        m_xml.writeEndElement();
+    }
+
+    // One picture file, by its path relative to the key's folder.
+    void objetoImagen(const QString &id, const QString &etiqueta, const QString &ruta)
+    {
+        m_xml.writeStartElement(QStringLiteral("MediaObject"));
+        m_xml.writeAttribute(QStringLiteral("id"), id);
+        representacion(etiqueta, -1);
+        m_xml.writeTextElement(QStringLiteral("Type"), QStringLiteral("Image"));
+        m_xml.writeEmptyElement(QStringLiteral("Source"));
+        QUrl enlace;
+        enlace.setPath(ruta);
+        m_xml.writeAttribute(QStringLiteral("href"), QString::fromLatin1(enlace.toEncoded()));
         m_xml.writeEndElement();
     }
 

@@ -1,41 +1,51 @@
 #include "lecturaficha.h"
 
-#include "cargarficha.h"
+#include "fichasqt.h"
 
 motor::FichaLeida leerFichaDe(const AlmacenAdjuntos &fichas, const QString &especie)
 {
-    if (!fichas.enMemoria(especie))
-        return cargarFichaDe(fichas.ruta(especie));
+    if (!fichas.enMemoria(especie)) {
+        const QString ruta = fichas.ruta(especie);
+        if (std::optional<motor::FichaLeida> leida = ruta.isEmpty() ? std::nullopt : leerFichaDeFichero(ruta))
+            return std::move(*leida);
+        return motor::leerFicha({});
+    }
     const QByteArray bytes = fichas.leer(especie).value_or(QByteArray());
     return motor::leerFicha(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 EstadoAdjunto bytesDeFicha(const motor::Ficha &ficha)
 {
-    return ficheroDeFicha(ficha);
+    if (ficha == motor::Ficha())
+        return std::nullopt;
+    const std::string texto = motor::escribirFicha(ficha);
+    return QByteArray(texto.data(), qsizetype(texto.size()));
 }
 
-FichasCsv fichasDelDocumento(const AlmacenAdjuntos &fichas, const Clave &clave)
+FichasDeClave fichasDelDocumento(const AlmacenAdjuntos &fichas, const Clave &clave)
 {
-    FichasCsv deClave;
+    FichasDeClave deClave;
+    deClave.reserve(clave.numEspecies());
     for (const Especie &e : clave.especies()) {
-        if (!fichas.existe(e.nombre))
-            continue;
-        if (motor::Ficha ficha = leerFichaDe(fichas, e.nombre).ficha; ficha != motor::Ficha())
-            deClave.insert(e.nombre, std::move(ficha));
+        deClave.append(fichas.existe(e.nombre) ? std::optional(leerFichaDe(fichas, e.nombre).ficha)
+                                               : std::nullopt);
     }
     return deClave;
 }
 
-void importarFichas(AlmacenAdjuntos &fichas, CambiosAdjunto &cambios, const FichasCsv &deCsv)
+void importarFichas(AlmacenAdjuntos &fichas, CambiosAdjunto &cambios, const ImportacionCsv &importacion)
 {
-    for (auto f = deCsv.cbegin(); f != deCsv.cend(); ++f) {
-        if (fichas.ruta(f.key()).isEmpty())
+    const Clave &clave = importacion.clave;
+    for (int e = 0; e < clave.numEspecies() && e < importacion.fichas.size(); ++e) {
+        const QString &nombre = clave.especie(e).nombre;
+        if (fichas.ruta(nombre).isEmpty())
             continue;
-        const motor::Ficha actual = leerFichaDe(fichas, f.key()).ficha;
-        motor::Ficha nueva = actual;
-        ponerDatosDeCsv(nueva, *f);
-        if (nueva != actual)
-            fichas.poner(cambios, f.key(), bytesDeFicha(nueva));
+        const std::optional<motor::Ficha> anterior =
+            fichas.existe(nombre) ? std::optional(leerFichaDe(fichas, nombre).ficha) : std::nullopt;
+        const std::optional<motor::Ficha> importada =
+            fichaImportada(anterior, importacion.fichas[e], importacion.conComestibilidad,
+                           importacion.conParecidas);
+        if (importada && importada != anterior)
+            fichas.poner(cambios, nombre, bytesDeFicha(*importada));
     }
 }

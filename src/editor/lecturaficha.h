@@ -2,6 +2,7 @@
 
 #include "almacenadjuntos.h"
 #include "csvclave.h"
+#include "exportacion.h"
 #include "fichas.h"
 
 // A species' sheet as the document holds it, read by the engine's reader:
@@ -14,8 +15,8 @@ motor::FichaLeida leerFichaDe(const AlmacenAdjuntos &fichas, const QString &espe
 EstadoAdjunto bytesDeFicha(const motor::Ficha &ficha);
 
 // The sheets of the key's species as the document holds them, for an export.
-FichasCsv fichasDelDocumento(const AlmacenAdjuntos &fichas, const Clave &clave);
+FichasDeClave fichasDelDocumento(const AlmacenAdjuntos &fichas, const Clave &clave);
 
-// The sheets a spreadsheet's import sets: each given the edibility and
-// look-alikes the file holds, its text kept; a change on `cambios`.
-void importarFichas(AlmacenAdjuntos &fichas, CambiosAdjunto &cambios, const FichasCsv &deCsv);
+// The sheets a spreadsheet's import writes into (of the species of its key,
+// in its order), as a change on `cambios`.
+void importarFichas(AlmacenAdjuntos &fichas, CambiosAdjunto &cambios, const ImportacionCsv &importacion);

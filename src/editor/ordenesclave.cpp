@@ -131,12 +131,12 @@ OrdenImportar::OrdenImportar(Documento &documento, const ImportacionCsv &importa
     : OrdenClave(documento, QStringLiteral("la importación de una hoja de cálculo"),
                  [nueva = importacion.clave](Clave &clave) { clave = nueva; }, Cambio::todo(),
                  {0, filaElegida})
-    , m_fichas(importacion.fichas)
+    , m_importacion(importacion)
 {
 }
 
 void OrdenImportar::cambiarAdjuntos(CambiosAdjuntos &adjuntos)
 {
     importarFichas(m_documento.adjuntos(TipoAdjunto::Ficha), adjuntos[std::size_t(TipoAdjunto::Ficha)],
-                   m_fichas);
+                   m_importacion);
 }

@@ -126,5 +126,5 @@ protected:
     void cambiarAdjuntos(CambiosAdjuntos &adjuntos) override;
 
 private:
-    FichasCsv m_fichas;
+    ImportacionCsv m_importacion;
 };

@@ -1,12 +1,11 @@
 #include "ordeneseditor.h"
 
 #include "archivoclave.h"
-#include "cargarficha.h"
 #include "csvclave.h"
 #include "determinacion.h"
 #include "exportacion.h"
+#include "fichasimportadas.h"
 #include "revisionclave.h"
-#include "rutafoto.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +28,20 @@ Sin opciones abre el editor de claves con la carpeta del programa CARPETA
   --exportar csv   Escribe la clave de CARPETA como hoja de cálculo: una fila
                    por especie con su nombre, seis columnas con sus códigos
                    separados por «|» y, si la especie no es el producto de sus
-                   respuestas, una columna con sus combinaciones. UTF-8,
-                   separada por comas, con los títulos en la primera fila.
+                   respuestas, una columna con sus combinaciones; después, de
+                   su ficha, la comestibilidad y con qué se confunde. UTF-8
+                   con marca de orden de bytes, separada por comas, con los
+                   títulos en la primera fila.
   --exportar sdd   Escribe la clave en SDD 1.1 (XML de TDWG), el formato de
-                   intercambio de otros programas de claves.
+                   intercambio de otros programas de claves, con las fotos de
+                   imgs/, las de las respuestas de respuestas/ y las fichas
+                   de fichas/.
   --importar       Lee una hoja así (separada por comas o por punto y coma,
-                   en UTF-8 o Windows-1252) y escribe CARPETA/codigos.dat.
+                   en UTF-8, con marca de orden de bytes o sin ella, o en
+                   Windows-1252) y escribe CARPETA/codigos.dat; si la hoja
+                   tiene las columnas Comestibilidad y Se confunde con,
+                   también las fichas de CARPETA/fichas/: una ficha que ya
+                   existe conserva su texto y solo cambian esas dos líneas.
   --sobrescribir   Con --importar, sustituye un codigos.dat que ya exista
                    (el anterior queda como codigos.dat.bak).
   -h, --help       Muestra esta ayuda.
@@ -79,8 +86,7 @@ int exportar(const QString &formato, const QString &carpeta, const QString &dest
     if (!clave)
         return Inutilizable;
     const Exportacion exportacion = exportarClave(
-        *clave, carpeta, formato == u"csv" ? FormatoExportacion::Csv : FormatoExportacion::Sdd, destino,
-        fichasEnCarpeta(*clave, carpeta));
+        *clave, carpeta, formato == u"csv" ? FormatoExportacion::Csv : FormatoExportacion::Sdd, destino);
     if (!exportacion.escrita) {
         errores << "tarnelo-editor: no se puede escribir «" << destino << "»: " << exportacion.error
                 << "\n";
@@ -89,23 +95,6 @@ int exportar(const QString &formato, const QString &carpeta, const QString &dest
     for (const QString &apartada : exportacion.apartadasSinExportar)
         errores << apartada << "\n";
     return exportacion.apartadasSinExportar.isEmpty() ? Hecho : ErroresEnDatos;
-}
-
-// The sheets in the folder given the edibility and look-alikes the
-// spreadsheet holds, their text kept: those that change, saved with the key.
-QList<FicheroAdjunto> fichasImportadas(const ImportacionCsv &importacion, const QString &carpeta)
-{
-    QList<FicheroAdjunto> ficheros;
-    for (auto f = importacion.fichas.cbegin(); f != importacion.fichas.cend(); ++f) {
-        if (caminoDemasiadoLargo(f.key()) || !motor::sirveParaFoto(f.key().toStdString()))
-            continue;
-        const motor::Ficha actual = cargarFicha(carpeta, f.key()).ficha;
-        motor::Ficha nueva = actual;
-        ponerDatosDeCsv(nueva, *f);
-        if (nueva != actual)
-            ficheros.append({rutaFicha(carpeta, f.key()), ficheroDeFicha(nueva)});
-    }
-    return ficheros;
 }
 
 int importar(const QString &origen, const QString &carpeta, bool sobrescribir,
@@ -152,10 +141,18 @@ int importar(const QString &origen, const QString &carpeta, bool sobrescribir,
         errores << "tarnelo-editor: " << archivo.error() << "\n";
         return Inutilizable;
     }
-    if (archivo.guardar(importacion.clave, fichasImportadas(importacion, carpeta))
-        != ArchivoClave::Resultado::Hecho) {
+    if (archivo.guardar(importacion.clave) != ArchivoClave::Resultado::Hecho) {
         errores << "tarnelo-editor: " << archivo.error() << "\n";
         return Inutilizable;
+    }
+    if (importacion.conComestibilidad || importacion.conParecidas) {
+        const EscrituraDeFichas fichas = escribirFichasImportadas(
+            importacion.clave, importacion.fichas,
+            {importacion.conComestibilidad, importacion.conParecidas}, carpeta);
+        if (!fichas.error.isEmpty()) {
+            errores << "tarnelo-editor: " << fichas.error << "\n";
+            return Inutilizable;
+        }
     }
     return Hecho;
 }

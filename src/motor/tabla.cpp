@@ -21,7 +21,8 @@ const std::array<Caracteristica, kNumCaracteristicas> &caracteristicas()
           "Gris amarillento o gris verdoso, con tonos rojo violáceos",
           "Rosado anaranjado o rojo cobrizo",
           "Amarillo",
-          "Grís oliváceo o beige verdoso"}},
+          "Grís oliváceo o beige verdoso"},
+         "Cutícula"},
         {2, "Color del pie",
          {kSinRespuesta,
           "Pardo, ocre, blanco o marrón con tonos blancos",
@@ -30,25 +31,30 @@ const std::array<Caracteristica, kNumCaracteristicas> &caracteristicas()
           "Amarillo",
           "Amarillo y rojo o rosa en la base",
           "Amarillo y marrón",
-          "Amarillo, blanco o rosa en el medio y rojo en la base"}},
+          "Amarillo, blanco o rosa en el medio y rojo en la base"},
+         "Pie"},
         {3, "Pie reticulado",
          {kSinRespuesta,
           "Enteramente",
           "Sólo en alguna parte",
-          "Sin retículo"}},
+          "Sin retículo"},
+         "Pie reticulado"},
         {4, "Color de los poros en los ejemplares adultos ",
          {kSinRespuesta,
           "Amarillo o amarillo verdoso",
-          "Amarillo manchado de rojo, rojo anaranjado o rojo"}},
+          "Amarillo manchado de rojo, rojo anaranjado o rojo"},
+         "Poros"},
         {5, "Al corte, ¿la carne cambia de color?",
          {kSinRespuesta,
           "Sí, intensamente",
           "Sí, ligeramente",
-          "Nada"}},
+          "Nada"},
+         "Cambio de color al corte"},
         {6, "Color de la carne",
          {kSinRespuesta,
           "Blanco",
-          "Amarillento o amarillo"}},
+          "Amarillento o amarillo"},
+         "Carne"},
     }};
     return tabla;
 }
@@ -90,6 +96,22 @@ std::string patronDeIndices(const std::array<std::size_t, kNumCaracteristicas> &
             patron += Caracteristica::codigoDeIndice(indices[i]);
     }
     return patron;
+}
+
+std::optional<std::array<std::size_t, kNumCaracteristicas>> indicesDePatron(std::string_view patron)
+{
+    std::array<std::size_t, kNumCaracteristicas> indices{};
+    if (patron.size() != indices.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (patron[i] == kCodigoSinRespuesta)
+            continue;
+        const int codigo = espacioDeCodigos().codigo(int(i), patron[i]);
+        if (codigo < 0)
+            return std::nullopt;
+        indices[i] = std::size_t(codigo) + 1;
+    }
+    return indices;
 }
 
 std::string resumenDeCuenta(std::size_t cuenta)

@@ -24,6 +24,7 @@ struct Caracteristica {
     int posicion;                          // 1 to 6, its place in the Patron
     std::string_view titulo;               // the caption text
     std::vector<std::string_view> respuestas; // in display order, kSinRespuesta first
+    std::string_view nombreCorto;          // the characteristic in a line of answers
 
     // The code of the answer at index i of respuestas: "*" for the first,
     // then "0", "1", "2"… in list order.
@@ -62,6 +63,13 @@ ClaseDeLinea clasificarLinea(std::string_view linea);
 // An index past its list adds no character, as a shown text that is none of
 // the answers does.
 std::string patronDeIndices(const std::array<std::size_t, kNumCaracteristicas> &indices);
+
+// The answers a Patron written down stands for, by their index in each list:
+// the way back of patronDeIndices, for a Patron kept as text (in the web
+// page's address). None unless the text is six bytes, each "*" or a code of
+// its characteristic: a text mangled on its way gives no answer that its
+// sender did not give.
+std::optional<std::array<std::size_t, kNumCaracteristicas>> indicesDePatron(std::string_view patron);
 
 // The entry listed when no species agrees with the answers.
 inline constexpr std::string_view kEntradaSinResultados =

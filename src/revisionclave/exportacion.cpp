@@ -1,23 +1,68 @@
 #include "exportacion.h"
 
-#include "cargarficha.h"
+#include "cargarfoto.h"
 #include "csvclave.h"
+#include "fichasqt.h"
+#include "fotosrespuestas.h"
 #include "revisionclave.h"
 #include "rutafoto.h"
 #include "sddclave.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
 
-QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExportacion formato,
-                       const FichasCsv &fichas)
+// The answer pictures of carpeta's respuestas/ that can be shown: a file
+// the loader refuses would only be a broken link in the exchange file.
+std::array<QStringList, kNumCaracteristicas> fotosDeRespuestas(const QString &carpeta)
 {
-    if (formato == FormatoExportacion::Csv)
-        return csvDeClave(clave, fichas);
+    std::array<QStringList, kNumCaracteristicas> fotos;
+    for (int i = 0; i < kNumCaracteristicas; ++i) {
+        for (int codigo = 0; codigo < numRespuestas(i); ++codigo) {
+            const QString ruta =
+                QString::fromStdString(motor::rutaRelativaFotoRespuesta(i + 1, codigo));
+            const bool legible = !cargarFoto(QDir(carpeta).filePath(ruta)).isNull();
+            fotos[size_t(i)].append(legible ? ruta : QString());
+        }
+    }
+    return fotos;
+}
+
+// What each species' sheet says, read by the engine; nothing for a species
+// without one.
+FichasDeClave fichasDe(const Clave &clave, const QString &carpeta)
+{
+    FichasDeClave fichas;
+    if (!QFileInfo(QDir(carpeta).filePath(kCarpetaFichas)).isDir()) {
+        fichas.resize(clave.numEspecies()); // a key without sheets: not one look per species
+        return fichas;
+    }
+    for (const Especie &e : clave.especies()) {
+        const std::optional<motor::FichaLeida> leida =
+            leerFichaDeFichero(QDir(carpeta).filePath(rutaRelativaFicha(e.nombre)));
+        fichas.append(leida ? std::optional(leida->ficha) : std::nullopt);
+    }
+    return fichas;
+}
+
+QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExportacion formato,
+                       const FichasDeClave &fichas)
+{
+    if (formato == FormatoExportacion::Csv) {
+        QList<motor::Ficha> columnas;
+        for (const std::optional<motor::Ficha> &f : fichas)
+            columnas.append(f.value_or(motor::Ficha{}));
+        return csvDeClave(clave, columnas);
+    }
     OpcionesSdd opciones;
     for (const Especie &e : clave.especies())
         opciones.fotos.append(hayFoto(carpeta, e.nombre) ? rutaRelativaFoto(e.nombre) : QString());
+    opciones.fotosDeRespuestas = fotosDeRespuestas(carpeta);
+    // The sheet as it writes itself: its own words, in the engine's form.
+    for (const std::optional<motor::Ficha> &f : fichas)
+        opciones.descripciones.append(f ? qtexto(motor::escribirFicha(*f)).trimmed() : QString());
     return sddDeClave(clave, opciones);
 }
 
@@ -39,22 +84,12 @@ QStringList apartadasSinExportar(const Clave &clave)
 
 } // namespace
 
-FichasCsv fichasEnCarpeta(const Clave &clave, const QString &carpeta)
-{
-    FichasCsv fichas;
-    for (const Especie &e : clave.especies()) {
-        const motor::Ficha ficha = cargarFicha(carpeta, e.nombre).ficha;
-        if (ficha != motor::Ficha())
-            fichas.insert(e.nombre, ficha);
-    }
-    return fichas;
-}
-
 Exportacion exportarClave(const Clave &clave, const QString &carpeta, FormatoExportacion formato,
-                          const QString &destino, const FichasCsv &fichas)
+                          const QString &destino, const std::optional<FichasDeClave> &fichas)
 {
     Exportacion exportacion;
-    const QByteArray contenido = contenidoDe(clave, carpeta, formato, fichas);
+    const QByteArray contenido =
+        contenidoDe(clave, carpeta, formato, fichas ? *fichas : fichasDe(clave, carpeta));
     QSaveFile fichero(destino);
     if (!fichero.open(QIODevice::WriteOnly) || fichero.write(contenido) != contenido.size()
         || !fichero.commit()) {

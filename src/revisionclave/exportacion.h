@@ -1,10 +1,12 @@
 #pragma once
 
 #include "clave.h"
-#include "csvclave.h"
+#include "fichas.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Exporting a key, the same from the editor's window and from its command
 // line: the spreadsheet or SDD written whole, photographs found by the
@@ -19,11 +21,12 @@ struct Exportacion {
     QStringList apartadasSinExportar; // one compiler-style error per kept-aside line
 };
 
-// Writes the key of the folder carpeta (its imgs/ holds the photographs) to
-// destino, with the sheets given (a spreadsheet carries their edibility and
-// look-alikes).
-Exportacion exportarClave(const Clave &clave, const QString &carpeta, FormatoExportacion formato,
-                          const QString &destino, const FichasCsv &fichas);
+// What each species' sheet says, in key order; nothing for one without a
+// sheet.
+using FichasDeClave = QList<std::optional<motor::Ficha>>;
 
-// The sheets in the folder's fichas/ of the key's species, as saved.
-FichasCsv fichasEnCarpeta(const Clave &clave, const QString &carpeta);
+// Writes the key of the folder carpeta (its imgs/ holds the photographs) to
+// destino. fichas: the sheets as an editor holds them, saved or not; else
+// those of the folder's fichas/.
+Exportacion exportarClave(const Clave &clave, const QString &carpeta, FormatoExportacion formato,
+                          const QString &destino, const std::optional<FichasDeClave> &fichas = std::nullopt);

@@ -3,6 +3,8 @@
 #include "analisisclave.h"
 #include "comprobacion.h"
 #include "determinacion.h"
+#include "fichasqt.h"
+#include "rutafoto.h"
 #include "nombres.h"
 
 #include <algorithm>
@@ -66,6 +68,16 @@ CifrasClave cifrasDe(const Clave &clave, const InformeClave &informe)
     return cifras;
 }
 
+// The species whose sheet fichero (relative to the key's folder) is, or -1.
+int especieDeFicha(const Clave &clave, const QString &fichero)
+{
+    const QString extension = qtexto(motor::kExtensionFicha);
+    if (!fichero.startsWith(kCarpetaFichas) || !fichero.endsWith(extension))
+        return -1;
+    const int e = clave.indiceDe(fichero.sliced(kCarpetaFichas.size()).chopped(extension.size()));
+    return e >= 0 && rutaRelativaFicha(clave.especie(e).nombre) == fichero ? e : -1;
+}
+
 QStringList mensajesEn(const QList<HallazgoEnClave> &hallazgos, LugarEnClave::Tipo tipo, int indice)
 {
     QStringList mensajes;
@@ -100,6 +112,9 @@ RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 li
         LugarEnClave lugar = h.fichero == kFicheroCodigos
             ? mapa.lugarDe(h.linea)
             : LugarEnClave{LugarEnClave::Tipo::Foto, -1};
+        // What is wrong in a species' sheet is the species' to mend.
+        if (const int e = especieDeFicha(clave, h.fichero); e >= 0)
+            lugar = {LugarEnClave::Tipo::Especie, e};
         resultado.hallazgos.append({h, lugar});
     }
     resultado.errores = revision.errores;

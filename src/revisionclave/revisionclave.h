@@ -14,11 +14,13 @@
 struct LugarEnClave {
     enum class Tipo { Clave, Especie, Apartada, Foto };
     Tipo tipo = Tipo::Clave;
-    int indice = -1;  // of the species or kept-aside line; -1 for the whole key or a photograph
+    // Of the species (a finding in its sheet too) or kept-aside line; -1 for
+    // the whole key or another file.
+    int indice = -1;
 };
 
 struct HallazgoEnClave {
-    Hallazgo hallazgo;  // hallazgo.linea is the line in Clave::bytes()
+    Hallazgo hallazgo;  // hallazgo.linea: in Clave::bytes(), or in hallazgo.fichero when it is another
     LugarEnClave lugar;
 };
 

@@ -28,6 +28,8 @@ SITIO = None
 ESCRITORIO = {}  # six answer indices -> (list, summary), as the desktop shows them
 SIN_FOTO = 'Tarnelo sine imagine'
 SIN_RESULTADOS = '!No existe ningún Tarnelo con esas características! '
+AVISO = ('Ninguna clave basta para saber si una seta se puede comer: enséñasela a una sociedad '
+         'micológica o a un farmacéutico que conozca las setas.')
 NUM_RESPUESTAS = [8, 8, 4, 3, 4, 3]
 # The chosen index of each question, a drop-down or a group of radio buttons.
 ELEGIDAS = """return [...document.querySelectorAll('#lista-preguntas .pregunta')].map((p) =>
@@ -399,7 +401,8 @@ class Pagina(unittest.TestCase):
         self.esperar("document.getElementById('foto').open")
         self.assertEqual(self.navegador.find_element(By.ID, 'foto-sin').text, 'sin foto')
         self.assertFalse(self.navegador.find_element(By.ID, 'foto-imagen').is_displayed())
-        self.assertEqual(self.pedidas(SIN_FOTO), [])
+        # Its sheet is asked for, never a photograph.
+        self.assertEqual([n for n in self.pedidas(SIN_FOTO) if '/fichas/' not in n], [])
         self.navegador.find_element(By.ID, 'foto-cerrar').click()
         self.esperar("!document.getElementById('foto').open")
 
@@ -521,6 +524,252 @@ class Pagina(unittest.TestCase):
             self.navegador.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': guion})
             self.abrir()
 
+    def test_8c_aviso_junto_a_cada_cuenta(self):
+        """Every answer set of the key, in a loop in the page: the count as the
+        desktop gives it and, right under it and shown, the line that no key
+        is enough to eat a mushroom. In a species' view too."""
+        self.abrir()
+        self.navegador.set_script_timeout(120)
+        vistas = self.js("""
+            const resumen = document.getElementById('resumen');
+            const aviso = document.getElementById('aviso-seta');
+            const tabla = estado.tabla;
+            const total = tabla.reduce((t, c) => t * c.respuestas.length, 1);
+            const vistas = [];
+            for (let n = 0; n < total; ++n) {
+                const indices = [];
+                for (let c = tabla.length - 1, resto = n; c >= 0; --c) {
+                    indices[c] = resto % tabla[c].respuestas.length;
+                    resto = Math.floor(resto / tabla[c].respuestas.length);
+                }
+                indices.forEach((i, c) => estado.preguntas[c].elegir(i));
+                mostrarLista();
+                const hueco = aviso.getBoundingClientRect().top - resumen.getBoundingClientRect().bottom;
+                vistas.push([indices, resumen.textContent,
+                             aviso.checkVisibility() && hueco >= 0 && hueco < 20 && aviso.textContent]);
+            }
+            return vistas;""")
+        self.assertEqual(sorted(tuple(i) for i, _, _ in vistas), sorted(ESCRITORIO))
+        self.assertEqual([r for _, r, _ in vistas], [ESCRITORIO[tuple(i)][1] for i, _, _ in vistas])
+        self.assertEqual({aviso for _, _, aviso in vistas}, {'⚠ ' + AVISO})
+        self.abrir()
+        self.navegador.find_element(By.CSS_SELECTOR, '#lista .ver-foto').click()
+        self.esperar("document.getElementById('foto').open")
+        self.assertEqual(self.navegador.find_element(By.ID, 'aviso-ficha').text, '⚠ ' + AVISO)
+        self.navegador.find_element(By.ID, 'foto-cerrar').click()
+
+    def direccion(self):
+        return self.js('return location.hash')
+
+    def esperar_elegidas(self, indices):
+        WebDriverWait(self.navegador, 10).until(lambda n: self.elegidas() == indices)
+
+    def test_8d_respuestas_en_la_direccion(self):
+        """The answers follow the address, and an address gives its answers,
+        opened or typed over the open page; an address mangled on its way
+        gives none, and says so."""
+        self.abrir()
+        historia = self.js('return history.length')
+        self.assertEqual(self.direccion(), '')
+        self.responder((2, 0, 1, 0, 0, 0))
+        self.assertEqual(self.direccion(), '#respuestas=1%2A0%2A%2A%2A')
+        self.responder((7, 7, 3, 2, 3, 2))
+        self.assertEqual(self.direccion(), '#respuestas=662121')
+        self.navegador.find_element(By.ID, 'reiniciar').click()
+        self.esperar("location.hash === ''")
+        # Answering adds nothing to the history: back leaves the page.
+        self.assertEqual(self.js('return history.length'), historia)
+        casos = [
+            ('1%2A0%2A%2A%2A', (2, 0, 1, 0, 0, 0)),
+            ('662121', (7, 7, 3, 2, 3, 2)),
+            ('***1**', (0, 0, 0, 2, 0, 0)),            # unescaped on its way
+            ('1x0***', None),
+            ('7*****', None),                          # past its question's answers
+            ('11', None),
+            ('1111111', None),
+            ('%E0%A4', None),                          # a broken escape
+            ('1' * 5000, None),
+            ('<img src=x onerror="window.inyectado=1">', None),
+        ]
+        for patron, indices in casos:
+            esperadas = indices or (0, 0, 0, 0, 0, 0)
+            # Opened with that address, and that address typed over the open page.
+            self.navegador.get(self.servidor.url + '#respuestas=' + patron)
+            web.esperar_pagina(self.navegador)
+            self.assertEqual(self.elegidas(), esperadas, patron)
+            self.comprobar_lista(esperadas)
+            self.assertEqual('no trae respuestas' in self.js("return document.getElementById('compartido').textContent"),
+                             indices is None, patron)
+            self.responder((0, 3, 0, 0, 0, 0))
+            self.js('location.hash = arguments[0]', '#respuestas=' + patron)
+            self.esperar_elegidas(esperadas)
+            self.comprobar_lista(esperadas)
+        self.assertIsNone(self.js('return window.inyectado'))
+        # Another fragment typed over the page is no answers.
+        self.responder((0, 3, 0, 0, 0, 0))
+        self.js("location.hash = '#casi'")
+        self.esperar_elegidas((0, 0, 0, 0, 0, 0))
+
+    def test_8e_compartir(self):
+        """«Compartir»: the answers in words and the address, to the clipboard
+        where the browser has no share sheet, to the share sheet where it has
+        one, with a confirmation in view."""
+        casos = [
+            ((0, 0, 0, 0, 0, 0), 'Sin respuestas: todas en «¿?».'),
+            ((2, 0, 1, 0, 0, 0), 'Cutícula: marrón, pardo u ocre; pie reticulado: enteramente.'),
+            ((7, 7, 3, 2, 3, 2), 'Cutícula: grís oliváceo o beige verdoso; pie: amarillo, blanco o rosa en '
+             'el medio y rojo en la base; pie reticulado: sin retículo; poros: amarillo manchado de rojo, '
+             'rojo anaranjado o rojo; cambio de color al corte: nada; carne: amarillento o amarillo.'),
+        ]
+        self.abrir()
+        self.navegador.execute_cdp_cmd('Browser.grantPermissions', {
+            'origin': self.servidor.url.rstrip('/'),
+            'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+        self.js("Object.defineProperty(navigator, 'share', {value: undefined, configurable: true})")
+        compartido = self.navegador.find_element(By.ID, 'compartido')
+        for indices, texto in casos:
+            self.responder(indices)
+            self.js("document.getElementById('compartido').textContent = ''")
+            self.navegador.find_element(By.ID, 'compartir').click()
+            self.esperar("document.getElementById('compartido').textContent !== ''")
+            self.assertTrue(compartido.is_displayed())
+            self.assertTrue(compartido.text.startswith('Copiadas tus respuestas y la dirección'), compartido.text)
+            copiado = self.navegador.execute_async_script(
+                'navigator.clipboard.readText().then(arguments[arguments.length - 1])')
+            self.assertEqual(copiado, texto + '\n' + self.navegador.current_url)
+        # The address copied opens the same answers.
+        self.navegador.get('about:blank')
+        self.navegador.get(copiado.split('\n')[1])
+        web.esperar_pagina(self.navegador)
+        self.assertEqual(self.elegidas(), casos[-1][0])
+        # The phone's share sheet, given the same words and address; closed
+        # without sending, nothing is said and nothing copied.
+        self.js("""window.dados = [];
+            Object.defineProperty(navigator, 'share', {configurable: true, value: (datos) => {
+                window.dados.push(datos);
+                return window.dados.length === 1 ? Promise.resolve()
+                                                 : Promise.reject(new DOMException('', 'AbortError')); }});""")
+        self.navegador.find_element(By.ID, 'compartir').click()
+        self.esperar('window.dados.length === 1')
+        self.assertEqual(self.js('return window.dados[0]'),
+                         {'title': 'Tarnelo', 'text': casos[-1][1], 'url': self.navegador.current_url})
+        self.esperar("document.getElementById('compartido').textContent.startsWith('Enviado')")
+        self.js("document.getElementById('compartido').textContent = ''")
+        self.navegador.find_element(By.ID, 'compartir').click()
+        self.esperar('window.dados.length === 2')
+        self.navegador.execute_async_script('setTimeout(arguments[0], 300)')
+        self.assertEqual(self.js("return document.getElementById('compartido').textContent"), '')
+        # No share sheet and the clipboard refused: the words and the address
+        # in view, to be copied by hand.
+        self.js("""Object.defineProperty(navigator, 'share', {value: undefined, configurable: true});
+            navigator.clipboard.writeText = () => Promise.reject(new DOMException('', 'NotAllowedError'));""")
+        self.navegador.find_element(By.ID, 'compartir').click()
+        self.esperar("document.getElementById('compartido').textContent !== ''")
+        self.assertEqual(self.navegador.find_element(By.ID, 'compartido').text,
+                         'No se ha podido copiar. Tus respuestas: ' + casos[-1][1] + ' Dirección: '
+                         + self.navegador.current_url)
+
+    def ficha(self):
+        """The species' view as shown: name, edibility line, look-alikes
+        (text, and whether a link), paragraphs, the sheet's faults."""
+        return self.js("""const f = document.getElementById('foto');
+            const comestibilidad = document.getElementById('ficha-comestibilidad');
+            return [f.open && document.getElementById('foto-nombre').textContent,
+                    comestibilidad.hidden ? null : comestibilidad.textContent,
+                    [...f.querySelectorAll('.parecidas li')].map((li) => [li.textContent, li.querySelector('a') !== null]),
+                    [...f.querySelectorAll('#ficha > p')].map((p) => p.textContent),
+                    [...f.querySelectorAll('.hallazgos-ficha li')].map((li) => li.textContent)]""")
+
+    def abrir_especie(self, nombre):
+        entrada = next(li for li in self.navegador.find_elements(By.CSS_SELECTOR, '#lista > li')
+                       if li.find_element(By.CLASS_NAME, 'nombre').text == nombre)
+        self.tocar(entrada.find_element(By.CLASS_NAME, 'ver-foto'))
+        self.esperar("document.getElementById('foto').open")
+        self.esperar("document.getElementById('ficha').childElementCount > 0"
+                     " || !document.getElementById('ficha-comestibilidad').hidden", 5)
+
+    def test_8f_fichas(self):
+        """Each species' edibility in the list as a word and a symbol, and a
+        species mistaken for a harmful one said so; its view with its sheet,
+        as text, and its look-alikes as links; bad sheets shown harmlessly."""
+        self.abrir()
+        lista = self.js("""return Object.fromEntries([...document.querySelectorAll('#lista > li')].map((li) => {
+            const texto = (clase) => { const e = li.querySelector(clase); return e && e.textContent; };
+            return [li.querySelector('.nombre').textContent, [texto('.comestibilidad'), texto('.peligro')]]; }))""")
+        self.assertEqual(lista['Tarnelo brunneolimbatus'], ['✓ Comestible', '☠ Se confunde con una especie mortal'])
+        self.assertEqual(lista['Tarnelo silvanicus'], ['☠ Mortal', None])
+        self.assertEqual(lista['Tarnelo cañadillensis'], ['⊘ No comestible', None])
+        self.assertEqual(lista[SIN_FOTO], ['⚠ Tóxica', None])
+        self.assertEqual(lista['Tarnelo lacteolus'], [None, None])
+        # Every entry as the site's sheets say (the sample key's own too), the
+        # symbols never read out in place of the words.
+        with open(os.path.join(SITIO, 'fichas.json'), encoding='utf-8') as f:
+            fichas = {ruta[len('fichas/'):-len('.txt')]: ficha for ruta, ficha in json.load(f).items()}
+        simbolos = {'mortal': '☠ Mortal', 'tóxica': '⚠ Tóxica', 'no comestible': '⊘ No comestible',
+                    'comestible': '✓ Comestible', 'desconocida': '? Desconocida'}
+        for nombre, (comestibilidad, peligro) in lista.items():
+            ficha = fichas.get(nombre, {'comestibilidad': '', 'parecidas': []})
+            self.assertEqual(comestibilidad, simbolos.get(ficha['comestibilidad']), nombre)
+            parecidas = {fichas[p]['comestibilidad'] for p in ficha['parecidas'] if p in fichas}
+            grave = next((c for c in ('mortal', 'tóxica') if c in parecidas), None)
+            self.assertEqual(peligro, grave and simbolos[grave][0] + ' Se confunde con una especie ' + grave, nombre)
+        self.assertEqual(self.js("""return [...document.querySelectorAll('#lista .simbolo')]
+            .filter((s) => s.getAttribute('aria-hidden') !== 'true').length"""), 0)
+        # Read out as words, with pauses.
+        boton = next(b for b in self.navegador.find_elements(By.CSS_SELECTOR, '#lista .ver-foto')
+                     if b.find_element(By.CLASS_NAME, 'nombre').text == 'Tarnelo brunneolimbatus')
+        self.assertEqual(boton.accessible_name,
+                         'Tarnelo brunneolimbatus , Comestible , Se confunde con una especie mortal')
+
+        # A sheet with markup, a look-alike of no species and the species itself.
+        self.abrir_especie('Tarnelo brunneolimbatus')
+        self.assertEqual(self.ficha(), [
+            'Tarnelo brunneolimbatus', 'Comestibilidad: ✓ Comestible',
+            [['Tarnelo silvanicus (☠ Mortal)', True], ['Tarnelo inexistens', False],
+             ['Tarnelo brunneolimbatus', False]],
+            ['Sombrero pardo con el borde más claro.\nPie firme.',
+             'Texto con <b>marcas</b> <img src=x onerror="window.inyectado=1"> '
+             '<script>window.inyectado=2</script> &amp; nada más.'],
+            []])
+        self.assertEqual(self.js("return document.querySelectorAll('#ficha img, #ficha script, #ficha b').length"), 0)
+        self.assertIsNone(self.js('return window.inyectado'))
+        # A look-alike's link, from the keyboard: its view, read from its name.
+        enlace = self.navegador.find_element(By.CSS_SELECTOR, '.parecidas a')
+        self.js('arguments[0].focus()', enlace)
+        self.navegador.switch_to.active_element.send_keys(Keys.ENTER)
+        self.esperar("document.getElementById('foto-nombre').textContent === 'Tarnelo silvanicus'"
+                     " && !document.getElementById('ficha-comestibilidad').hidden")
+        self.assertEqual(self.ficha(), ['Tarnelo silvanicus', 'Comestibilidad: ☠ Mortal',
+                                        [['Tarnelo brunneolimbatus', True]], ['Crece bajo hayas.'], []])
+        self.assertEqual(self.js('return document.activeElement.id'), 'foto-nombre')
+        # Back closes the view, as with a photograph.
+        self.navegador.back()
+        self.esperar("!document.getElementById('foto').open")
+
+        # Not UTF-8: read as Windows-1252, and said so. Past the limit: read so
+        # far, and said so. No sheet: none shown, none asked for.
+        self.abrir_especie(SIN_FOTO)
+        nombre, comestibilidad, parecidas, parrafos, hallazgos = self.ficha()
+        self.assertEqual([comestibilidad, parrafos], ['Comestibilidad: ⚠ Tóxica', ['En robledales húmedos.']])
+        self.assertEqual(len(hallazgos), 1)
+        self.assertIn('UTF-8', hallazgos[0])
+        self.navegador.find_element(By.ID, 'foto-cerrar').click()
+        self.abrir_especie('Tarnelo albofumatus')
+        nombre, comestibilidad, parecidas, parrafos, hallazgos = self.ficha()
+        self.assertEqual(comestibilidad, 'Comestibilidad: ? Desconocida')
+        self.assertTrue(parrafos[0].startswith('Línea 0001 de una ficha enorme.\nLínea 0002'))
+        self.assertLess(len(parrafos[0].encode()), 65536)
+        self.assertEqual(len(hallazgos), 1)
+        self.navegador.find_element(By.ID, 'foto-cerrar').click()
+        self.esperar("!document.getElementById('foto').open")
+        entrada = next(li for li in self.navegador.find_elements(By.CSS_SELECTOR, '#lista > li')
+                       if li.find_element(By.CLASS_NAME, 'nombre').text == 'Tarnelo lacteolus')
+        self.tocar(entrada.find_element(By.CLASS_NAME, 'ver-foto'))
+        self.esperar("document.getElementById('foto').open")
+        self.assertEqual(self.ficha()[1:], [None, [], [], []])
+        self.assertEqual([n for n in self.pedidas('lacteolus') if '/fichas/' in n], [])
+        self.navegador.find_element(By.ID, 'foto-cerrar').click()
+
     def test_9_sin_red_desde_el_service_worker(self):
         self.abrir()
         # Everything listed is kept once the worker controls the page.
@@ -537,6 +786,8 @@ class Pagina(unittest.TestCase):
         self.assertIn(f'/imgs/{os.listdir(os.path.join(SITIO, "imgs"))[0]}', guardados)
         self.assertIn('/miniaturas/0-56.jpg', guardados)
         self.assertIn('/respuestas/3-1.jpg', guardados)
+        self.assertIn('/fichas.json', guardados)
+        self.assertIn('/fichas/Tarnelo cañadillensis.txt', guardados)
         # A phone offers to add it to the home screen.
         self.assertEqual(self.navegador.execute_cdp_cmd('Page.getInstallabilityErrors', {}),
                          {'installabilityErrors': []})
@@ -554,6 +805,23 @@ class Pagina(unittest.TestCase):
         self.navegador.find_element(By.CSS_SELECTOR, '#lista .ver-foto').click()
         self.esperar("document.getElementById('foto-imagen').complete"
                      " && document.getElementById('foto-imagen').naturalWidth > 0")
+
+
+    def test_9b_direccion_compartida_sin_red(self):
+        """After test_9, with the server stopped: a shared address opens with
+        its answers from what the service worker kept."""
+        self.assertIsNotNone(self.servidor.proceso.poll())
+        for indices, patron in [((2, 0, 1, 0, 0, 0), '1*0***'), ((0, 2, 0, 0, 3, 0), '%2A1%2A%2A2%2A')]:
+            self.navegador.get('about:blank')
+            self.navegador.get(self.servidor.url + '#respuestas=' + patron)
+            web.esperar_pagina(self.navegador)
+            self.assertEqual(self.elegidas(), indices)
+            self.comprobar_lista(indices)
+        # A species' sheet, from the worker's cache too.
+        self.navegador.find_element(By.ID, 'reiniciar').click()
+        self.esperar("location.hash === ''")
+        self.abrir_especie('Tarnelo silvanicus')
+        self.assertEqual(self.ficha()[1], 'Comestibilidad: ☠ Mortal')
 
 
 if __name__ == '__main__':

@@ -40,6 +40,12 @@ function crearPreguntas() {
   contenedor.append(...estado.preguntas.map((p) => p.elemento));
 }
 
+// Answers from elsewhere (the page's address) in place of those given.
+function restaurar(indices) {
+  indices.forEach((indice, c) => estado.preguntas[c].elegir(indice));
+  actualizar();
+}
+
 function responder(caracteristica, indice) {
   estado.preguntas[caracteristica].elegir(indice);
   actualizar();
@@ -56,6 +62,7 @@ function empezarDeNuevo() {
 function especieEnLista(entrada) {
   const li = $('plantilla-especie').content.firstElementChild.cloneNode(true);
   li.querySelector('.nombre').textContent = entrada.nombre;
+  li.querySelector('.texto-especie').append(...Fichas.enLista(entrada.nombre));
   li.querySelector('.ver-foto').addEventListener('click', () => Fotos.abrir(entrada.nombre));
   const img = Fotos.miniatura(entrada.nombre, 56);
   if (img)
@@ -281,6 +288,7 @@ function mostrarSugerencia() {
 
 // Answers given while the key is still loading are read once it is there.
 function actualizar() {
+  Compartir.guardar(respuestasElegidas());
   if (!estado.clave)
     return;
   mostrarLista();
@@ -340,6 +348,7 @@ async function prepararMotor() {
   estado.tabla = motor.tabla();
   await Respuestas.cargar((pregunta, codigo) => motor.rutaFotoRespuesta(pregunta, codigo));
   crearPreguntas();
+  Compartir.iniciar(motor, estado.tabla, respuestasElegidas, restaurar);
   return motor;
 }
 
@@ -364,12 +373,15 @@ async function iniciar() {
     // thumbnails need it, the reading does not.
     const fotos = Fotos.cargar((nombre) => motor.rutaFoto(nombre));
     fotos.catch(() => {}); // handled below, once the key is read
+    const fichas = Fichas.cargar(motor);
     // The questions are painted before the key is read, which then goes on
     // in short tasks, a piece at a time: a slow phone never feels a freeze.
     await new Promise((listo) => setTimeout(listo));
     performance.mark('tarnelo-datos');
     estado.clave = await leerClave(motor, respuesta);
     await fotos;
+    await fichas;
+    Fichas.conocer((nombre) => estado.clave.tieneEspecie(nombre));
     performance.mark('tarnelo-clave');
     mostrarLista();
     $('cargando').hidden = true;

@@ -13,7 +13,8 @@ const Fotos = (() => {
   let indices = new Map();        // path -> position in fotos.json
   let rutaDe = null;              // the engine's path of a species' photograph
 
-  // As the site's build writes the file names into the service worker's list.
+  // A path of the site as the site's build writes the file names into the
+  // service worker's list (the sheets' too).
   function url(ruta) {
     return ruta.split('/').map((parte) => encodeURIComponent(parte)
       .replace(/[!'()*]/g, (c) => '%' + c.charCodeAt(0).toString(16).toUpperCase())).join('/');
@@ -73,16 +74,25 @@ const Fotos = (() => {
       img.alt = 'Foto de ' + nombre;
       img.src = url(rutaDe(nombre));
     }
+    Fichas.mostrar(nombre, abrir);
     if (vuelta)
       await vuelta;
     if (!dialogo.open) {
       dialogo.showModal();
       history.pushState({ foto: true }, '');
+    } else {
+      // A look-alike opened from the view: the view starts again at its top,
+      // and so does the keyboard.
+      dialogo.scrollTop = 0;
+      document.getElementById('foto-nombre').focus();
     }
   }
 
   function iniciar() {
     const dialogo = document.getElementById('foto');
+    // The view says what the list says beside its count.
+    document.getElementById('aviso-ficha').replaceChildren(
+      ...document.getElementById('aviso-seta').cloneNode(true).childNodes);
     window.addEventListener('popstate', () => {
       if (vuelta === null && dialogo.open)
         dialogo.close();
@@ -104,5 +114,5 @@ const Fotos = (() => {
     });
   }
 
-  return { cargar, hay, miniatura, abrir, iniciar };
+  return { cargar, hay, url, miniatura, abrir, iniciar };
 })();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "clave.h"
+#include "fichas.h"
+
+#include <QList>
+#include <QString>
+
+// The edibility and look-alikes a spreadsheet brings, written into the key's
+// species sheets, fichas/<name>.txt. A spreadsheet has no column for a
+// sheet's free text, so a sheet already there keeps its paragraphs and only
+// its labelled lines change; a species whose columns are empty gets no new
+// sheet. Each file is written whole (temporary file, then rename).
+
+struct EscrituraDeFichas {
+    int escritas = 0;
+    QString error; // the first file that could not be written, and why
+};
+
+// What the spreadsheet has columns for; a sheet keeps what it has none for.
+struct ColumnasDeFicha {
+    bool comestibilidad = false;
+    bool parecidas = false;
+};
+
+// fichas: per species of clave, what its columns say.
+EscrituraDeFichas escribirFichasImportadas(const Clave &clave, const QList<motor::Ficha> &fichas,
+                                          ColumnasDeFicha columnas, const QString &carpeta);
