@@ -379,12 +379,19 @@ class Pagina(unittest.TestCase):
             forma()
             self.esperar("!document.getElementById('foto').open")
             self.assertEqual(self.navegador.current_url, direccion)
-        self.assertEqual(self.js('return history.state'), None)
+        # The page's own step back over the photograph's entry lands a moment
+        # after the dialog closes.
+        self.esperar('history.state === null')
         # Closed and at once opened again: the page's own step back over the
-        # first does not close the second, and back still closes it.
+        # first does not close the second, and back still closes it. Both come
+        # from one real tap, as a hunter's would: a history entry that a page
+        # adds without the user's activation makes the browser's back button
+        # skip the entry before it, which no person tapping ever meets.
         primera.click()
         self.esperar("document.getElementById('foto').open")
-        self.js("document.getElementById('foto').close(); arguments[0].click()", primera)
+        self.js("document.getElementById('foto').addEventListener('close', () => arguments[0].click(),"
+                " {once: true})", primera)
+        self.navegador.find_element(By.ID, 'foto-cerrar').click()
         self.esperar("document.getElementById('foto').open && history.state !== null && history.state.foto")
         self.navegador.back()
         self.esperar("!document.getElementById('foto').open")
