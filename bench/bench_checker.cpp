@@ -125,8 +125,7 @@ void escribirCarpeta(const QString &carpeta, qint64 registros, bool barajado)
 // One measurement in this process: prints "seconds result peak-MB".
 int medir(const QString &modo, const QString &carpeta)
 {
-    QElapsedTimer reloj;
-    reloj.start();
+    const Cronometro cronometro;
     qint64 resultado = 0;
     if (modo == "check") {
         const Comprobacion c = comprobarCarpeta(carpeta, 100);
@@ -149,7 +148,7 @@ int medir(const QString &modo, const QString &carpeta)
     } else {
         resultado = determinarConPatron(modo, QDir(carpeta).filePath(kFicheroCodigos)).lista.size();
     }
-    return informarMedida(double(reloj.nsecsElapsed()) / 1e9, resultado);
+    return informarMedida(cronometro, resultado);
 }
 
 // Into the page cache, as for a second run.
@@ -210,19 +209,24 @@ void escribirMuchasEspecies(const QString &carpeta, qint64 registros)
 
 void medirMuchasEspecies(QTextStream &out, const QList<qint64> &tamanos)
 {
-    out << "keys of many species (1 to 5 adjacent records each, no imgs/), best of 3, each in a "
-           "fresh process\n"
+    out << "keys of many species (1 to 5 adjacent records each, no imgs/), best of 5 rounds of "
+           "the three, each in a fresh process;\n"
+           "cpu x: the same ratio of processor times, steadier on a shared machine\n"
         << "records    species     MB | \"1*****\"    | \"******\"    | tarnelo-check   x \"1*****\"  "
-           "x \"******\"  peak MB\n";
+           "x \"******\"  cpu x \"******\"  peak MB\n";
     for (const qint64 n : tamanos) {
         QTemporaryDir dir;
         const QString codigos = QDir(dir.path()).filePath(kFicheroCodigos);
         escribirMuchasEspecies(dir.path(), n);
         calentar(codigos);
         const double mb = double(QFileInfo(codigos).size()) / 1e6;
-        const Medida uno = medirEnProceso(QStringLiteral("1*****"), dir.path());
-        const Medida todos = medirEnProceso(QStringLiteral("******"), dir.path());
-        const Medida check = medirEnProceso(QStringLiteral("tarnelo-check"), dir.path());
+        // In rounds, so that a spell of load on the machine weighs on all three.
+        Medida uno, todos, check;
+        for (int ronda = 0; ronda < 5; ++ronda) {
+            uno = medirEnProceso(QStringLiteral("1*****"), dir.path(), 1, uno);
+            todos = medirEnProceso(QStringLiteral("******"), dir.path(), 1, todos);
+            check = medirEnProceso(QStringLiteral("tarnelo-check"), dir.path(), 1, check);
+        }
         const auto ms = [](double s) {
             return QString::number(s * 1e3, 'f', 1).rightJustified(8) + QStringLiteral(" ms");
         };
@@ -231,6 +235,7 @@ void medirMuchasEspecies(QTextStream &out, const QList<qint64> &tamanos)
             << ms(todos.segundos) << " | " << ms(check.segundos) << "   "
             << QString::number(check.segundos / uno.segundos, 'f', 1).rightJustified(9) << "  "
             << QString::number(check.segundos / todos.segundos, 'f', 1).rightJustified(9) << "  "
+            << QString::number(check.cpu / todos.cpu, 'f', 1).rightJustified(13) << "  "
             << QString::number(check.picoMb, 'f', 1).rightJustified(7) << '\n';
         out.flush();
     }

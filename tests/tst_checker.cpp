@@ -154,6 +154,7 @@ private slots:
     void separabilidadYPreguntas();
     void combinacionesQueFaltan();
     void muchasEspeciesConLasMismasCombinaciones();
+    void muchasEspeciesQueVuelven();
     void datosDeMuestra();
     void datosDeMuestraComoLosEscribeWindows();
     void fotosDeMuestra();
@@ -729,6 +730,41 @@ void TstChecker::muchasEspeciesConLasMismasCombinaciones()
         comoJson(comprobacion)["informe"]["especies"].toArray()[0].toObject();
     QCOMPARE(t0["contenidaEn"].toArray().size(), 10);
     QCOMPARE(t0["contenidaEnOmitidas"].toInt(), 2);
+}
+
+// Thousands of species, each met again after all the others: the reading's
+// tables grow many times over, and still each species stays one and each
+// record written again points at its own first line.
+void TstChecker::muchasEspeciesQueVuelven()
+{
+    constexpr int kEspecies = 5000;
+    const auto registro = [](int e, int variante) {
+        QByteArray codigos = QByteArray::number(e % 7) + QByteArray::number(e / 7 % 7)
+                             + QByteArray::number(e / 49 % 3) + QByteArray::number(variante)
+                             + QByteArray::number(e / 147 % 3) + QByteArray::number(e / 441 % 2);
+        return codigos + " Tarnelo " + QByteArray::number(e) + "\r\n";
+    };
+    QByteArray codigos;
+    for (int e = 0; e < kEspecies; ++e)
+        codigos += registro(e, 0) + registro(e, 1);
+    for (int e = 0; e < kEspecies; ++e)
+        codigos += registro(e, 1);
+
+    const Comprobacion comprobacion = comprobarContenido(codigos, {}, 0);
+    QCOMPARE(comprobacion.especies.size(), kEspecies);
+    int repetidos = 0;
+    int separados = 0;
+    for (const Hallazgo &h : comprobacion.hallazgos) {
+        if (h.tipo == TipoHallazgo::RegistroRepetido) {
+            const qint64 e = h.linea - 2 * kEspecies - 1;
+            QVERIFY2(h.mensaje.endsWith(QStringLiteral("línea %1").arg(2 * e + 2)),
+                     qPrintable(h.mensaje));
+            ++repetidos;
+        }
+        separados += h.tipo == TipoHallazgo::RegistrosSeparados ? 1 : 0;
+    }
+    QCOMPARE(repetidos, kEspecies);
+    QCOMPARE(separados, kEspecies);
 }
 
 // The sample data pass with no error or warning (tst_readme checks that the

@@ -1,8 +1,10 @@
 // The key editor's windows, on real widgets offscreen: every kind of edit with
 // its undo and redo, cell editing, species that are no full product,
-// photographs, the trial pane, the live checks and the unsaved-changes prompt.
+// photographs and answers' pictures, the trial pane, the live checks and the
+// unsaved-changes prompt.
 
 #include "fixtures.h"
+#include "fotosdeprueba.h"
 #include "principal.h"
 #include "respuestasmodales.h"
 
@@ -16,8 +18,11 @@
 #include "panelapartadas.h"
 #include "panelcombinaciones.h"
 #include "panelcomprobaciones.h"
+#include "lecturaficha.h"
+#include "panelficha.h"
 #include "panelfoto.h"
 #include "panelprobar.h"
+#include "panelrespuestas.h"
 #include "selectorrespuestas.h"
 #include "ventanaeditor.h"
 
@@ -32,6 +37,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -127,6 +133,44 @@ struct Editor {
         QDir(carpeta.ruta()).mkpath(QStringLiteral("imgs"));
         return carpeta.escribir(QStringLiteral("imgs/%1.jpg").arg(especie), jpeg);
     }
+    // An answer's picture on disk before the key is opened.
+    bool respuestaEnDisco(const QString &fichero, const QByteArray &bytes)
+    {
+        QDir(carpeta.ruta()).mkpath(QStringLiteral("respuestas"));
+        return carpeta.escribir(QStringLiteral("respuestas/") + fichero, bytes);
+    }
+    // A panel behind another's tab brought forward, as the Ver menu does.
+    bool verPanel(const char *nombre)
+    {
+        auto *panel = hijo<QDockWidget>(nombre);
+        panel->show();
+        panel->raise();
+        return QTest::qWaitFor([panel] { return !panel->visibleRegion().isEmpty(); });
+    }
+    // A species' sheet on disk before the key is opened.
+    bool fichaEnDisco(const QString &especie, const QByteArray &bytes)
+    {
+        QDir(carpeta.ruta()).mkpath(QStringLiteral("fichas"));
+        return carpeta.escribir(QStringLiteral("fichas/%1.txt").arg(especie), bytes);
+    }
+    // The cell editor of an answer column, opened on the first species.
+    SelectorRespuestas *selector(int caracteristica)
+    {
+        QTableView *rejilla = ventana.rejilla();
+        if (auto *abierto = rejilla->findChild<SelectorRespuestas *>()) {
+            QTest::keyClick(abierto, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        const QModelIndex celda = rejilla->model()->index(0, ModeloRejilla::columnaDe(caracteristica));
+        rejilla->setCurrentIndex(celda);
+        rejilla->edit(celda);
+        return rejilla->findChild<SelectorRespuestas *>();
+    }
+    QString tituloConImagenes(int caracteristica)
+    {
+        return ventana.rejilla()->model()->headerData(ModeloRejilla::columnaDe(caracteristica),
+                                                        Qt::Horizontal, Qt::ToolTipRole).toString();
+    }
     QStringList fotos() const
     {
         return QDir(carpeta.fichero(QStringLiteral("imgs"))).entryList(QDir::Files);
@@ -134,9 +178,21 @@ struct Editor {
 };
 
 enum class Via { Dialogo, Arrastre };
+// How an answer's picture comes to the editor.
+enum class Llegada { Elegida, Arrastrada, EnDisco };
 
-// A photograph's edit, and how the session ends.
-enum class EdicionFoto { Poner, Sustituir, Quitar, Renombrar, BorrarConEspecie };
+// An edit of a file beside the key (a photograph, an answer's picture), and
+// how the session ends.
+enum class EdicionFoto {
+    Poner, Sustituir, Quitar, Renombrar, BorrarConEspecie,
+    PonerRespuesta, SustituirRespuesta, QuitarRespuesta,
+    EscribirFicha, CambiarFicha,
+};
+
+QByteArray bytesDe(const motor::Ficha &ficha)
+{
+    return QByteArray::fromStdString(motor::escribirFicha(ficha));
+}
 enum class Desenlace { Guardar, NoGuardar, DeshacerYCerrar, CarpetaDeSoloLectura, DiscoLleno, FalloAlColocar };
 
 enum class Edicion {
@@ -495,6 +551,313 @@ private slots:
         QCOMPARE(contenidoDe(e.carpeta.fichero(QStringLiteral("imgs/Tarnelo alfa.jpg"))), jpeg);
     }
 
+    // An answer's picture, set from the panel (a file chosen or dropped) or
+    // found on disk: a picture the program would not show is refused where
+    // it is set and drawn as none where it is read, in the panel, the cell
+    // editor and the caption's tooltip alike.
+    void imagenesRespuestas_data()
+    {
+        QTest::addColumn<Llegada>("llegada");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QMessageBox::ButtonRole>("respuesta");
+        QTest::addColumn<bool>("mostrada");
+        const QByteArray bueno = jpeg({64, 48});
+        const QList<std::pair<const char *, QByteArray>> malos = {
+            {"text", "no soy una imagen"},
+            {"a JPEG cut short", cortadoEnElBarrido(jpeg({64, 48}))},
+            {"an enormous JPEG", cabeceraGigante()}};
+        QTest::newRow("a JPEG chosen") << Llegada::Elegida << bueno << QMessageBox::NoRole << true;
+        QTest::newRow("a JPEG dropped") << Llegada::Arrastrada << bueno << QMessageBox::NoRole << true;
+        QTest::newRow("a PNG converted when accepted")
+            << Llegada::Elegida << codificada("PNG") << QMessageBox::YesRole << true;
+        QTest::newRow("a JPEG on disk") << Llegada::EnDisco << bueno << QMessageBox::NoRole << true;
+        for (const auto &[nombre, bytes] : malos) {
+            QTest::addRow("%s chosen: refused", nombre) << Llegada::Elegida << bytes << QMessageBox::AcceptRole << false;
+            QTest::addRow("%s on disk: none", nombre) << Llegada::EnDisco << bytes << QMessageBox::NoRole << false;
+        }
+    }
+    void imagenesRespuestas()
+    {
+        QFETCH(Llegada, llegada);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QMessageBox::ButtonRole, respuesta);
+        QFETCH(bool, mostrada);
+        Editor e;
+        // «Pie reticulado: Sólo en alguna parte», the second answer of the third question.
+        const QString relativa = QStringLiteral("respuestas/3-1.jpg");
+        if (llegada == Llegada::EnDisco)
+            QVERIFY(e.respuestaEnDisco(QStringLiteral("3-1.jpg"), bytes));
+        QVERIFY(e.abrir());
+        auto *panel = e.hijo<PanelRespuestas>("panelRespuestas");
+        QVERIFY(panel);
+        // Reached with the keyboard: the question's list, then its answers.
+        auto *preguntas = e.hijo<QComboBox>("caracteristicaImagenes");
+        preguntas->setFocus();
+        QTest::keyClick(preguntas, Qt::Key_Down);
+        QTest::keyClick(preguntas, Qt::Key_Down);
+        auto *respuestas = e.hijo<QListWidget>("respuestasImagenes");
+        respuestas->setFocus();
+        QTest::keyClick(respuestas, Qt::Key_Down);
+        QCOMPARE(std::pair(panel->caracteristica(), panel->codigo()), std::pair(2, 1));
+        QVERIFY(!respuestas->item(1)->text().isEmpty());
+
+        if (llegada != Llegada::EnDisco) {
+            QTemporaryDir fuera;
+            const QString ruta = fuera.filePath(QStringLiteral("elegida"));
+            QFile fichero(ruta);
+            QVERIFY(fichero.open(QIODevice::WriteOnly) && fichero.write(bytes) == bytes.size());
+            fichero.close();
+            RespuestasModales modales;
+            modales.roles = {respuesta};
+            modales.durante([&] {
+                if (llegada == Llegada::Elegida) {
+                    e.ventana.ponerFotoRespuestaDesde(panel->caracteristica(), panel->codigo(), ruta);
+                    return;
+                }
+                QMimeData datos;
+                datos.setUrls({QUrl::fromLocalFile(ruta)});
+                const QPoint centro = panel->rect().center();
+                QDragEnterEvent entrar(centro, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(panel, &entrar);
+                QVERIFY(entrar.isAccepted());
+                QDropEvent soltar(QPointF(centro), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(panel, &soltar);
+            });
+            QCOMPARE(e.pila().count(), mostrada ? 1 : 0);
+            if (!mostrada) {
+                QCOMPARE(modales.mensajes.size(), 1);
+                QVERIFY2(modales.mensajes.first().startsWith(QStringLiteral("No se puede usar «elegida»")),
+                         qPrintable(modales.mensajes.first()));
+            }
+            QVERIFY(!QFile::exists(e.carpeta.fichero(relativa)));
+        }
+        const auto comprobar = [&](bool hay) {
+            QCOMPARE(panel->hayImagen(), hay);
+            QCOMPARE(e.hijo<QPushButton>("quitarImagenRespuesta")->isEnabled(), hay);
+            SelectorRespuestas *selector = e.selector(2);
+            QVERIFY(selector);
+            QCOMPARE(selector->item(1)->icon().isNull(), !hay);
+            QVERIFY(selector->item(0)->icon().isNull());
+            QCOMPARE(e.tituloConImagenes(2).contains(QStringLiteral("data:image/png")), hay);
+            QVERIFY(!e.tituloConImagenes(1).contains(QStringLiteral("data:image/png")));
+        };
+        comprobar(mostrada);
+        if (llegada == Llegada::EnDisco || !mostrada)
+            return;
+        const QImage mostradaAntes = panel->imagen();
+        e.pila().undo();
+        comprobar(false);
+        e.pila().redo();
+        comprobar(true);
+        QCOMPARE(panel->imagen(), mostradaAntes);
+        QVERIFY(e.ventana.guardar());
+        QVERIFY(!cargarFoto(e.carpeta.fichero(relativa)).isNull());
+        if (bytes.startsWith("\xFF\xD8"))
+            QCOMPARE(contenidoDe(e.carpeta.fichero(relativa)), bytes);
+    }
+
+    // A sheet found on disk is shown as the engine reads it, whatever it
+    // holds, and showing it changes nothing: words in another encoding, a
+    // file past the reader's limit, markup (the characters it is), the
+    // species itself and one outside the key among its look-alikes.
+    void fichaLeida_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<motor::Comestibilidad>("comestibilidad");
+        QTest::addColumn<QStringList>("marcadas");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("avisos");
+        QTest::newRow("as written") << QByteArray("Comestibilidad: tóxica\nSe confunde con: Tarnelo beta\n\nPie grueso.\n")
+                                    << motor::Comestibilidad::Toxica << QStringList{"Tarnelo beta"}
+                                    << QStringLiteral("Pie grueso.") << false;
+        QTest::newRow("Windows-1252") << QByteArray("Comestibilidad: t\xf3xica\n\nP\xe1lido.\n")
+                                      << motor::Comestibilidad::Toxica << QStringList{}
+                                      << QStringLiteral("Pálido.") << true;
+        QTest::newRow("markup") << QByteArray("<b>Negrita</b> <script>alert(1)</script>\n")
+                                << motor::Comestibilidad::NoIndicada << QStringList{}
+                                << QStringLiteral("<b>Negrita</b> <script>alert(1)</script>") << false;
+        QTest::newRow("itself and a stranger as look-alikes")
+            << QByteArray("Se confunde con: Tarnelo alfa; Tarnelo omega\n") << motor::Comestibilidad::NoIndicada
+            << QStringList{"Tarnelo alfa", "Tarnelo omega (no está en la clave)"} << QString() << false;
+        QTest::newRow("an unknown edibility") << QByteArray("Comestibilidad: sabrosa\n")
+                                              << motor::Comestibilidad::NoIndicada << QStringList{} << QString()
+                                              << true;
+        QTest::newRow("past the reader's limit")
+            << QByteArray("Comestibilidad: comestible\n\n") + QByteArray(200 * 1024, 'x')
+            << motor::Comestibilidad::Comestible << QStringList{}
+            << QString(qsizetype(motor::kLimiteFicha) - 28, u'x') << true;
+    }
+    void fichaLeida()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(motor::Comestibilidad, comestibilidad);
+        QFETCH(QStringList, marcadas);
+        QFETCH(QString, texto);
+        QFETCH(bool, avisos);
+        Editor e;
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), bytes));
+        QVERIFY(e.abrir());
+        QVERIFY(e.verPanel("panelFichaDock"));
+        e.ventana.elegirFila(1);
+        QCOMPARE(e.hijo<QComboBox>("comestibilidad")->currentData().toInt(), int(comestibilidad));
+        QStringList vistas;
+        const auto *parecidas = e.hijo<QListWidget>("parecidas");
+        for (int i = 0; i < parecidas->count(); ++i) {
+            if (parecidas->item(i)->checkState() == Qt::Checked)
+                vistas << parecidas->item(i)->text();
+        }
+        QCOMPARE(vistas, marcadas);
+        QCOMPARE(e.hijo<QPlainTextEdit>("textoFicha")->toPlainText(), texto);
+        QCOMPARE(e.hijo<QLabel>("avisosFicha")->isVisibleTo(&e.ventana), avisos);
+        QCOMPARE(e.pila().count(), 0);
+    }
+
+    // Typing in the sheet is undone a burst at a time; a choice is a step of
+    // its own. A blank line typed to start a paragraph stays while it is typed.
+    void fichaPorRafagas()
+    {
+        Editor e;
+        const QByteArray original = "Comestibilidad: comestible\n\nSombrero pardo.\n";
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), original));
+        QVERIFY(e.abrir());
+        QVERIFY(e.verPanel("panelFotoDock"));
+        e.ventana.elegirFila(1);
+        // Filled only once shown: a large key's species are many to list.
+        QVERIFY(e.hijo<QPlainTextEdit>("textoFicha")->toPlainText().isEmpty());
+        QVERIFY(e.verPanel("panelFichaDock"));
+        auto *texto = e.hijo<QPlainTextEdit>("textoFicha");
+        auto *comestibilidad = e.hijo<QComboBox>("comestibilidad");
+        auto *parecidas = e.hijo<QListWidget>("parecidas");
+        const auto salirYVolver = [texto] {
+            QFocusEvent salir(QEvent::FocusOut);
+            QApplication::sendEvent(texto, &salir);
+            QFocusEvent volver(QEvent::FocusIn);
+            QApplication::sendEvent(texto, &volver);
+        };
+        salirYVolver();
+        texto->moveCursor(QTextCursor::End);
+        QTest::keyClick(texto, Qt::Key_Return);
+        QTest::keyClick(texto, Qt::Key_Return);
+        QTest::keyClicks(texto, QStringLiteral("Pie blanco."));
+        QCOMPARE(e.pila().count(), 1);
+        QCOMPARE(texto->toPlainText(), QStringLiteral("Sombrero pardo.\n\nPie blanco."));
+        salirYVolver();
+        texto->moveCursor(QTextCursor::End);
+        QTest::keyClicks(texto, QStringLiteral(" Anillo."));
+        QCOMPARE(e.pila().count(), 2);
+        comestibilidad->setCurrentIndex(comestibilidad->findData(int(motor::Comestibilidad::Mortal)));
+        parecidas->item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(e.pila().count(), 4);
+        QCOMPARE(e.hijo<PanelFicha>("panelFicha")->ficha(),
+                 (motor::Ficha{motor::Comestibilidad::Mortal, {"Tarnelo beta"}, {"Sombrero pardo.", "Pie blanco. Anillo."}}));
+
+        e.pila().undo();
+        QCOMPARE(parecidas->item(0)->checkState(), Qt::Unchecked);
+        e.pila().undo();
+        QCOMPARE(comestibilidad->currentData().toInt(), int(motor::Comestibilidad::Comestible));
+        e.pila().undo();
+        QCOMPARE(texto->toPlainText(), QStringLiteral("Sombrero pardo.\n\nPie blanco."));
+        e.pila().undo();
+        QCOMPARE(texto->toPlainText(), QStringLiteral("Sombrero pardo."));
+        QCOMPARE(contenidoDe(e.carpeta.fichero(QStringLiteral("fichas/Tarnelo alfa.txt"))), original);
+        for (int i = 0; i < 4; ++i)
+            e.pila().redo();
+        QVERIFY(e.ventana.guardar());
+        QCOMPARE(contenidoDe(e.carpeta.fichero(QStringLiteral("fichas/Tarnelo alfa.txt"))),
+                 bytesDe({motor::Comestibilidad::Mortal, {"Tarnelo beta"}, {"Sombrero pardo.", "Pie blanco. Anillo."}}));
+    }
+
+    // Every panel is reached from the Ver menu: one behind another's tab
+    // comes forward with the keyboard in it; one in front is hidden, and
+    // shown again.
+    void panelesDesdeVer()
+    {
+        Editor e;
+        QVERIFY(e.abrir());
+        e.ventana.activateWindow();
+        auto *ficha = e.hijo<QDockWidget>("panelFichaDock");
+        auto *ver = e.hijo<QAction>("panelFichaDockVer");
+        QVERIFY(ficha && ver);
+        e.hijo<QDockWidget>("panelFotoDock")->raise();
+        QTRY_VERIFY(ficha->visibleRegion().isEmpty());
+        ver->trigger();
+        QTRY_VERIFY(!ficha->visibleRegion().isEmpty());
+        QVERIFY(ver->isChecked());
+        QTRY_VERIFY(ficha->isAncestorOf(QApplication::focusWidget()));
+        ver->trigger();
+        QTRY_VERIFY(ficha->isHidden());
+        QVERIFY(!ver->isChecked());
+        ver->trigger();
+        QTRY_VERIFY(!ficha->visibleRegion().isEmpty());
+    }
+
+    // A species renamed is named anew where another's sheet calls it a
+    // look-alike, and its own sheet follows it; undo puts both back.
+    void parecidaRenombrada()
+    {
+        Editor e;
+        const QByteArray beta = "Comestibilidad: tóxica\nSe confunde con: Tarnelo gamma; Tarnelo alfa\n\nPie rojo.\n";
+        const QByteArray alfa = "Se confunde con: Tarnelo beta\n";
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo beta"), beta));
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), alfa));
+        QVERIFY(e.abrir());
+        e.ventana.elegirFila(1);
+        RespuestasModales respuestas;
+        respuestas.textos = {QStringLiteral("Tarnelo alba")};
+        respuestas.durante([&] { e.ventana.renombrarEspecie(); });
+        QCOMPARE(e.pila().count(), 1);
+        QVERIFY(e.ventana.guardar());
+        const auto ficha = [&](const char *especie) {
+            return contenidoDe(e.carpeta.fichero(QStringLiteral("fichas/%1.txt").arg(QLatin1StringView(especie))));
+        };
+        QCOMPARE(ficha("Tarnelo beta"),
+                 bytesDe({motor::Comestibilidad::Toxica, {"Tarnelo gamma", "Tarnelo alba"}, {"Pie rojo."}}));
+        QCOMPARE(ficha("Tarnelo alba"), alfa);
+        QVERIFY(!QFile::exists(e.carpeta.fichero(QStringLiteral("fichas/Tarnelo alfa.txt"))));
+        e.pila().undo();
+        QVERIFY(e.ventana.guardar());
+        QCOMPARE(ficha("Tarnelo beta"), beta);
+        QCOMPARE(ficha("Tarnelo alfa"), alfa);
+        QVERIFY(!QFile::exists(e.carpeta.fichero(QStringLiteral("fichas/Tarnelo alba.txt"))));
+    }
+
+    // A spreadsheet carries the sheets' edibility and look-alikes both ways:
+    // exported as the document holds them, saved or not; imported into the
+    // sheets as one edit with the key, their text kept.
+    void fichasEnHoja()
+    {
+        Editor e;
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), "Comestibilidad: tóxica\n\nTexto.\n"));
+        QVERIFY(e.abrir());
+        QVERIFY(e.verPanel("panelFichaDock"));
+        e.ventana.elegirFila(0);
+        QTest::keyClicks(e.hijo<QPlainTextEdit>("textoFicha"), QStringLiteral("Pie rojo."));
+        const QString hoja = e.carpeta.fichero(QStringLiteral("hoja.csv"));
+        // The line kept aside is said to be left out: accepted.
+        RespuestasModales avisos;
+        avisos.roles = {QMessageBox::AcceptRole, QMessageBox::AcceptRole};
+        avisos.durante([&] { QVERIFY(e.ventana.exportarA(hoja, false)); });
+        QByteArray csv = contenidoDe(hoja);
+        QVERIFY2(csv.contains("\r\nTarnelo alfa,1,0,0,0,0,0,,tóxica,\r\n"), csv.constData());
+        csv.replace(",tóxica,", ",mortal,Tarnelo gamma").replace("Tarnelo beta,1|2,1,0,0,0,0,,,", "Tarnelo beta,1|2,1,0,0,0,0,,comestible,");
+        QVERIFY(e.carpeta.escribir(QStringLiteral("hoja.csv"), csv));
+        const int antes = e.pila().count();
+        avisos.durante([&] { e.ventana.importarCsv(hoja); });
+        QCOMPARE(e.pila().count(), antes + 1);
+        const auto ficha = [&](const char *especie) {
+            return leerFichaDe(e.ventana.documento().adjuntos(TipoAdjunto::Ficha), QString::fromUtf8(especie)).ficha;
+        };
+        QCOMPARE(ficha("Tarnelo alfa"), (motor::Ficha{motor::Comestibilidad::Mortal, {"Tarnelo gamma"}, {"Texto."}}));
+        QCOMPARE(ficha("Tarnelo beta"), (motor::Ficha{motor::Comestibilidad::Comestible, {}, {"Pie rojo."}}));
+        e.pila().undo();
+        QCOMPARE(ficha("Tarnelo alfa").comestibilidad, motor::Comestibilidad::Toxica);
+        QCOMPARE(ficha("Tarnelo beta"), (motor::Ficha{motor::Comestibilidad::NoIndicada, {}, {"Pie rojo."}}));
+        e.pila().redo();
+        QVERIFY(e.ventana.guardar());
+        QCOMPARE(contenidoDe(e.carpeta.fichero(QStringLiteral("fichas/Tarnelo alfa.txt"))),
+                 bytesDe({motor::Comestibilidad::Mortal, {"Tarnelo gamma"}, {"Texto."}}));
+    }
+
     // Photographs are part of the document: whatever happens, the folder
     // holds, file for file and byte for byte, either the key as last saved
     // or the key as saved now; what a save replaced or removed is in the
@@ -506,7 +869,12 @@ private slots:
         const QList<std::pair<const char *, EdicionFoto>> ediciones = {
             {"set", EdicionFoto::Poner}, {"replaced", EdicionFoto::Sustituir},
             {"removed", EdicionFoto::Quitar}, {"renamed", EdicionFoto::Renombrar},
-            {"deleted with its species", EdicionFoto::BorrarConEspecie}};
+            {"deleted with its species", EdicionFoto::BorrarConEspecie},
+            {"answer's picture set", EdicionFoto::PonerRespuesta},
+            {"answer's picture replaced", EdicionFoto::SustituirRespuesta},
+            {"answer's picture removed", EdicionFoto::QuitarRespuesta},
+            {"sheet written", EdicionFoto::EscribirFicha},
+            {"sheet changed", EdicionFoto::CambiarFicha}};
         const QList<std::pair<const char *, Desenlace>> desenlaces = {
             {"saved", Desenlace::Guardar}, {"closed without saving", Desenlace::NoGuardar},
             {"undone, then closed", Desenlace::DeshacerYCerrar},
@@ -526,8 +894,13 @@ private slots:
         const QByteArray alfa = codificada("JPEG");
         const QByteArray beta = jpegDeColor(Qt::darkRed);
         const QByteArray nueva = jpegDeColor(Qt::darkGreen);
+        const QByteArray azul = jpegDeColor(Qt::darkBlue);
         QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo alfa"), alfa));
         QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo beta"), beta));
+        QVERIFY(e.respuestaEnDisco(QStringLiteral("3-1.jpg"), azul));
+        const motor::Ficha ficha{motor::Comestibilidad::Comestible, {"Tarnelo beta"}, {"Sombrero pardo."}};
+        const QByteArray fichaAlfa = bytesDe(ficha);
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), fichaAlfa));
         QVERIFY(e.abrir());
         const Ficheros antes = ficherosDe(e.carpeta.ruta());
         QTemporaryDir fuera;
@@ -567,15 +940,50 @@ private slots:
                 e.ventana.renombrarEspecie();
                 guardados.remove(QStringLiteral("imgs/Tarnelo alfa.jpg"));
                 guardados.insert(QStringLiteral("imgs/Tarnelo alba.jpg"), alfa);
-                enPapelera = {alfa};
+                guardados.remove(QStringLiteral("fichas/Tarnelo alfa.txt"));
+                guardados.insert(QStringLiteral("fichas/Tarnelo alba.txt"), fichaAlfa);
+                enPapelera = {alfa, fichaAlfa};
                 break;
             case EdicionFoto::BorrarConEspecie:
                 respuestas.roles = {QMessageBox::DestructiveRole};
                 e.ventana.elegirFila(1);
                 e.ventana.borrarEspecie();
                 guardados.remove(QStringLiteral("imgs/Tarnelo alfa.jpg"));
-                enPapelera = {alfa};
+                guardados.remove(QStringLiteral("fichas/Tarnelo alfa.txt"));
+                enPapelera = {alfa, fichaAlfa};
                 break;
+            case EdicionFoto::PonerRespuesta:
+                e.ventana.ponerFotoRespuestaDesde(0, 0, elegida);
+                guardados.insert(QStringLiteral("respuestas/1-0.jpg"), nueva);
+                break;
+            case EdicionFoto::SustituirRespuesta:
+                e.ventana.ponerFotoRespuestaDesde(2, 1, elegida);
+                guardados.insert(QStringLiteral("respuestas/3-1.jpg"), nueva);
+                enPapelera = {azul};
+                break;
+            case EdicionFoto::QuitarRespuesta:
+                e.ventana.quitarFotoRespuesta(2, 1);
+                guardados.remove(QStringLiteral("respuestas/3-1.jpg"));
+                enPapelera = {azul};
+                break;
+            case EdicionFoto::EscribirFicha:
+                QVERIFY(e.verPanel("panelFichaDock"));
+                e.ventana.elegirFila(2);
+                QTest::keyClicks(e.hijo<QPlainTextEdit>("textoFicha"), QStringLiteral("Crece bajo hayas."));
+                guardados.insert(QStringLiteral("fichas/Tarnelo gamma.txt"),
+                                 bytesDe({motor::Comestibilidad::NoIndicada, {}, {"Crece bajo hayas."}}));
+                break;
+            case EdicionFoto::CambiarFicha: {
+                QVERIFY(e.verPanel("panelFichaDock"));
+                e.ventana.elegirFila(1);
+                auto *comestibilidad = e.hijo<QComboBox>("comestibilidad");
+                comestibilidad->setCurrentIndex(comestibilidad->findData(int(motor::Comestibilidad::Mortal)));
+                motor::Ficha mortal = ficha;
+                mortal.comestibilidad = motor::Comestibilidad::Mortal;
+                guardados.insert(QStringLiteral("fichas/Tarnelo alfa.txt"), bytesDe(mortal));
+                enPapelera = {fichaAlfa};
+                break;
+            }
             }
         });
         QCOMPARE(e.pila().count(), 1);
@@ -669,7 +1077,7 @@ private slots:
         QCOMPARE(e.ventana.isWindowModified(), !guardada && !recargada);
     }
 
-    // Guardar como writes the key and its photographs, edited or not, to
+    // Guardar como writes the key and the files beside it, edited or not, to
     // another folder, which becomes the key's; the first is left as it was.
     void guardarComo_data()
     {
@@ -690,7 +1098,11 @@ private slots:
         QFETCH(bool, guardada);
         Editor e;
         const QByteArray alfa = codificada("JPEG");
+        const QByteArray respuesta31 = jpegDeColor(Qt::darkBlue);
         QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo alfa"), alfa));
+        QVERIFY(e.respuestaEnDisco(QStringLiteral("3-1.jpg"), respuesta31));
+        const QByteArray fichaAlfa = "Comestibilidad: desconocida\n";
+        QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), fichaAlfa));
         QVERIFY(e.abrir());
         const Ficheros antes = ficherosDe(e.carpeta.ruta());
         RespuestasModales renombrar;
@@ -729,7 +1141,9 @@ private slots:
             return;
         }
         Ficheros esperados{{QStringLiteral("codigos.dat"), e.bytes()},
-                           {QStringLiteral("imgs/Tarnelo alba.jpg"), alfa}};
+                           {QStringLiteral("imgs/Tarnelo alba.jpg"), alfa},
+                           {QStringLiteral("respuestas/3-1.jpg"), respuesta31},
+                           {QStringLiteral("fichas/Tarnelo alba.txt"), fichaAlfa}};
         if (conClave)
             esperados.insert(QStringLiteral("codigos.dat.bak"), "000000 Otra\r\n");
         QCOMPARE(ficherosDe(otra.ruta()), esperados);

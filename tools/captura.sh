@@ -2,7 +2,9 @@
 # Takes screenshots of the real windows on a virtual X server with a window
 # manager: the main window after a press of "Determinar" with every answer left
 # at "¿?" (docs/form1.png), the picture window of the first species listed
-# (docs/form2.png), and the key editor on the sample key (docs/editor.png).
+# (docs/form2.png), and the key editor on the sample key (docs/editor.png), with
+# its panel of the answers' pictures (docs/editor-respuestas.png) and a sheet
+# being written in its Ficha panel (docs/editor-ficha.png).
 # Usage: bash tools/captura.sh [build folder, default build] [image folder, default docs]
 set -euo pipefail
 
@@ -50,6 +52,30 @@ if [ "${1:-}" = "--en-xvfb" ]; then
   # The checks run beside the window: give them a moment to be shown.
   sleep 2
   import -frame -window "$ventana" "$carpeta/editor.png"
+  # Ver lists the panels in order: Fotografía, Ficha, Respuestas… Choosing one
+  # brings it forward with the keyboard in it.
+  xdotool key alt+v Down Down Return
+  sleep 0.5
+  # The first question's answers, the third chosen; and the first species'
+  # answers to it opened for editing (a double click on its cell, which lies
+  # under the caption "Color de la cutícula…"), each beside its picture.
+  xdotool key Tab Down Down
+  xdotool mousemove --window "$ventana" 280 100 click --repeat 2 --delay 100 1
+  sleep 1
+  import -frame -window "$ventana" "$carpeta/editor-respuestas.png"
+  xdotool key Escape
+  # The first species' sheet: the sample key's own, or else one written
+  # here (edible, one look-alike ticked, two paragraphs).
+  xdotool key alt+v Down Return
+  sleep 0.5
+  if [ ! -d "$(dirname "$programa")/fichas" ]; then
+    xdotool key Down Down Down Down Tab space Tab
+    xdotool type --delay 20 'Sombrero pardo y pie robusto, con retículo en la parte alta.'
+    xdotool key Return Return
+    xdotool type --delay 20 'Bajo hayas y robles, de finales de verano a otoño.'
+  fi
+  sleep 1
+  import -frame -window "$ventana" "$carpeta/editor-ficha.png"
   exit 0
 fi
 
@@ -68,4 +94,4 @@ titulo="$(sed -n 's/.*kNombreYVersion = QStringLiteral("\(.*\)");/\1/p' \
           "$compilacion/src/common/generado/nombreprograma.h")"
 mkdir -p "$carpeta"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --en-xvfb "$programa" "$carpeta" "$titulo" "$editor"
-echo "Capturas guardadas en $carpeta/form1.png, $carpeta/form2.png y $carpeta/editor.png"
+echo "Capturas guardadas en $carpeta: form1.png, form2.png, editor.png, editor-respuestas.png y editor-ficha.png"

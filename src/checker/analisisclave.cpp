@@ -1,11 +1,14 @@
 #include "analisisclave.h"
 
 #include "contenedoras.h"
+#include "textosnumerados.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <bit>
+#include <numeric>
+#include <span>
 #include <vector>
 
 // Keys of a whole region hold tens of thousands of species: nothing here
@@ -18,13 +21,15 @@ namespace {
 // The numbers of the combinations set in a species' bit set, ascending.
 QList<int> combinacionesDe(const QBitArray &bits)
 {
-    QList<int> lista;
+    // Gathered first where they cost no allocation: most species have few.
+    thread_local std::vector<int> numeros;
+    numeros.clear();
     const auto *bytes = reinterpret_cast<const unsigned char *>(bits.bits());
     for (qsizetype b = 0; b * 8 < bits.size(); ++b) {
         for (unsigned byte = bytes[b]; byte != 0; byte &= byte - 1)
-            lista.append(int(b * 8) + std::countr_zero(byte));
+            numeros.push_back(int(b * 8) + std::countr_zero(byte));
     }
-    return lista;
+    return QList<int>(numeros.cbegin(), numeros.cend());
 }
 
 // The combinations of the product of the codes it uses that it lacks,
@@ -84,25 +89,46 @@ void anotarSeparabilidad(InformeClave &informe,
                          const std::vector<std::vector<int>> &combinaciones,
                          const std::vector<int> &especiesCon)
 {
-    QHash<QList<int>, int> grupoDe;
-    QList<QList<int>> grupos; // in order of their first species
+    // Groups numbered in order of their first species, and their species
+    // side by side in one array (a list each would be an allocation for
+    // nearly every species of a large key).
+    // A group is its species' combinations, looked up as their bytes.
+    motor::TextosNumerados grupoDe;
+    std::vector<int> grupoDeAnalizada;
+    grupoDeAnalizada.reserve(size_t(informe.analizadas.size()));
+    std::vector<int> inicio{0};
     for (const int e : std::as_const(informe.analizadas)) {
         const QList<int> &propias = informe.especies[e].combinaciones;
-        if (const int g = grupoDe.value(propias, -1); g >= 0) {
-            grupos[g].append(e);
-        } else {
-            grupoDe.insert(propias, int(grupos.size()));
-            grupos.append(QList<int>{e});
-        }
+        bool nuevo = false;
+        const int g = grupoDe.numerar(
+            std::string_view(reinterpret_cast<const char *>(propias.constData()),
+                             size_t(propias.size()) * sizeof(int)),
+            nuevo);
+        if (nuevo)
+            inicio.push_back(0);
+        grupoDeAnalizada.push_back(g);
+        ++inicio[size_t(g) + 1];
     }
+    const auto numGrupos = int(inicio.size()) - 1;
+    std::partial_sum(inicio.begin(), inicio.end(), inicio.begin());
+    std::vector<int> miembros(size_t(informe.analizadas.size()));
+    {
+        std::vector<int> siguiente(inicio.begin(), inicio.end() - 1);
+        for (size_t k = 0; k < grupoDeAnalizada.size(); ++k)
+            miembros[size_t(siguiente[size_t(grupoDeAnalizada[k])]++)] = informe.analizadas[qsizetype(k)];
+    }
+    const auto grupo = [&](int g) {
+        return std::span<const int>(miembros.data() + inicio[size_t(g)],
+                                    miembros.data() + inicio[size_t(g) + 1]);
+    };
 
     // A species with a combination of its own is listed alone there; of the
     // others, which species hold all their combinations is asked once per
     // group.
     std::vector<std::vector<int>> conjuntos;
-    std::vector<int> conjuntoDeGrupo(size_t(grupos.size()), -1);
-    for (int g = 0; g < grupos.size(); ++g) {
-        const std::vector<int> &propias = combinaciones[size_t(grupos[g].first())];
+    std::vector<int> conjuntoDeGrupo(size_t(numGrupos), -1);
+    for (int g = 0; g < numGrupos; ++g) {
+        const std::vector<int> &propias = combinaciones[size_t(grupo(g).front())];
         if (std::all_of(propias.cbegin(), propias.cend(),
                         [&](int c) { return especiesCon[size_t(c)] > 1; })) {
             conjuntoDeGrupo[size_t(g)] = int(conjuntos.size());
@@ -113,22 +139,24 @@ void anotarSeparabilidad(InformeClave &informe,
     const std::vector<Contenedoras> contenedoras = buscarContenedoras(
         combinaciones, int(especiesCon.size()), conjuntos, kContenidaEnGuardadas + 1);
 
-    for (int g = 0; g < grupos.size(); ++g) {
+    for (int g = 0; g < numGrupos; ++g) {
         const int k = conjuntoDeGrupo[size_t(g)];
-        for (const int e : std::as_const(grupos[g])) {
+        for (const int e : grupo(g)) {
             PerfilEspecie &ficha = informe.especies[e];
             ficha.nuncaSola = k >= 0;
             if (!ficha.nuncaSola)
                 continue;
             const Contenedoras &c = contenedoras[size_t(k)];
             ficha.numContenidaEn = c.cuantas - 1;
+            ficha.contenidaEn.reserve(
+                std::min<qsizetype>(qsizetype(c.primeras.size()), kContenidaEnGuardadas));
             for (const int otra : c.primeras) {
                 if (otra != e && ficha.contenidaEn.size() < kContenidaEnGuardadas)
                     ficha.contenidaEn.append(otra);
             }
         }
-        if (grupos[g].size() > 1)
-            informe.indistinguibles.append(grupos[g]);
+        if (grupo(g).size() > 1)
+            informe.indistinguibles.append(QList<int>(grupo(g).begin(), grupo(g).end()));
     }
 }
 
@@ -177,6 +205,19 @@ PoderDeCaracteristica poderDe(const InformeClave &informe, int i, int numCodigos
     return poder;
 }
 
+// Every combination of every species as a specimen, species by species, in
+// the engine's compact form: a key of many species has hundreds of thousands.
+std::vector<motor::EjemplarCompacto> ejemplaresDe(const std::vector<std::vector<int>> &combinaciones,
+                                                  const EspacioCodigos &espacio)
+{
+    std::vector<motor::EjemplarCompacto> ejemplares;
+    for (size_t e = 0; e < combinaciones.size(); ++e) {
+        for (const int c : combinaciones[e])
+            ejemplares.push_back({std::uint32_t(e), motor::empaquetar(espacio.codigosDe(c))});
+    }
+    return ejemplares;
+}
+
 } // namespace
 
 InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &espacio)
@@ -204,11 +245,11 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
 
     anotarSeparabilidad(informe, combinaciones, especiesCon);
 
-    const std::vector<motor::Ejemplar> ejemplares = motor::ejemplaresDe(combinaciones, espacio);
+    const std::vector<motor::EjemplarCompacto> ejemplares = ejemplaresDe(combinaciones, espacio);
     informe.preguntas = motor::preguntasHastaUnaEspecie(ejemplares);
     for (int i = 0; i < kNumCaracteristicas; ++i) {
         informe.caracteristicas[i] = poderDe(informe, i, espacio.numCodigos(i));
-        informe.caracteristicas[i].bits = motor::gananciaDeInformacion(ejemplares, i);
+        informe.caracteristicas[i].bits = informe.preguntas.gananciaPrimera[size_t(i)];
     }
     return informe;
 }

@@ -55,6 +55,8 @@ private:
 void anotar(Contenedoras &c, int especie, int guardadas)
 {
     ++c.cuantas;
+    if (c.primeras.empty())
+        c.primeras.reserve(size_t(guardadas));
     if (int(c.primeras.size()) < guardadas)
         c.primeras.push_back(especie);
 }

@@ -75,6 +75,8 @@ void ListadosRepetidos::registro(int especie, const EspacioCodigos::Codigos &cod
 
     if (!datos.listadaCon.empty())
         return;
+    if (datos.registros.empty())
+        datos.registros.reserve(4); // most species have a few distinct records
     if (std::find(datos.registros.cbegin(), datos.registros.cend(), propio)
         == datos.registros.cend())
         datos.registros.push_back(propio);

@@ -78,6 +78,43 @@ QString pistaDeDesplazamiento(const EspacioCodigos &espacio, QByteArrayView regi
     return {};
 }
 
+// A name's text (UTF-8) as names that differ only in case or spaces share
+// it: Qt's simplified().toCaseFolded(). Most names are ASCII and lower-case
+// Latin-1 letters, which fold to themselves and hold no other space than
+// ASCII's; those are folded here in one pass, cheaper than Qt's two over a
+// key of many species.
+void formaComparable(std::string_view texto, std::string &forma)
+{
+    // Never longer than the text.
+    forma.resize(texto.size());
+    char *fin = forma.data();
+    bool espacio = false;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const auto b = static_cast<unsigned char>(texto[i]);
+        if (b == ' ' || (b >= '\t' && b <= '\r')) {
+            espacio = fin != forma.data();
+            continue;
+        }
+        // U+00DF to U+00FF: 0xC3 0x9F to 0xC3 0xBF.
+        const bool minusculaLatina = b == 0xC3 && i + 1 < texto.size()
+                                     && static_cast<unsigned char>(texto[i + 1]) >= 0x9F;
+        if (b >= 0x80 && !minusculaLatina) {
+            forma = QString::fromUtf8(texto.data(), qsizetype(texto.size()))
+                        .simplified()
+                        .toCaseFolded()
+                        .toStdString();
+            return;
+        }
+        if (espacio)
+            *fin++ = ' ';
+        espacio = false;
+        if (minusculaLatina)
+            *fin++ = texto[i++];
+        *fin++ = b >= 'A' && b <= 'Z' ? char(b + ('a' - 'A')) : texto[i];
+    }
+    forma.resize(size_t(fin - forma.data()));
+}
+
 } // namespace
 
 RevisorCodigos::RevisorCodigos(const EspacioCodigos &espacio, Hallazgos &hallazgos)
@@ -171,27 +208,22 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
     // A species is its name as a text, however the bytes spell it.
     const std::string_view bytes(nombre.data(), std::size_t(nombre.size()));
     const std::string texto = motor::especieDeNombre(bytes);
-    const size_t hash = qHash(QByteArrayView(texto.data(), qsizetype(texto.size())));
-    for (auto it = m_especiesPorHash.constFind(hash);
-         it != m_especiesPorHash.cend() && it.key() == hash; ++it) {
-        if (texto != m_textos[*it])
-            continue;
-        anotarSiOtraCodificacion(*it, nombre, numero);
-        return *it;
+    bool nuevo = false;
+    const int indice = m_textos.numerar(texto, nuevo);
+    if (!nuevo) {
+        anotarSiOtraCodificacion(indice, nombre, numero);
+        return indice;
     }
 
-    const int indice = int(m_lectura.especies.size());
-    m_especiesPorHash.insert(hash, indice);
     EspecieLeida nueva;
     nueva.bytes = nombre.toByteArray();
-    nueva.nombre = decodificarNombre(nombre);
+    nueva.nombre = desdeUtf8(texto);
     nueva.primeraLinea = numero;
     nueva.combinaciones = QBitArray(m_espacio.numCombinaciones());
-    for (const ProblemaDeNombre &p : problemasDelNombre(nombre))
+    const QList<ProblemaDeNombre> problemas = problemasDelNombre(nombre);
+    for (const ProblemaDeNombre &p : problemas)
         m_hallazgos.anotar(p.tipo, kFicheroCodigos, numero, [&] { return p.mensaje; });
     m_lectura.especies.append(nueva);
-    m_textos.push_back(texto);
-    m_lineaDeRegistro.append(QHash<quint64, qint64>());
     return indice;
 }
 
@@ -269,15 +301,11 @@ void RevisorCodigos::anotarSiRepetido(QByteArrayView registro, qint64 numero, in
 {
     // The six code bytes; the name is the species' own, and the separator is
     // never read.
-    quint64 clave = 0;
-    std::memcpy(&clave, registro.data(), kNumCaracteristicas);
-    QHash<quint64, qint64> &lineaDeRegistro = m_lineaDeRegistro[indice];
-    const auto donde = lineaDeRegistro.constFind(clave);
-    if (donde == lineaDeRegistro.cend()) {
-        lineaDeRegistro.insert(clave, numero);
+    quint64 codigos = 0;
+    std::memcpy(&codigos, registro.data(), kNumCaracteristicas);
+    const qint64 anterior = m_registrosVistos.anterior(indice, codigos, numero);
+    if (anterior == 0)
         return;
-    }
-    const qint64 anterior = *donde;
     m_hallazgos.anotar(TipoHallazgo::RegistroRepetido, kFicheroCodigos, numero, [&] {
         return QStringLiteral("registro repetido: los mismos códigos y el mismo nombre que en la "
                               "línea %1").arg(anterior);
@@ -345,16 +373,19 @@ void RevisorCodigos::anotarRegistrosSeparados()
 
 void RevisorCodigos::anotarNombresParecidos()
 {
-    QHash<QString, int> primeraConForma;
+    motor::TextosNumerados formas;
+    std::vector<int> primeraConForma;
+    std::string forma;
     for (int e = 0; e < m_lectura.especies.size(); ++e) {
-        const EspecieLeida &especie = m_lectura.especies[e];
-        const QString forma = especie.nombre.simplified().toCaseFolded();
-        const int primera = primeraConForma.value(forma, -1);
-        if (primera < 0) {
-            primeraConForma.insert(forma, e);
+        formaComparable(m_textos.texto(e), forma);
+        bool nueva = false;
+        const int f = formas.numerar(forma, nueva);
+        if (nueva) {
+            primeraConForma.push_back(e);
             continue;
         }
-        const EspecieLeida &otra = m_lectura.especies[primera];
+        const EspecieLeida &especie = m_lectura.especies[e];
+        const EspecieLeida &otra = m_lectura.especies[primeraConForma[size_t(f)]];
         m_hallazgos.anotar(TipoHallazgo::NombresParecidos, kFicheroCodigos,
                            especie.primeraLinea, [&] {
             return QStringLiteral("%1 solo difiere de %2 (línea %3) en mayúsculas o espacios: el "
@@ -370,10 +401,10 @@ void RevisorCodigos::anotarEspaciosEnNombres(const QSet<int> &yaExplicadas)
     for (int e = 0; e < m_lectura.especies.size(); ++e) {
         if (yaExplicadas.contains(e))
             continue;
-        const EspecieLeida &especie = m_lectura.especies[e];
-        const QString aviso = avisoDeEspacios(especie.nombre);
-        if (!aviso.isEmpty())
+        // From the name's text as kept: no conversion for each species.
+        const std::string aviso = motor::avisoDeEspacios(m_textos.texto(e));
+        if (!aviso.empty())
             m_hallazgos.anotar(TipoHallazgo::EspaciosEnNombre, kFicheroCodigos,
-                               especie.primeraLinea, [&] { return aviso; });
+                               m_lectura.especies[e].primeraLinea, [&] { return desdeUtf8(aviso); });
     }
 }

@@ -4,6 +4,8 @@
 #include "hallazgos.h"
 #include "lectorcodigos.h"
 #include "listadosrepetidos.h"
+#include "registrosvistos.h"
+#include "textosnumerados.h"
 
 #include <QBitArray>
 #include <QByteArray>
@@ -31,6 +33,9 @@ struct EspecieLeida {
     int patronRepetido = -1;   // see ListadosRepetidos; -1 when listed once under every Patron
     bool enDosCodificaciones = false; // some record spells the name in the other encoding
 };
+// Qt's containers and plain values: moved in memory as they are when a list
+// of hundreds of thousands grows.
+Q_DECLARE_TYPEINFO(EspecieLeida, Q_RELOCATABLE_TYPE);
 
 struct LecturaCodigos {
     qint64 lineas = 0;
@@ -79,12 +84,10 @@ private:
     LecturaCodigos m_lectura;
     ListadosRepetidos m_listados;
 
-    // Species by the hash of their name's text, and that text (UTF-8).
-    QMultiHash<size_t, int> m_especiesPorHash;
-    std::vector<std::string> m_textos;
+    // Species by their name's text (UTF-8).
+    motor::TextosNumerados m_textos;
     int m_especieAnterior = -1;
-    // Per species: the line of each distinct record, by its six code bytes.
-    QList<QHash<quint64, qint64>> m_lineaDeRegistro;
+    RegistrosVistos m_registrosVistos;
 
     unsigned m_primerFin = 0;
     qint64 m_lineaPrimerFin = 0;

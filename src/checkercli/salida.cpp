@@ -1,11 +1,13 @@
 #include "salida.h"
 
-#include "nombres.h"
+#include "escrituratexto.h"
+#include "especies.h"
 #include "salidaadjuntos.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <bit>
@@ -81,35 +83,78 @@ QStringList textosDeCombinaciones(const QList<int> &combinaciones, qsizetype max
     return textos;
 }
 
-// Each species' name as the report cites it, worked out once: on a key of
-// many species the report cites most names several times.
-QStringList citasDe(const InformeClave &informe)
+// What the report writes again and again, worked out once: on a key of many
+// species it cites most names several times, and runs to megabytes.
+struct TextosDelInforme {
+    std::array<std::string, kNumCaracteristicas> titulos;
+    mutable std::vector<std::string> combinaciones; // per number, as first asked
+
+    explicit TextosDelInforme(const InformeClave &informe)
+    {
+        // One after another in one text: hundreds of thousands of small
+        // ones would cost more to free than to write.
+        finDeCita.reserve(size_t(informe.especies.size()) + 1);
+        finDeCita.push_back(0);
+        QStringEncoder aUtf8(QStringEncoder::Utf8);
+        std::string utf8;
+        for (const PerfilEspecie &ficha : informe.especies) {
+            utf8.resize(size_t(aUtf8.requiredSpace(ficha.nombre.size())));
+            utf8.resize(size_t(aUtf8.appendToBuffer(utf8.data(), ficha.nombre) - utf8.data()));
+            citas += motor::citar(utf8);
+            finDeCita.push_back(citas.size());
+        }
+        for (int i = 0; i < kNumCaracteristicas; ++i)
+            titulos[size_t(i)] = tituloDe(i).toStdString();
+        combinaciones.resize(size_t(espacio().numCombinaciones()));
+    }
+
+    std::string_view cita(int e) const
+    {
+        return std::string_view(citas).substr(finDeCita[size_t(e)],
+                                              finDeCita[size_t(e) + 1] - finDeCita[size_t(e)]);
+    }
+
+    const std::string &combinacion(int c) const
+    {
+        std::string &texto = combinaciones[size_t(c)];
+        if (texto.empty())
+            texto = espacio().textoDeCombinacion(c).toStdString();
+        return texto;
+    }
+
+private:
+    std::string citas; // every species' name as the report quotes it
+    std::vector<size_t> finDeCita;
+};
+
+// "a", "a y b", "a, b y c", each part written by escribir(k).
+template <typename Funcion>
+void enumerarEn(EscrituraTexto &salida, qsizetype partes, Funcion &&escribir)
 {
-    QStringList citas;
-    citas.reserve(informe.especies.size());
-    for (const PerfilEspecie &ficha : informe.especies)
-        citas.append(citar(ficha.nombre));
-    return citas;
+    for (qsizetype k = 0; k < partes; ++k) {
+        if (k > 0)
+            salida << (k == partes - 1 ? " y " : ", ");
+        escribir(k);
+    }
 }
 
 // The species named, and "y 240 especies más" for those left unnamed.
-QString nombres(const QStringList &citas, const QList<int> &especies, qint64 sinNombrar = 0)
+void escribirNombres(EscrituraTexto &salida, const TextosDelInforme &textos,
+                     const QList<int> &especies, qint64 sinNombrar = 0)
 {
-    QStringList citados;
-    citados.reserve(especies.size() + 1);
-    for (const int e : especies)
-        citados.append(citas[e]);
-    if (sinNombrar > 0)
-        citados.append(plural(sinNombrar, QStringLiteral("especie más"),
-                              QStringLiteral("especies más")));
-    return enumerar(citados);
+    enumerarEn(salida, especies.size() + (sinNombrar > 0 ? 1 : 0), [&](qsizetype k) {
+        if (k < especies.size())
+            salida << textos.cita(especies[k]);
+        else
+            salida << sinNombrar << (sinNombrar == 1 ? " especie más" : " especies más");
+    });
 }
 
-void escribirEspecie(QTextStream &salida, const PerfilEspecie &ficha, const QString &cita)
+void escribirEspecie(EscrituraTexto &salida, const PerfilEspecie &ficha,
+                     const TextosDelInforme &textos, int e)
 {
-    salida << "  " << cita << " (línea " << ficha.linea << ", "
-           << plural(ficha.registros, QStringLiteral("registro"), QStringLiteral("registros"))
-           << "): ";
+    salida << "  " << textos.cita(e) << " (línea " << ficha.linea << ", "
+           << ficha.registros << (ficha.registros == 1 ? " registro" : " registros") << "): ";
     if (ficha.combinaciones.isEmpty()) {
         salida << "ningún registro con seis códigos válidos; queda fuera del análisis.\n";
         return;
@@ -119,28 +164,48 @@ void escribirEspecie(QTextStream &salida, const PerfilEspecie &ficha, const QStr
         salida << "no varía.\n";
         return;
     }
-    QStringList partes;
-    for (const int i : posiciones)
-        partes.append(tituloDe(i) + QStringLiteral(" (")
-                      + codigosDe(ficha.codigosUsados[i]).join(QStringLiteral(", ")) + u')');
-    salida << (posiciones.size() == 1 ? "varía " : "varían ") << enumerar(partes);
+    salida << (posiciones.size() == 1 ? "varía " : "varían ");
+    enumerarEn(salida, posiciones.size(), [&](qsizetype k) {
+        const int i = posiciones[k];
+        salida << textos.titulos[size_t(i)] << " (";
+        const unsigned usados = ficha.codigosUsados[size_t(i)];
+        for (int c = 0; usados >> c; ++c) {
+            if (usados & (1u << c))
+                salida << ((usados & ((1u << c) - 1)) ? ", " : "") << c;
+        }
+        salida << ')';
+    });
     const qsizetype producto = ficha.combinaciones.size() + ficha.faltan.size();
-    if (ficha.faltan.isEmpty())
+    if (ficha.faltan.isEmpty()) {
         salida << "; están las " << producto << " combinaciones.\n";
-    else
-        salida << "; faltan " << ficha.faltan.size() << " de las " << producto
-               << " combinaciones de esos códigos: "
-               << textosDeCombinaciones(ficha.faltan, 12).join(QStringLiteral(" ")) << ".\n";
+        return;
+    }
+    salida << "; faltan " << ficha.faltan.size() << " de las " << producto
+           << " combinaciones de esos códigos: ";
+    constexpr qsizetype kMostradas = 12;
+    for (qsizetype k = 0; k < ficha.faltan.size(); ++k) {
+        if (k > 0)
+            salida << ' ';
+        if (k == kMostradas) {
+            salida << "… (" << ficha.faltan.size() - kMostradas << " más)";
+            break;
+        }
+        salida << textos.combinacion(ficha.faltan[k]);
+    }
+    salida << ".\n";
 }
 
-void escribirSeparabilidad(QTextStream &salida, const InformeClave &informe,
-                           const QStringList &citas)
+void escribirSeparabilidad(EscrituraTexto &salida, const InformeClave &informe,
+                           const TextosDelInforme &textos)
 {
     salida << "\nEspecies que ninguna respuesta separa (tienen las mismas combinaciones):\n";
     if (informe.indistinguibles.isEmpty())
         salida << "  ninguna.\n";
-    for (const QList<int> &grupo : informe.indistinguibles)
-        salida << "  " << nombres(citas, grupo) << ".\n";
+    for (const QList<int> &grupo : informe.indistinguibles) {
+        salida << "  ";
+        escribirNombres(salida, textos, grupo);
+        salida << ".\n";
+    }
 
     salida << "\nEspecies que nunca salen solas en la lista (cada combinación suya la tiene "
               "también otra especie):\n";
@@ -150,20 +215,21 @@ void escribirSeparabilidad(QTextStream &salida, const InformeClave &informe,
         if (!ficha.nuncaSola)
             continue;
         alguna = true;
-        salida << "  " << citas[e] << ": ";
-        if (ficha.contenidaEn.isEmpty())
+        salida << "  " << textos.cita(e) << ": ";
+        if (ficha.contenidaEn.isEmpty()) {
             salida << "cada una la tiene alguna otra especie, ninguna todas.\n";
-        else
-            salida << "todas sus combinaciones son también de "
-                   << nombres(citas, ficha.contenidaEn,
-                              ficha.numContenidaEn - ficha.contenidaEn.size())
-                   << ".\n";
+            continue;
+        }
+        salida << "todas sus combinaciones son también de ";
+        escribirNombres(salida, textos, ficha.contenidaEn,
+                        ficha.numContenidaEn - ficha.contenidaEn.size());
+        salida << ".\n";
     }
     if (!alguna)
         salida << "  ninguna.\n";
 }
 
-void escribirPreguntas(QTextStream &salida, const InformeClave &informe)
+void escribirPreguntas(EscrituraTexto &salida, const InformeClave &informe)
 {
     const motor::CifrasDePreguntas &p = informe.preguntas;
     salida << "\nPreguntas hasta una sola especie (siempre la que más información da; la medida "
@@ -194,7 +260,7 @@ void escribirPreguntas(QTextStream &salida, const InformeClave &informe)
     }
 }
 
-void escribirInforme(QTextStream &salida, const InformeClave &informe)
+void escribirInforme(EscrituraTexto &salida, const InformeClave &informe)
 {
     salida << "Informe\n  " << plural(informe.especies.size(), QStringLiteral("especie"),
                                        QStringLiteral("especies"))
@@ -206,10 +272,10 @@ void escribirInforme(QTextStream &salida, const InformeClave &informe)
                      QStringLiteral("combinaciones distintas"))
            << ".\n\nEspecies (línea de su primer registro, registros; lo que varía; "
               "combinaciones que faltan del producto de sus códigos):\n";
-    const QStringList citas = citasDe(informe);
+    const TextosDelInforme textos(informe);
     for (int e = 0; e < informe.especies.size(); ++e)
-        escribirEspecie(salida, informe.especies[e], citas[e]);
-    escribirSeparabilidad(salida, informe, citas);
+        escribirEspecie(salida, informe.especies[e], textos, e);
+    escribirSeparabilidad(salida, informe, textos);
     escribirPreguntas(salida, informe);
 }
 
@@ -289,9 +355,10 @@ QJsonObject informeEnJson(const InformeClave &informe)
 
 } // namespace
 
-void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion, Informe informe)
+void escribirTexto(QTextStream &flujo, const Comprobacion &comprobacion, Informe informe)
 {
-    escribirPeligros(salida, comprobacion);
+    escribirPeligros(flujo, comprobacion);
+    EscrituraTexto salida(flujo);
     for (const Hallazgo &h : comprobacion.hallazgos)
         salida << enFormaDeCompilador(h) << '\n';
     for (int t = 0; t < kNumTiposHallazgo; ++t) {
@@ -306,7 +373,9 @@ void escribirTexto(QTextStream &salida, const Comprobacion &comprobacion, Inform
         if (antesHallazgos)
             salida << '\n';
         escribirInforme(salida, comprobacion.informe);
-        escribirFotosDeRespuestas(salida, comprobacion.fotosDeRespuestas);
+        salida.enElFlujo([&](QTextStream &flujoEntero) {
+            escribirFotosDeRespuestas(flujoEntero, comprobacion.fotosDeRespuestas);
+        });
         salida << '\n';
     }
     salida << plural(comprobacion.errores, QStringLiteral("error"), QStringLiteral("errores"))

@@ -372,6 +372,22 @@ ImportacionCsv claveDeCsv(QByteArrayView contenido)
     return ImportadorCsv().importar(contenido);
 }
 
+std::optional<motor::Ficha> fichaImportada(const std::optional<motor::Ficha> &anterior,
+                                           const motor::Ficha &columnas, bool conComestibilidad,
+                                           bool conParecidas)
+{
+    const bool dicenAlgo =
+        columnas.comestibilidad != motor::Comestibilidad::NoIndicada || !columnas.parecidas.empty();
+    if (!anterior)
+        return dicenAlgo ? std::optional(columnas) : std::nullopt;
+    motor::Ficha ficha = *anterior;
+    if (conComestibilidad)
+        ficha.comestibilidad = columnas.comestibilidad;
+    if (conParecidas)
+        ficha.parecidas = columnas.parecidas;
+    return ficha;
+}
+
 QString enFormaDeCompilador(const QString &fichero, const ErrorCsv &error, GravedadCsv gravedad)
 {
     return QStringLiteral("%1:%2:%3: %4: %5")

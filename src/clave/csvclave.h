@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The key as a spreadsheet: one row per species, its name, then one column per
 // characteristic holding its codes joined by "|" ("0|2"), then a column with
 // the explicit combinations ("102011|102111") of a species that is not a full
@@ -42,6 +44,15 @@ struct ImportacionCsv {
 // Reads such a file: comma- or semicolon-separated (as the header row shows),
 // UTF-8 (with or without a byte-order mark) or else Windows-1252.
 ImportacionCsv claveDeCsv(QByteArrayView contenido);
+
+// A species' sheet once an import's columns are written into it: `anterior`
+// is the sheet as it was (nothing when there was none). It keeps its free text
+// and what the file has no column for. Nothing when there was no sheet and
+// the columns say nothing: no new sheet is made for it. conComestibilidad,
+// conParecidas: which columns the file has (ImportacionCsv).
+std::optional<motor::Ficha> fichaImportada(const std::optional<motor::Ficha> &anterior,
+                                           const motor::Ficha &columnas, bool conComestibilidad,
+                                           bool conParecidas);
 
 enum class GravedadCsv { Error, Aviso };
 

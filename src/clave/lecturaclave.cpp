@@ -2,10 +2,11 @@
 
 #include "determinacion.h"
 #include "lectorcodigos.h"
+#include "especies.h"
 #include "tabla.h"
+#include "textosnumerados.h"
 
 #include <QBitArray>
-#include <QHash>
 
 #include <algorithm>
 
@@ -20,7 +21,6 @@ public:
     explicit ConstructorClave(qint64 tamano)
     {
         const qsizetype especies = qsizetype(std::min<qint64>(tamano / 160, 1 << 22));
-        m_porNombre.reserve(especies);
         m_clave.m_especies.reserve(especies);
         m_conjuntos.reserve(especies);
     }
@@ -65,14 +65,16 @@ private:
         // Species are told apart by the name the program shows: other bytes
         // may spell a name already seen (one written in UTF-8, one in
         // Windows-1252), and the program lists them as one name.
-        const QString nombre = decodificarNombre(bytes);
-        int &numero1 = m_porNombre[nombre]; // the index + 1; 0 when new
-        if (numero1 == 0)
-            numero1 = nuevaEspecie(registro, nombre, numero) + 1;
-        return numero1 - 1;
+        const std::string texto = motor::especieDeNombre(comoVista(bytes));
+        bool nueva = false;
+        const int indice = m_porNombre.numerar(texto, nueva);
+        if (nueva)
+            nuevaEspecie(registro, desdeUtf8(texto), numero);
+        return indice;
     }
 
-    int nuevaEspecie(QByteArrayView registro, const QString &nombre, qint64 numero)
+    // Numbered as m_porNombre numbers it: the next one.
+    void nuevaEspecie(QByteArrayView registro, const QString &nombre, qint64 numero)
     {
         Especie e;
         e.nombre = nombre;
@@ -83,11 +85,9 @@ private:
             ++m_nombresWindows1252;
         else if (QString::fromLatin1(e.bytesLeidos) != nombre)
             ++m_nombresUtf8;
-        const int indice = int(m_clave.m_especies.size());
         m_clave.m_especies.append(std::move(e));
-        m_separadas.resize(indice + 1);
+        m_separadas.resize(m_clave.m_especies.size());
         m_conjuntos.append(QBitArray());
-        return indice;
     }
 
     void anadirCombinacion(int indice, const Combinacion &c)
@@ -123,7 +123,7 @@ private:
     static int numeroMaximo() { return motor::espacioDeCodigos().numCombinaciones(); }
 
     Clave m_clave;
-    QHash<QString, int> m_porNombre;
+    motor::TextosNumerados m_porNombre;
     QList<QBitArray> m_conjuntos;
     QBitArray m_separadas;
     QByteArray m_bytesAnterior;

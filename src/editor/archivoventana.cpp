@@ -4,6 +4,8 @@
 
 #include "ventanaeditor.h"
 
+#include "lecturaficha.h"
+
 #include "ajusteseditor.h"
 #include "caracteristicas.h"
 #include "csvclave.h"
@@ -291,7 +293,8 @@ bool VentanaEditor::exportarA(const QString &ruta, bool sdd)
 {
     const Exportacion exportacion =
         exportarClave(m_documento.clave(), m_documento.carpeta(),
-                      sdd ? FormatoExportacion::Sdd : FormatoExportacion::Csv, ruta);
+                      sdd ? FormatoExportacion::Sdd : FormatoExportacion::Csv, ruta,
+                      fichasDelDocumento(m_documento.adjuntos(TipoAdjunto::Ficha), m_documento.clave()));
     if (!exportacion.escrita) {
         avisar(QStringLiteral("Exportar"),
                QStringLiteral("No se ha podido escribir «%1»: %2").arg(nombreVisible(ruta), exportacion.error));

@@ -6,7 +6,7 @@
 QWidget *DelegadoRespuestas::createEditor(QWidget *padre, const QStyleOptionViewItem &,
                                           const QModelIndex &indice) const
 {
-    auto *selector = new SelectorRespuestas(ModeloRejilla::caracteristicaDe(indice.column()), padre);
+    auto *selector = new SelectorRespuestas(ModeloRejilla::caracteristicaDe(indice.column()), m_imagenes, padre);
     // Above the rows below it, which it covers while open.
     selector->setAutoFillBackground(true);
     return selector;

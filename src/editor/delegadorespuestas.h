@@ -2,7 +2,10 @@
 
 #include <QStyledItemDelegate>
 
-// Edits a grid cell with a SelectorRespuestas as tall as its answers. The
+class ImagenesRespuestas;
+
+// Edits a grid cell with a SelectorRespuestas as tall as its answers, each
+// beside its picture when it has one. The
 // model is never written here: the chosen answers are handed on through
 // respuestasElegidas, for the window to make an undo command of them.
 class DelegadoRespuestas : public QStyledItemDelegate
@@ -10,7 +13,10 @@ class DelegadoRespuestas : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    DelegadoRespuestas(const ImagenesRespuestas *imagenes, QObject *padre = nullptr)
+        : QStyledItemDelegate(padre), m_imagenes(imagenes)
+    {
+    }
 
     QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &opcion,
                           const QModelIndex &indice) const override;
@@ -22,4 +28,7 @@ public:
 
 signals:
     void respuestasElegidas(const QModelIndex &indice, unsigned respuestas) const;
+
+private:
+    const ImagenesRespuestas *m_imagenes;
 };

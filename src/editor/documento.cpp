@@ -30,7 +30,7 @@ void Documento::adoptar(const Lectura &lectura)
 {
     m_archivo = lectura.archivo;
     m_clave = lectura.clave;
-    m_fotos.abrir(m_archivo->carpeta());
+    m_adjuntos.abrir(m_archivo->carpeta());
     m_pila.clear();
     programarRevision();
     emit claveCambiada(Cambio::todo());
@@ -52,12 +52,12 @@ ArchivoClave::Resultado Documento::guardar(bool copiaDelDisco)
     if (!m_archivo)
         return ArchivoClave::Resultado::NoGuardado;
     const ArchivoClave::Resultado resultado =
-        m_archivo->guardar(m_clave, m_fotos.cambiosAGuardar(carpeta()), copiaDelDisco);
+        m_archivo->guardar(m_clave, m_adjuntos.cambiosAGuardar(carpeta(), {}), copiaDelDisco);
     if (resultado != ArchivoClave::Resultado::Hecho) {
         m_error = m_archivo->error();
         return resultado;
     }
-    m_fotos.guardadas(carpeta());
+    m_adjuntos.guardadas(carpeta());
     m_pila.setClean();
     programarRevision();
     return resultado;
@@ -70,20 +70,20 @@ ArchivoClave::Resultado Documento::guardarComo(const QString &carpetaNueva)
     QStringList nombres;
     for (const Especie &especie : m_clave.especies())
         nombres.append(especie.nombre);
-    // Every photograph goes along, or nothing is written.
-    m_error = m_fotos.ilegible(nombres);
+    // Every file goes along, or nothing is written.
+    m_error = m_adjuntos.ilegible(nombres);
     if (!m_error.isEmpty())
         return ArchivoClave::Resultado::NoGuardado;
     // A key already there, replaced once the author confirmed, stays as the copy.
     const ArchivoClave::Resultado resultado =
-        archivo->guardar(m_clave, m_fotos.cambiosAGuardar(carpetaNueva, nombres),
+        archivo->guardar(m_clave, m_adjuntos.cambiosAGuardar(carpetaNueva, nombres),
                          QFileInfo::exists(archivo->rutaCodigos()));
     if (resultado != ArchivoClave::Resultado::Hecho) {
         m_error = archivo->error();
         return resultado;
     }
     m_archivo = archivo;
-    m_fotos.guardadas(carpetaNueva);
+    m_adjuntos.guardadas(carpetaNueva);
     m_pila.setClean();
     emit abierto();
     programarRevision();
@@ -102,15 +102,17 @@ QList<int> Documento::especiesSinResponder() const
 
 void Documento::ponerEstado(const EstadoDocumento &estado, Cambio cambio, int filaElegida)
 {
-    const bool otrasFotos = estado.fotos != m_fotos.cambios();
+    const CambiosAdjuntos antes = m_adjuntos.cambios();
     m_clave = estado.clave;
-    m_fotos.ponerCambios(estado.fotos);
+    m_adjuntos.ponerCambios(estado.adjuntos);
     programarRevision();
     emit claveCambiada(cambio);
     if (filaElegida >= 0)
         emit this->filaElegida(filaElegida);
-    if (otrasFotos)
-        emit fotoCambiada();
+    for (std::size_t t = 0; t < kTiposAdjunto; ++t) {
+        if (estado.adjuntos[t] != antes[t])
+            emit adjuntoCambiado(TipoAdjunto(t));
+    }
 }
 
 // The checker runs on a copy of the key in another thread: on a key of a
@@ -125,7 +127,7 @@ void Documento::programarRevision()
     m_revisando = true;
     m_revisionPendiente = false;
     m_vigilante.setFuture(QtConcurrent::run(
-        [clave = m_clave, carpeta = carpeta(), fotos = m_fotos.sinGuardar()] {
+        [clave = m_clave, carpeta = carpeta(), fotos = m_adjuntos.de(TipoAdjunto::Foto).sinGuardar()] {
             return revisarClave(clave, carpeta, kHallazgosPorTipo, fotos);
         }));
 }

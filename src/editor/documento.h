@@ -1,6 +1,6 @@
 #pragma once
 
-#include "almacenfotos.h"
+#include "adjuntos.h"
 #include "archivoclave.h"
 #include "clave.h"
 #include "revisionclave.h"
@@ -22,13 +22,14 @@ struct Cambio {
     static Cambio nada() { return {Tipo::Nada, -1}; }
 };
 
-// What an undo command keeps: the key and its photographs' edits.
+// What an undo command keeps: the key and the edits of its other files.
 struct EstadoDocumento {
     Clave clave;
-    CambiosFotos fotos;
+    CambiosAdjuntos adjuntos;
 };
 
-// The key being edited: its folder, the key in memory, the photographs, the
+// The key being edited: its folder, the key in memory, the files beside it
+// (photographs, answers' pictures), the
 // undo history and the checker's latest findings on it. Holds no window; the
 // editor's windows show it and change it only through undo commands.
 class Documento : public QObject
@@ -43,7 +44,9 @@ public:
     QString carpeta() const;
     const Clave &clave() const { return m_clave; }
     QUndoStack &pila() { return m_pila; }
-    AlmacenFotos &fotos() { return m_fotos; }
+    AdjuntosClave &adjuntos() { return m_adjuntos; }
+    AlmacenAdjuntos &adjuntos(TipoAdjunto tipo) { return m_adjuntos.de(tipo); }
+    AlmacenAdjuntos &fotos() { return m_adjuntos.de(TipoAdjunto::Foto); }
     const RevisionClave &revision() const { return m_revision; }
     ArchivoClave *archivo() { return m_archivo.get(); }
 
@@ -60,10 +63,10 @@ public:
     void adoptar(const Lectura &lectura);
     // Both at once.
     ArchivoClave::Resultado abrir(const QString &carpeta, const Progreso &progreso = {});
-    // Writes codigos.dat and the photographs' edits, all or nothing; with
+    // Writes codigos.dat and the edits of the files beside it, all or nothing; with
     // copiaDelDisco, the file on disk now becomes codigos.dat.bak.
     ArchivoClave::Resultado guardar(bool copiaDelDisco = false);
-    // Writes the key and its photographs to another folder, which becomes the
+    // Writes the key and every file beside it to another folder, which becomes the
     // document's; false (error() says why) when nothing was written.
     ArchivoClave::Resultado guardarComo(const QString &carpeta);
     // Why the last save failed, in Spanish; and what the trash did not take.
@@ -76,7 +79,7 @@ public:
 
     // For undo commands only: the document after an edit, and what it
     // changed. filaElegida: the species to select afterwards, or -1.
-    EstadoDocumento estado() const { return {m_clave, m_fotos.cambios()}; }
+    EstadoDocumento estado() const { return {m_clave, m_adjuntos.cambios()}; }
     void ponerEstado(const EstadoDocumento &estado, Cambio cambio, int filaElegida);
 
     // Whether the checker is still working on the latest edit.
@@ -86,7 +89,8 @@ signals:
     void abierto();
     void claveCambiada(Cambio cambio);
     void filaElegida(int fila);
-    void fotoCambiada();
+    // One of the files beside the key changed (an edit, or its undo).
+    void adjuntoCambiado(TipoAdjunto tipo);
     // The checker's findings and figures are those of the key as it is now.
     void revisada();
 
@@ -97,7 +101,7 @@ private:
     std::shared_ptr<ArchivoClave> m_archivo;
     Clave m_clave;
     QUndoStack m_pila;
-    AlmacenFotos m_fotos;
+    AdjuntosClave m_adjuntos;
     RevisionClave m_revision;
     QFutureWatcher<RevisionClave> m_vigilante;
     bool m_revisando = false;

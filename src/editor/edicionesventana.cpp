@@ -4,6 +4,9 @@
 #include "ventanaeditor.h"
 
 #include "csvclave.h"
+#include "examenfoto.h"
+#include "imagenesrespuestas.h"
+#include "lecturaficha.h"
 #include "lectorcodigos.h"
 #include "mensaje.h"
 #include "nombres.h"
@@ -97,16 +100,21 @@ void VentanaEditor::renombrarEspecie()
     const std::optional<QString> nombre = pedirNombre(QStringLiteral("Renombrar especie"), viejo, fila);
     if (!nombre || *nombre == viejo)
         return;
-    if (m_documento.fotos().existe(viejo) && m_documento.fotos().existe(*nombre)) {
-        avisar(QStringLiteral("Renombrar especie"),
-               QStringLiteral("Ya hay una fotografía %1: quítela o cámbiele el nombre antes.")
-                   .arg(rutaRelativaFoto(texto::paraMostrar(*nombre))));
-        return;
-    }
-    // The photograph goes with the name: one that cannot be read would be lost.
-    if (const QString motivo = m_documento.fotos().ilegible({viejo}); !motivo.isEmpty()) {
-        avisar(QStringLiteral("Renombrar especie"), motivo);
-        return;
+    for (std::size_t t = 0; t < kTiposAdjunto; ++t) {
+        const AlmacenAdjuntos &almacen = m_documento.adjuntos(TipoAdjunto(t));
+        if (!esDeEspecie(TipoAdjunto(t)) || !almacen.existe(viejo))
+            continue;
+        if (almacen.existe(*nombre)) {
+            avisar(QStringLiteral("Renombrar especie"),
+                   QStringLiteral("Ya hay un fichero %1: quítelo o cámbiele el nombre antes.")
+                       .arg(texto::paraMostrar(almacen.rutaRelativa(*nombre))));
+            return;
+        }
+        // The file goes with the name: one that cannot be read would be lost.
+        if (const QString motivo = almacen.ilegible({viejo}); !motivo.isEmpty()) {
+            avisar(QStringLiteral("Renombrar especie"), motivo);
+            return;
+        }
     }
     empujar(new OrdenRenombrar(m_documento, fila, *nombre));
 }
@@ -133,8 +141,11 @@ void VentanaEditor::borrarEspecie()
     if (fila < 0)
         return;
     const QString &nombre = m_documento.clave().especie(fila).nombre;
-    const QString pregunta =
-        QStringLiteral("¿Borrar la especie %1 con todas sus combinaciones?").arg(citado(nombre));
+    // Its sheet tells of it alone, and goes with it.
+    const QString pregunta = (m_documento.adjuntos(TipoAdjunto::Ficha).existe(nombre)
+                                  ? QStringLiteral("¿Borrar la especie %1 con todas sus combinaciones y su ficha?")
+                                  : QStringLiteral("¿Borrar la especie %1 con todas sus combinaciones?"))
+                                 .arg(citado(nombre));
     const bool tieneFoto = m_documento.fotos().existe(nombre);
     QList<BotonMensaje> botones;
     if (tieneFoto)
@@ -278,22 +289,11 @@ void VentanaEditor::ponerFotoDesde(const QString &ruta)
                            .arg(citado(nombre)));
         return;
     }
-    const FotoPropuesta propuesta = examinarFoto(ruta);
-    const QString fichero = QFileInfo(ruta).fileName();
-    switch (propuesta.clase) {
-    case FotoPropuesta::Clase::Rechazada:
-        avisar(titulo, QStringLiteral("No se puede usar «%1» como fotografía. %2").arg(fichero, propuesta.motivo));
-        return;
-    case FotoPropuesta::Clase::Convertible:
-        if (!confirmar(titulo, QStringLiteral("«%1» es una imagen %2, y Tarnelo sólo muestra JPEG. "
-                                              "¿Convertirla a JPEG y guardarla como la fotografía de %3?")
-                                   .arg(fichero, propuesta.formato, citado(nombre))))
-            return;
-        break;
-    case FotoPropuesta::Clase::Jpeg:
-        break;
-    }
-    empujar(new OrdenFoto(m_documento, nombre, propuesta.bytes));
+    const std::optional<QByteArray> bytes =
+        pedirImagen(titulo, ruta, QStringLiteral("la fotografía de %1").arg(citado(nombre)));
+    if (bytes)
+        empujar(new OrdenAdjunto(m_documento, QStringLiteral("la nueva fotografía"), TipoAdjunto::Foto,
+                                 nombre, *bytes));
 }
 
 void VentanaEditor::quitarFoto()
@@ -305,7 +305,72 @@ void VentanaEditor::quitarFoto()
     if (m_documento.fotos().existe(nombre)
         && confirmar(QStringLiteral("Quitar fotografía"),
                      QStringLiteral("¿Borrar la fotografía de %1?").arg(citado(nombre))))
-        empujar(new OrdenFoto(m_documento, nombre, std::nullopt));
+        empujar(new OrdenAdjunto(m_documento, QStringLiteral("la retirada de una fotografía"),
+                                 TipoAdjunto::Foto, nombre, std::nullopt));
+}
+
+void VentanaEditor::ponerFotoRespuestaDesde(int caracteristica, int codigo, const QString &ruta)
+{
+    const QString nombre = nombreFotoRespuesta(caracteristica, codigo);
+    if (nombre.isEmpty())
+        return;
+    const std::optional<QByteArray> bytes =
+        pedirImagen(QStringLiteral("Poner imagen de respuesta"), ruta,
+                    QStringLiteral("la imagen de «%1»").arg(textoDeRespuesta(caracteristica, codigo)));
+    if (bytes)
+        empujar(new OrdenAdjunto(m_documento, QStringLiteral("la nueva imagen de una respuesta"),
+                                 TipoAdjunto::FotoRespuesta, nombre, *bytes));
+}
+
+void VentanaEditor::quitarFotoRespuesta(int caracteristica, int codigo)
+{
+    const QString nombre = nombreFotoRespuesta(caracteristica, codigo);
+    if (!nombre.isEmpty() && m_documento.adjuntos(TipoAdjunto::FotoRespuesta).existe(nombre)
+        && confirmar(QStringLiteral("Quitar imagen de respuesta"),
+                     QStringLiteral("¿Borrar la imagen de «%1»?").arg(textoDeRespuesta(caracteristica, codigo))))
+        empujar(new OrdenAdjunto(m_documento, QStringLiteral("la retirada de la imagen de una respuesta"),
+                                 TipoAdjunto::FotoRespuesta, nombre, std::nullopt));
+}
+
+// The picture a file chosen by the author makes, asked about as it needs:
+// nothing when it is refused or the author declines its conversion.
+std::optional<QByteArray> VentanaEditor::pedirImagen(const QString &titulo, const QString &ruta,
+                                                     const QString &destino)
+{
+    const FotoPropuesta propuesta = examinarFoto(ruta);
+    const QString fichero = QFileInfo(ruta).fileName();
+    switch (propuesta.clase) {
+    case FotoPropuesta::Clase::Rechazada:
+        avisar(titulo, QStringLiteral("No se puede usar «%1». %2").arg(fichero, propuesta.motivo));
+        return std::nullopt;
+    case FotoPropuesta::Clase::Convertible:
+        if (!confirmar(titulo, QStringLiteral("«%1» es una imagen %2, y Tarnelo sólo muestra JPEG. "
+                                              "¿Convertirla a JPEG y guardarla como %3?")
+                                   .arg(fichero, propuesta.formato, destino)))
+            return std::nullopt;
+        break;
+    case FotoPropuesta::Clase::Jpeg:
+        break;
+    }
+    return propuesta.bytes;
+}
+
+void VentanaEditor::escribirFicha(const motor::Ficha &ficha, int rafaga)
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    const QString nombre = m_documento.clave().especie(fila).nombre;
+    if (m_documento.adjuntos(TipoAdjunto::Ficha).ruta(nombre).isEmpty()) {
+        avisar(QStringLiteral("Ficha"), QStringLiteral("El nombre %1 no puede ser el de un fichero: corríjalo antes.")
+                                            .arg(citado(nombre)));
+        mostrarFicha();
+        return;
+    }
+    const EstadoAdjunto bytes = bytesDeFicha(ficha);
+    if (bytes == m_documento.adjuntos(TipoAdjunto::Ficha).leer(nombre))
+        return;
+    empujar(new OrdenFicha(m_documento, nombre, bytes, rafaga));
 }
 
 void VentanaEditor::importarCsv(const QString &ruta)
@@ -330,7 +395,5 @@ void VentanaEditor::importarCsv(const QString &ruta)
                QStringLiteral("No se ha importado nada: la hoja tiene errores.\n\n") + lineas.join(u'\n'));
         return;
     }
-    empujar(new OrdenClave(
-        m_documento, QStringLiteral("la importación de una hoja de cálculo"),
-        [nueva = importacion.clave](Clave &clave) { clave = nueva; }, Cambio::todo(), {0, filaElegida()}));
+    empujar(new OrdenImportar(m_documento, importacion, filaElegida()));
 }

@@ -1,6 +1,7 @@
 #include "modelorejilla.h"
 
 #include "caracteristicas.h"
+#include "imagenesrespuestas.h"
 #include "texto.h"
 
 #include <QFont>
@@ -50,6 +51,13 @@ ModeloRejilla::ModeloRejilla(Documento &documento, QObject *padre)
     : QAbstractTableModel(padre), m_documento(documento)
 {
     connect(&documento, &Documento::claveCambiada, this, &ModeloRejilla::alCambiar);
+}
+
+void ModeloRejilla::setImagenes(const ImagenesRespuestas *imagenes)
+{
+    m_imagenes = imagenes;
+    connect(imagenes, &ImagenesRespuestas::cambiadas, this,
+            [this] { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); });
 }
 
 void ModeloRejilla::alCambiar(Cambio cambio)
@@ -169,6 +177,8 @@ QVariant ModeloRejilla::headerData(int seccion, Qt::Orientation orientacion, int
         return {};
     if (seccion == kColumnaNombre)
         return QStringLiteral("Especie");
+    if (rol == Qt::ToolTipRole && m_imagenes)
+        return m_imagenes->descripcion(caracteristicaDe(seccion));
     return caracteristicas()[std::size_t(caracteristicaDe(seccion))].titulo.trimmed();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+class ImagenesRespuestas;
+
 // The key as a grid for QTableView: a row per species in file order, the
 // name first, then one column per characteristic showing the species'
 // answers. Reads the document; every change goes through the window, which
@@ -25,6 +27,8 @@ public:
     static constexpr int kRolEsProducto = Qt::UserRole + 1;
 
     explicit ModeloRejilla(Documento &documento, QObject *padre = nullptr);
+    // The answers' pictures, for the captions' tooltips.
+    void setImagenes(const ImagenesRespuestas *imagenes);
 
     int rowCount(const QModelIndex &padre = {}) const override;
     int columnCount(const QModelIndex &padre = {}) const override;
@@ -50,4 +54,5 @@ private:
     static QVariant datosSinRespuesta(int rol);
 
     Documento &m_documento;
+    const ImagenesRespuestas *m_imagenes = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "csvclave.h"
 #include "documento.h"
 
 #include <QByteArray>
@@ -10,9 +11,10 @@
 
 // The undo commands of the editor. Every edit of the key is an OrdenClave:
 // it runs one of the key's own operations, and undoing it puts back the key
-// and its photographs as they were (both are values whose lists are shared
-// until changed, so keeping the old ones costs little). Photographs are part
-// of the document: nothing here touches imgs/, which only saving writes.
+// and the files beside it as they were (both are values whose lists are
+// shared until changed, so keeping the old ones costs little). Those files
+// are part of the document: nothing here touches the folder, which only
+// saving writes.
 
 // Which species to select after the command is done, and after it is undone.
 struct FilasElegidas {
@@ -32,9 +34,12 @@ public:
     void undo() override;
 
 protected:
-    // The photographs that go with the edit, changed on the document's
-    // current ones; run once, when first done.
-    virtual void cambiarFotos(CambiosFotos &) {}
+    // The files that go with the edit, changed on the document's current
+    // ones; run once, when first done.
+    virtual void cambiarAdjuntos(CambiosAdjuntos &) {}
+    // Takes over what a later command of the same edit did, to undo both
+    // at once (QUndoCommand::mergeWith).
+    void absorber(const OrdenClave &siguiente) { m_despues = siguiente.m_despues; }
 
     Documento &m_documento;
 
@@ -46,16 +51,19 @@ private:
     std::optional<EstadoDocumento> m_despues; // known once done the first time
 };
 
-// A new name for a species, and for its photograph.
+// A new name for a species, for the files named after it, and in the other
+// species' sheets that name it as a look-alike.
 class OrdenRenombrar : public OrdenClave
 {
 public:
     OrdenRenombrar(Documento &documento, int fila, const QString &nuevo);
 
 protected:
-    void cambiarFotos(CambiosFotos &fotos) override;
+    void cambiarAdjuntos(CambiosAdjuntos &adjuntos) override;
 
 private:
+    void renombrarParecidas(CambiosAdjunto &fichas);
+
     QString m_viejo;
     QString m_nuevo;
 };
@@ -67,23 +75,56 @@ public:
     OrdenBorrarEspecie(Documento &documento, int fila, bool borrarFoto);
 
 protected:
-    void cambiarFotos(CambiosFotos &fotos) override;
+    void cambiarAdjuntos(CambiosAdjuntos &adjuntos) override;
 
 private:
     QString m_nombre;
     bool m_borrarFoto;
 };
 
-// Sets (bytes) or removes (nothing) a species' photograph.
-class OrdenFoto : public OrdenClave
+// Sets (bytes) or removes (nothing) one file beside the key: a species'
+// photograph, an answer's picture.
+class OrdenAdjunto : public OrdenClave
 {
 public:
-    OrdenFoto(Documento &documento, const QString &especie, EstadoFoto nueva);
+    OrdenAdjunto(Documento &documento, const QString &texto, TipoAdjunto tipo, const QString &nombre,
+                 EstadoAdjunto nuevo);
 
 protected:
-    void cambiarFotos(CambiosFotos &fotos) override;
+    void cambiarAdjuntos(CambiosAdjuntos &adjuntos) override;
 
 private:
+    TipoAdjunto m_tipo;
+    QString m_nombre;
+    EstadoAdjunto m_nuevo;
+};
+
+// A species' sheet as written in its panel. The commands of one burst of
+// typing (the same species and rafaga) become one, undone at once.
+class OrdenFicha : public OrdenAdjunto
+{
+public:
+    OrdenFicha(Documento &documento, const QString &especie, EstadoAdjunto nueva, int rafaga);
+
+    int id() const override { return kId; }
+    bool mergeWith(const QUndoCommand *otra) override;
+
+private:
+    static constexpr int kId = 1;
     QString m_especie;
-    EstadoFoto m_nueva;
+    int m_rafaga;
+};
+
+// A spreadsheet imported: the key it holds, and, when it has their columns,
+// the sheets' edibility and look-alikes (their text kept).
+class OrdenImportar : public OrdenClave
+{
+public:
+    OrdenImportar(Documento &documento, const ImportacionCsv &importacion, int filaElegida);
+
+protected:
+    void cambiarAdjuntos(CambiosAdjuntos &adjuntos) override;
+
+private:
+    ImportacionCsv m_importacion;
 };

@@ -2,6 +2,7 @@
 
 #include "etiquetarecortada.h"
 #include "texto.h"
+#include "vistafoto.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,51 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-// Draws a picture at its natural size, or scaled down to fit, never up.
-class VistaFoto : public QWidget
-{
-public:
-    explicit VistaFoto(QWidget *padre) : QWidget(padre)
-    {
-        setMinimumSize(160, 120);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-
-    void setImagen(const QImage &imagen, const QString &sinImagen)
-    {
-        m_imagen = imagen;
-        m_sinImagen = sinImagen;
-        setAccessibleDescription(imagen.isNull() ? sinImagen : QString());
-        update();
-    }
-    const QImage &imagen() const { return m_imagen; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter pintor(this);
-        if (m_imagen.isNull()) {
-            pintor.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_sinImagen);
-            return;
-        }
-        const QSizeF natural = m_imagen.deviceIndependentSize();
-        QSizeF tamano = natural;
-        if (tamano.width() > width() || tamano.height() > height())
-            tamano.scale(size(), Qt::KeepAspectRatio);
-        QRectF destino(QPointF(), tamano);
-        destino.moveCenter(QRectF(rect()).center());
-        pintor.setRenderHint(QPainter::SmoothPixmapTransform);
-        pintor.drawImage(destino, m_imagen);
-    }
-
-private:
-    QImage m_imagen;
-    QString m_sinImagen;
-};
 
 PanelFoto::PanelFoto(QWidget *padre)
     : QWidget(padre)
@@ -123,16 +81,15 @@ void PanelFoto::elegirFichero()
 
 void PanelFoto::dragEnterEvent(QDragEnterEvent *evento)
 {
-    const QList<QUrl> urls = evento->mimeData()->urls();
-    if (urls.size() == 1 && urls.first().isLocalFile())
+    if (!ficheroArrastrado(evento->mimeData()).isEmpty())
         evento->acceptProposedAction();
 }
 
 void PanelFoto::dropEvent(QDropEvent *evento)
 {
-    const QList<QUrl> urls = evento->mimeData()->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile())
+    const QString ruta = ficheroArrastrado(evento->mimeData());
+    if (ruta.isEmpty())
         return;
     evento->acceptProposedAction();
-    emit ficheroPropuesto(urls.first().toLocalFile());
+    emit ficheroPropuesto(ruta);
 }

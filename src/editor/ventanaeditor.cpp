@@ -2,13 +2,16 @@
 
 #include "ajusteseditor.h"
 #include "delegadorespuestas.h"
+#include "imagenesrespuestas.h"
 #include "mensaje.h"
 #include "modelorejilla.h"
 #include "panelapartadas.h"
 #include "panelcombinaciones.h"
 #include "panelcomprobaciones.h"
+#include "panelficha.h"
 #include "panelfoto.h"
 #include "panelprobar.h"
+#include "panelrespuestas.h"
 #include "probarclave.h"
 #include "texto.h"
 
@@ -29,10 +32,13 @@
 
 VentanaEditor::VentanaEditor(QWidget *padre)
     : QMainWindow(padre)
+    , m_imagenes(new ImagenesRespuestas(m_documento, this))
     , m_modelo(new ModeloRejilla(m_documento, this))
     , m_rejilla(new QTableView(this))
-    , m_delegado(new DelegadoRespuestas(this))
+    , m_delegado(new DelegadoRespuestas(m_imagenes, this))
     , m_foto(new PanelFoto)
+    , m_imagenesRespuestas(new PanelRespuestas(*m_imagenes))
+    , m_ficha(new PanelFicha)
     , m_probar(new PanelProbar([this](const QString &patron) {
         return determinarEnClaveConPatron(m_documento.clave(), patron);
     }))
@@ -46,6 +52,7 @@ VentanaEditor::VentanaEditor(QWidget *padre)
 
     m_rejilla->setObjectName(QStringLiteral("rejilla"));
     m_rejilla->setAccessibleName(QStringLiteral("Especies y respuestas"));
+    m_modelo->setImagenes(m_imagenes);
     m_rejilla->setModel(m_modelo);
     m_rejilla->setItemDelegate(m_delegado);
     m_rejilla->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -188,47 +195,6 @@ void VentanaEditor::crearAcciones()
     actualizarRecientes();
 }
 
-QDockWidget *VentanaEditor::nuevoPanel(const QString &titulo, const QString &nombre,
-                                       QWidget *contenido, Qt::DockWidgetArea zona)
-{
-    auto *panel = new QDockWidget(titulo, this);
-    panel->setObjectName(nombre);
-    panel->setWidget(contenido);
-    contenido->setAccessibleName(QString(titulo).remove(u'&'));
-    addDockWidget(zona, panel);
-    m_menuVer->addAction(panel->toggleViewAction());
-    return panel;
-}
-
-void VentanaEditor::crearPaneles()
-{
-    QDockWidget *foto = nuevoPanel(QStringLiteral("Fotografía"), QStringLiteral("panelFotoDock"),
-                                   m_foto, Qt::RightDockWidgetArea);
-    QDockWidget *combinaciones = nuevoPanel(QStringLiteral("Combinaciones"),
-                                            QStringLiteral("panelCombinacionesDock"),
-                                            m_combinaciones, Qt::RightDockWidgetArea);
-    m_panelProbar = nuevoPanel(QStringLiteral("Probar"), QStringLiteral("panelProbarDock"), m_probar,
-                               Qt::RightDockWidgetArea);
-    tabifyDockWidget(foto, combinaciones);
-    tabifyDockWidget(combinaciones, m_panelProbar);
-    foto->raise();
-    QDockWidget *comprobaciones = nuevoPanel(QStringLiteral("Comprobaciones"),
-                                             QStringLiteral("panelComprobacionesDock"),
-                                             m_comprobaciones, Qt::BottomDockWidgetArea);
-    m_panelApartadas = nuevoPanel(QStringLiteral("Líneas apartadas"),
-                                  QStringLiteral("panelApartadasDock"), m_apartadas,
-                                  Qt::BottomDockWidgetArea);
-    tabifyDockWidget(comprobaciones, m_panelApartadas);
-    comprobaciones->raise();
-    // The grid has the room: the side panels run the window's full height.
-    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
-
-    connect(m_panelProbar, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        if (visible)
-            actualizarProbar();
-    });
-}
-
 void VentanaEditor::conectarDocumento()
 {
     QUndoStack &pila = m_documento.pila();
@@ -236,12 +202,18 @@ void VentanaEditor::conectarDocumento()
     connect(&m_documento, &Documento::abierto, this, [this] {
         actualizarTitulo();
         actualizarAcciones();
+        m_imagenesRespuestas->setActivo(true);
         if (m_documento.clave().numEspecies() > 0)
             elegirFila(0);
     });
     connect(&m_documento, &Documento::claveCambiada, this, &VentanaEditor::alCambiarClave);
     connect(&m_documento, &Documento::filaElegida, this, &VentanaEditor::elegirFila);
-    connect(&m_documento, &Documento::fotoCambiada, this, &VentanaEditor::mostrarFoto);
+    connect(&m_documento, &Documento::adjuntoCambiado, this, [this](TipoAdjunto tipo) {
+        if (tipo == TipoAdjunto::Foto)
+            mostrarFoto();
+        else if (tipo == TipoAdjunto::Ficha)
+            mostrarFicha();
+    });
     connect(&m_documento, &Documento::revisada, this, &VentanaEditor::alRevisar);
     connect(m_rejilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &VentanaEditor::alCambiarSeleccion);
@@ -259,6 +231,11 @@ void VentanaEditor::conectarDocumento()
 
     connect(m_foto, &PanelFoto::ficheroPropuesto, this, &VentanaEditor::ponerFotoDesde);
     connect(m_foto, &PanelFoto::quitarPedido, this, &VentanaEditor::quitarFoto);
+    connect(m_ficha, &PanelFicha::fichaEditada, this,
+            [this](const motor::Ficha &ficha, PanelFicha::Campo, int rafaga) { escribirFicha(ficha, rafaga); });
+    connect(m_imagenesRespuestas, &PanelRespuestas::ficheroPropuesto, this,
+            &VentanaEditor::ponerFotoRespuestaDesde);
+    connect(m_imagenesRespuestas, &PanelRespuestas::quitarPedido, this, &VentanaEditor::quitarFotoRespuesta);
     connect(m_combinaciones, &PanelCombinaciones::anadirPedido, this, &VentanaEditor::anadirCombinacion);
     connect(m_combinaciones, &PanelCombinaciones::quitarPedido, this, &VentanaEditor::quitarCombinacion);
     connect(m_combinaciones, &PanelCombinaciones::completarPedido, this, &VentanaEditor::completarProducto);
@@ -388,6 +365,7 @@ void VentanaEditor::alCambiarSeleccion()
     m_probar->setRepeticiones(doble.isEmpty() ? QString()
                                               : QStringLiteral("Tarnelo lista esta especie dos veces con: ") + doble);
     mostrarFoto();
+    mostrarFicha();
     actualizarAcciones();
 }
 
@@ -407,18 +385,6 @@ void VentanaEditor::alRevisar()
                      .arg(QLocale(QLocale::Spanish).toString(c.preguntasEsperadas, 'f', 2)),
                  texto::cantidad(c.preguntasPeor, QStringLiteral("pregunta"), QStringLiteral("preguntas"))));
     alCambiarSeleccion();
-}
-
-void VentanaEditor::mostrarFoto()
-{
-    const int fila = filaElegida();
-    const Clave &clave = m_documento.clave();
-    if (fila < 0 || fila >= clave.numEspecies()) {
-        m_foto->vaciar();
-        return;
-    }
-    const QString &nombre = clave.especie(fila).nombre;
-    m_foto->mostrar(nombre, m_documento.fotos().cargar(nombre));
 }
 
 void VentanaEditor::actualizarProbar()

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "documento.h"
+#include "fichas.h"
 
 #include <QMainWindow>
 
 #include <optional>
 
 class DelegadoRespuestas;
+class ImagenesRespuestas;
 class ModeloRejilla;
 class PanelApartadas;
 class PanelCombinaciones;
 class PanelComprobaciones;
+class PanelFicha;
 class PanelFoto;
 class PanelProbar;
+class PanelRespuestas;
 class QDockWidget;
 class QKeyEvent;
 class QLabel;
@@ -20,7 +24,8 @@ class QMenu;
 class QTableView;
 
 // The key editor's main window: the grid of species and answers in the
-// middle, the photograph, the combinations, the trial of the key, the lines
+// middle, the photograph, the sheet, the answers' pictures, the combinations, the trial
+// of the key, the lines
 // kept aside and the checker's findings in docks around it. Every edit is an
 // undo command on the document; the window only asks and shows.
 class VentanaEditor : public QMainWindow
@@ -63,6 +68,11 @@ public:
     void borrarApartada(int indice);
     void ponerFotoDesde(const QString &ruta);
     void quitarFoto();
+    void ponerFotoRespuestaDesde(int caracteristica, int codigo, const QString &ruta);
+    void quitarFotoRespuesta(int caracteristica, int codigo);
+    // The selected species' sheet as written in its panel; rafaga as the
+    // panel numbers its bursts of typing.
+    void escribirFicha(const motor::Ficha &ficha, int rafaga);
     void importarCsv(const QString &ruta);
     bool exportarA(const QString &ruta, bool sdd);
 
@@ -101,6 +111,7 @@ private:
     void alCambiarSeleccion();
     void alRevisar();
     void mostrarFoto();
+    void mostrarFicha();
     void actualizarProbar();
     void actualizarTitulo();
     void actualizarAcciones();
@@ -109,20 +120,26 @@ private:
     // A name for a species, checked as the checker checks names; nothing
     // when the user gave up.
     std::optional<QString> pedirNombre(const QString &titulo, const QString &inicial, int excepto);
+    std::optional<QByteArray> pedirImagen(const QString &titulo, const QString &ruta,
+                                          const QString &destino);
     void avisar(const QString &titulo, const QString &texto);
     bool confirmar(const QString &titulo, const QString &texto);
     void empujar(QUndoCommand *orden);
 
     Documento m_documento;
+    ImagenesRespuestas *m_imagenes;
     ModeloRejilla *m_modelo;
     QTableView *m_rejilla;
     DelegadoRespuestas *m_delegado;
     PanelFoto *m_foto;
+    PanelRespuestas *m_imagenesRespuestas;
+    PanelFicha *m_ficha;
     PanelProbar *m_probar;
     PanelCombinaciones *m_combinaciones;
     PanelApartadas *m_apartadas;
     PanelComprobaciones *m_comprobaciones;
     QDockWidget *m_panelProbar = nullptr;
+    QDockWidget *m_panelFicha = nullptr;
     QDockWidget *m_panelApartadas = nullptr;
     QLabel *m_cifras;
     QMenu *m_menuRecientes = nullptr;

@@ -1,19 +1,10 @@
 #include "fichasimportadas.h"
 
+#include "csvclave.h"
 #include "fichasqt.h"
 
 #include <QDir>
 #include <QSaveFile>
-
-namespace {
-
-bool dicenAlgo(const motor::Ficha &columnas)
-{
-    return columnas.comestibilidad != motor::Comestibilidad::NoIndicada
-        || !columnas.parecidas.empty();
-}
-
-} // namespace
 
 EscrituraDeFichas escribirFichasImportadas(const Clave &clave, const QList<motor::Ficha> &fichas,
                                           ColumnasDeFicha columnas, const QString &carpeta)
@@ -25,18 +16,14 @@ EscrituraDeFichas escribirFichasImportadas(const Clave &clave, const QList<motor
             qtexto(motor::rutaRelativaFicha(clave.especie(e).nombre.toStdString()));
         const QString ruta = dir.filePath(relativa);
         const std::optional<motor::FichaLeida> anterior = leerFichaDeFichero(ruta);
-        if (!anterior && !dicenAlgo(fichas[e]))
+        const std::optional<motor::Ficha> importada = fichaImportada(
+            anterior ? std::optional(anterior->ficha) : std::nullopt, fichas[e], columnas.comestibilidad,
+            columnas.parecidas);
+        if (!importada)
             continue;
-        motor::Ficha ficha = fichas[e];
-        if (anterior) {
-            ficha.parrafos = anterior->ficha.parrafos;
-            if (!columnas.comestibilidad)
-                ficha.comestibilidad = anterior->ficha.comestibilidad;
-            if (!columnas.parecidas)
-                ficha.parecidas = anterior->ficha.parecidas;
-            if (ficha == anterior->ficha && anterior->hallazgos.empty())
-                continue; // as it was: leave the file untouched
-        }
+        const motor::Ficha &ficha = *importada;
+        if (anterior && ficha == anterior->ficha && anterior->hallazgos.empty())
+            continue; // as it was: leave the file untouched
         if (!dir.mkpath(kCarpetaFichas)) {
             escritura.error = QStringLiteral("no se puede crear la carpeta «%1»")
                                   .arg(dir.filePath(kCarpetaFichas));

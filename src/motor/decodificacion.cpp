@@ -86,18 +86,20 @@ int byteWindows1252(char32_t c)
     return -1;
 }
 
-void anadirUtf8(std::string &destino, char32_t c)
+// Writes c (below U+10000) in UTF-8 at destino; gives the end.
+char *escribirUtf8(char *destino, char32_t c)
 {
     if (c < 0x80) {
-        destino += char(c);
+        *destino++ = char(c);
     } else if (c < 0x800) {
-        destino += char(0xC0 | (c >> 6));
-        destino += char(0x80 | (c & 0x3F));
+        *destino++ = char(0xC0 | (c >> 6));
+        *destino++ = char(0x80 | (c & 0x3F));
     } else {
-        destino += char(0xE0 | (c >> 12));
-        destino += char(0x80 | ((c >> 6) & 0x3F));
-        destino += char(0x80 | (c & 0x3F));
+        *destino++ = char(0xE0 | (c >> 12));
+        *destino++ = char(0x80 | ((c >> 6) & 0x3F));
+        *destino++ = char(0x80 | (c & 0x3F));
     }
+    return destino;
 }
 
 } // namespace
@@ -142,13 +144,15 @@ std::string decodificarNombre(std::string_view bytes)
 
 std::string decodificarWindows1252(std::string_view bytes)
 {
-    std::string nombre;
-    nombre.reserve(bytes.size() * 2);
+    // Every character of the code page takes at most three bytes in UTF-8.
+    std::string nombre(bytes.size() * 3, '\0');
+    char *fin = nombre.data();
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         const char16_t alto = (byte >= 0x80 && byte < 0xA0) ? kAlto[byte - 0x80] : 0;
-        anadirUtf8(nombre, alto ? alto : char16_t(byte));
+        fin = escribirUtf8(fin, alto ? alto : char16_t(byte));
     }
+    nombre.resize(std::size_t(fin - nombre.data()));
     return nombre;
 }
 

@@ -88,6 +88,24 @@ bool esCarpeta(std::string_view nombre)
     return nombre == "." || nombre == "..";
 }
 
+// Whether the bytes cannot hold any fault problemasDelNombre looks for: not
+// empty nor a folder's name, and no byte below 0x20, 0x7F, 0x80 to 0x9F (the
+// C1 controls in UTF-8, the undefined bytes in Windows-1252), a slash or a
+// character Windows refuses. Nearly every name of a key is so, and a key of
+// many species asks for each.
+bool sinFaltasPosibles(std::string_view bytes)
+{
+    if (bytes.empty() || esCarpeta(bytes))
+        return false;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || (b >= 0x7F && b < 0xA0) || b == '/' || b == '\\'
+            || kNoAdmitidosEnWindows.find(c) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string especieDeNombre(std::string_view bytes)
@@ -112,15 +130,21 @@ std::string rutaRelativaFoto(std::string_view nombre)
 std::string citar(std::string_view nombre)
 {
     std::string texto = "«";
+    texto.reserve(nombre.size() + 8);
+    // The characters between two controls are copied in one go.
+    std::size_t tramo = 0;
     for (std::size_t i = 0; i < nombre.size();) {
         const Caracter c = caracterEn(nombre, i);
-        if (esControl(c.codigo, false))
+        if (esControl(c.codigo, false)) {
+            texto += nombre.substr(tramo, i - tramo);
             texto += puntoDeCodigo(c.codigo);
-        else
-            texto += nombre.substr(i, c.bytes);
+            tramo = i + c.bytes;
+        }
         i += c.bytes;
     }
-    return texto + "»";
+    texto += nombre.substr(tramo);
+    texto += "»";
+    return texto;
 }
 
 bool sirveParaFoto(std::string_view nombre)
@@ -138,6 +162,8 @@ bool sirveParaFoto(std::string_view nombre)
 std::vector<Problema> problemasDelNombre(std::string_view bytes)
 {
     std::vector<Problema> problemas;
+    if (sinFaltasPosibles(bytes))
+        return problemas;
     const std::string nombre = especieDeNombre(bytes);
     const auto error = [&](std::string mensaje) {
         problemas.push_back({ProblemaDeNombre::NoValido, std::move(mensaje)});

@@ -185,8 +185,11 @@ double ganancia(T t, int i)
     return Reparto(t, i).ganancia(peso(t), entropia(t));
 }
 
+// ganancias, when given, gets the gain of every characteristic not asked,
+// also of those that cannot be chosen.
 template <typename T>
-int mejorEntre(T t, std::size_t especies, unsigned preguntadas)
+int mejorEntre(T t, std::size_t especies, unsigned preguntadas,
+               std::array<double, kNumCaracteristicas> *ganancias = nullptr)
 {
     const double total = peso(t);
     const double ahora = entropia(t);
@@ -196,9 +199,14 @@ int mejorEntre(T t, std::size_t especies, unsigned preguntadas)
         if (preguntadas & (1u << i))
             continue;
         const Reparto reparto(t, i);
-        if (!reparto.descarta(especies))
+        const bool descarta = reparto.descarta(especies);
+        if (!descarta && !ganancias)
             continue;
         const double g = reparto.ganancia(total, ahora);
+        if (ganancias)
+            (*ganancias)[std::size_t(i)] = g;
+        if (!descarta)
+            continue;
         if (mejor < 0 || g > mejorGanancia + kEpsilon) {
             mejor = i;
             mejorGanancia = g;
@@ -212,11 +220,14 @@ const LecturaEjemplares kLecturaEjemplares{};
 // Walks the questions' tree over one array of specimens, each answer's
 // specimens set side by side in place (in order, so still grouped by
 // species), answers in increasing order.
+template <typename Lectura>
 class Arbol
 {
 public:
-    explicit Arbol(Ejemplares ejemplares)
-        : m_ejemplares(std::move(ejemplares)), m_aparte(m_ejemplares.size())
+    using Elemento = typename Lectura::Elemento;
+
+    Arbol(std::vector<Elemento> ejemplares, const Lectura &lectura)
+        : m_ejemplares(std::move(ejemplares)), m_aparte(m_ejemplares.size()), m_lectura(lectura)
     {
     }
 
@@ -228,16 +239,24 @@ public:
     }
 
 private:
-    Tramo<LecturaEjemplares> tramo(std::size_t inicio, std::size_t fin) const
+    Tramo<Lectura> tramo(std::size_t inicio, std::size_t fin) const
     {
-        return {m_ejemplares.data() + inicio, m_ejemplares.data() + fin, kLecturaEjemplares};
+        return {m_ejemplares.data() + inicio, m_ejemplares.data() + fin, m_lectura};
     }
 
     void recorrer(std::size_t inicio, std::size_t fin, unsigned preguntadas, int hechas)
     {
         const auto t = tramo(inicio, fin);
         const std::size_t especies = numEspecies(t);
-        const int siguiente = especies > 1 ? mejorEntre(t, especies, preguntadas) : -1;
+        // The first question weighs every characteristic: their gains then
+        // are those of each asked first.
+        std::array<double, kNumCaracteristicas> *primeras =
+            hechas == 0 ? &m_cifras.gananciaPrimera : nullptr;
+        if (primeras && especies <= 1) {
+            for (int i = 0; i < kNumCaracteristicas; ++i)
+                (*primeras)[std::size_t(i)] = ganancia(t, i);
+        }
+        const int siguiente = especies > 1 ? mejorEntre(t, especies, preguntadas, primeras) : -1;
         if (siguiente < 0) {
             const double p = peso(t);
             m_cifras.esperadas += p * hechas;
@@ -257,7 +276,7 @@ private:
     // where each answer's begin (the last entry is fin).
     std::array<std::size_t, kMaxCodigos + 1> repartir(std::size_t inicio, std::size_t fin, int i)
     {
-        const auto codigo = [i](const Ejemplar &e) { return std::size_t(e.codigos[std::size_t(i)]); };
+        const auto codigo = [i](const Elemento &e) { return std::size_t(Lectura::codigo(e, i)); };
         std::array<std::size_t, kMaxCodigos + 1> limites{};
         for (std::size_t k = inicio; k < fin; ++k)
             ++limites[codigo(m_ejemplares[k]) + 1];
@@ -272,10 +291,35 @@ private:
         return limites;
     }
 
-    Ejemplares m_ejemplares;
-    Ejemplares m_aparte;
+    std::vector<Elemento> m_ejemplares;
+    std::vector<Elemento> m_aparte;
+    const Lectura &m_lectura;
     CifrasDePreguntas m_cifras;
 };
+
+// Each species weighs the same, shared evenly among its specimens, as
+// ejemplaresDe weighs them: the same division gives the same figure.
+LecturaCompacta lecturaDe(const std::vector<EjemplarCompacto> &ejemplares)
+{
+    LecturaCompacta lectura;
+    std::size_t especies = 0;
+    std::vector<std::size_t> porEspecie;
+    for (const EjemplarCompacto &e : ejemplares) {
+        if (e.especie >= porEspecie.size())
+            porEspecie.resize(e.especie + 1, 0);
+        especies += porEspecie[e.especie]++ == 0 ? 1 : 0;
+    }
+    lectura.porEspecie.resize(porEspecie.size());
+    for (std::size_t e = 0; e < porEspecie.size(); ++e)
+        lectura.porEspecie[e] = porEspecie[e] == 0 ? 0 : 1.0 / double(especies * porEspecie[e]);
+    return lectura;
+}
+
+Tramo<LecturaCompacta> todo(const std::vector<EjemplarCompacto> &ejemplares,
+                            const LecturaCompacta &lectura)
+{
+    return {ejemplares.data(), ejemplares.data() + ejemplares.size(), lectura};
+}
 
 // The specimens grouped by species, copied only when a caller gave them
 // otherwise.
@@ -328,27 +372,23 @@ int mejorPregunta(const std::vector<Ejemplar> &ejemplares, unsigned preguntadas)
 
 int mejorPregunta(const std::vector<EjemplarCompacto> &ejemplares, unsigned preguntadas)
 {
-    // Each species weighs the same, shared evenly among its specimens, as
-    // ejemplaresDe weighs them: the same division gives the same figure.
-    LecturaCompacta lectura;
-    std::size_t especies = 0;
-    std::vector<std::size_t> porEspecie;
-    for (const EjemplarCompacto &e : ejemplares) {
-        if (e.especie >= porEspecie.size())
-            porEspecie.resize(e.especie + 1, 0);
-        especies += porEspecie[e.especie]++ == 0 ? 1 : 0;
-    }
-    lectura.porEspecie.resize(porEspecie.size());
-    for (std::size_t e = 0; e < porEspecie.size(); ++e)
-        lectura.porEspecie[e] = porEspecie[e] == 0 ? 0 : 1.0 / double(especies * porEspecie[e]);
-    const Tramo<LecturaCompacta> t{ejemplares.data(), ejemplares.data() + ejemplares.size(), lectura};
+    const LecturaCompacta lectura = lecturaDe(ejemplares);
+    const Tramo<LecturaCompacta> t = todo(ejemplares, lectura);
     const std::size_t runs = numEspecies(t);
     return runs > 1 ? mejorEntre(t, runs, preguntadas) : -1;
 }
 
 CifrasDePreguntas preguntasHastaUnaEspecie(const std::vector<Ejemplar> &ejemplares)
 {
-    return agrupados(ejemplares, [](const Ejemplares &e) { return Arbol(e).recorrer(); });
+    return agrupados(ejemplares, [](const Ejemplares &e) {
+        return Arbol<LecturaEjemplares>(e, kLecturaEjemplares).recorrer();
+    });
+}
+
+CifrasDePreguntas preguntasHastaUnaEspecie(const std::vector<EjemplarCompacto> &ejemplares)
+{
+    const LecturaCompacta lectura = lecturaDe(ejemplares);
+    return Arbol<LecturaCompacta>(ejemplares, lectura).recorrer();
 }
 
 } // namespace motor

@@ -2,6 +2,7 @@
 
 #include "combinaciones.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -68,8 +69,16 @@ struct CifrasDePreguntas {
     double esperadas = 0;        // mean number of questions asked
     int peor = 0;                // the most any specimen needs
     double unaSolaEspecie = 0;   // probability of ending with a single species
+    // gananciaDeInformacion(ejemplares, i) of each, worked out with the
+    // first question.
+    std::array<double, kNumCaracteristicas> gananciaPrimera{};
 };
 
 CifrasDePreguntas preguntasHastaUnaEspecie(const std::vector<Ejemplar> &ejemplares);
+
+// The same over compact specimens, grouped and weighed as mejorPregunta takes
+// them: the same figures, from a quarter of the memory (a key of a region's
+// hundreds of thousands of species).
+CifrasDePreguntas preguntasHastaUnaEspecie(const std::vector<EjemplarCompacto> &ejemplares);
 
 } // namespace motor

@@ -32,9 +32,9 @@ std::array<QStringList, kNumCaracteristicas> fotosDeRespuestas(const QString &ca
 
 // What each species' sheet says, read by the engine; nothing for a species
 // without one.
-QList<std::optional<motor::Ficha>> fichasDe(const Clave &clave, const QString &carpeta)
+FichasDeClave fichasDe(const Clave &clave, const QString &carpeta)
 {
-    QList<std::optional<motor::Ficha>> fichas;
+    FichasDeClave fichas;
     if (!QFileInfo(QDir(carpeta).filePath(kCarpetaFichas)).isDir()) {
         fichas.resize(clave.numEspecies()); // a key without sheets: not one look per species
         return fichas;
@@ -47,9 +47,9 @@ QList<std::optional<motor::Ficha>> fichasDe(const Clave &clave, const QString &c
     return fichas;
 }
 
-QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExportacion formato)
+QByteArray contenidoDe(const Clave &clave, const QString &carpeta, FormatoExportacion formato,
+                       const FichasDeClave &fichas)
 {
-    const QList<std::optional<motor::Ficha>> fichas = fichasDe(clave, carpeta);
     if (formato == FormatoExportacion::Csv) {
         QList<motor::Ficha> columnas;
         for (const std::optional<motor::Ficha> &f : fichas)
@@ -85,10 +85,11 @@ QStringList apartadasSinExportar(const Clave &clave)
 } // namespace
 
 Exportacion exportarClave(const Clave &clave, const QString &carpeta, FormatoExportacion formato,
-                          const QString &destino)
+                          const QString &destino, const std::optional<FichasDeClave> &fichas)
 {
     Exportacion exportacion;
-    const QByteArray contenido = contenidoDe(clave, carpeta, formato);
+    const QByteArray contenido =
+        contenidoDe(clave, carpeta, formato, fichas ? *fichas : fichasDe(clave, carpeta));
     QSaveFile fichero(destino);
     if (!fichero.open(QIODevice::WriteOnly) || fichero.write(contenido) != contenido.size()
         || !fichero.commit()) {

@@ -1,0 +1,55 @@
+#include "textosnumerados.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace motor {
+
+std::string_view TextosNumerados::texto(int numero) const
+{
+    const auto e = std::size_t(numero);
+    return std::string_view(m_textos).substr(m_inicio[e], m_inicio[e + 1] - m_inicio[e]);
+}
+
+std::size_t TextosNumerados::hueco(std::string_view texto, std::size_t hash) const
+{
+    const std::size_t mascara = m_huecos.size() - 1;
+    std::size_t i = hash & mascara;
+    while (m_huecos[i] >= 0
+           && (m_hashes[std::size_t(m_huecos[i])] != hash || this->texto(m_huecos[i]) != texto))
+        i = (i + 1) & mascara;
+    return i;
+}
+
+int TextosNumerados::numerar(std::string_view texto, bool &nuevo)
+{
+    if (m_huecos.empty())
+        crecer();
+    const std::size_t hash = std::hash<std::string_view>()(texto);
+    const std::size_t i = hueco(texto, hash);
+    nuevo = m_huecos[i] < 0;
+    if (!nuevo)
+        return m_huecos[i];
+    const int numero = int(m_hashes.size());
+    m_textos += texto;
+    m_inicio.push_back(m_textos.size());
+    m_hashes.push_back(hash);
+    m_huecos[i] = numero;
+    if (m_hashes.size() * 2 > m_huecos.size())
+        crecer();
+    return numero;
+}
+
+void TextosNumerados::crecer()
+{
+    m_huecos.assign(std::max<std::size_t>(1024, m_huecos.size() * 2), -1);
+    const std::size_t mascara = m_huecos.size() - 1;
+    for (std::size_t e = 0; e < m_hashes.size(); ++e) {
+        std::size_t i = m_hashes[e] & mascara;
+        while (m_huecos[i] >= 0)
+            i = (i + 1) & mascara;
+        m_huecos[i] = int(e);
+    }
+}
+
+} // namespace motor
