@@ -18,6 +18,10 @@ the service worker kept). It prints, from the page's own marks:
     piece read: on a first visit mostly the download) and the list;
   - the native determination of the same file with every answer at "¿?" (a
     fresh process, best of 3), and the ratio;
+  - the ratio of the key's own span (read key + list, from the engine ready)
+    to that determination: the native figure leaves out its process's start
+    and its window, as this span leaves out the page's load and the engine's
+    compiling; the whole load's ratio counts them all;
   - the engine's memory (WebAssembly, never returned to the system) and the
     JavaScript heap after a collection, beside the file's size;
   - last, asking for the next question over the whole key (the first time:
@@ -115,9 +119,11 @@ def medir(registros, carpeta):
     assert primera['cuenta'] == entradas, (primera['cuenta'], entradas)
     print(f"{registros:>9} {mb:7.1f} | {segundos * 1e3:8.1f} ms {pico:6.1f} MB | "
           f"{primera['lista']:8.1f} ms {primera['lista'] / (segundos * 1e3):5.1f}x "
-          f"({primera['clave'] - primera['datos']:6.1f} + {primera['lista'] - primera['clave']:5.1f}) | "
+          f"({primera['clave'] - primera['datos']:6.1f} + {primera['lista'] - primera['clave']:5.1f} "
+          f"{(primera['lista'] - primera['datos']) / (segundos * 1e3):4.1f}x) | "
           f"{segunda['lista']:8.1f} ms {segunda['lista'] / (segundos * 1e3):5.1f}x "
-          f"({segunda['clave'] - segunda['datos']:6.1f} + {segunda['lista'] - segunda['clave']:5.1f}) | "
+          f"({segunda['clave'] - segunda['datos']:6.1f} + {segunda['lista'] - segunda['clave']:5.1f} "
+          f"{(segunda['lista'] - segunda['datos']) / (segundos * 1e3):4.1f}x) | "
           f"{segunda['bytesClave'] / 1e6:6.1f} {segunda['wasm'] / 1e6:6.1f} {js / 1e6:5.1f} "
           f"{(segunda['wasm'] + js) / 1e6 / mb:5.2f}x | "
           f"{sugerencia[0]:7.1f} ms {sugerencia[0] / (segundos * 1e3):5.1f}x {sugerencia[1] / 1e6:6.1f}",
@@ -133,8 +139,8 @@ def main():
     print('                  |  native "******"    | browser, 1st visit: load to first list        '
           '| 2nd visit (service worker)                  | memory MB: key, wasm, JS heap, ÷ file '
           '| next question: time, ratio, wasm MB')
-    print('  records      MB |     time    peak    |     time  ratio   (read key + list)            '
-          '|     time  ratio   (read key + list)          |                                       |')
+    print('  records      MB |     time    peak    |     time  ratio   (read key + list  ratio)      '
+          '|     time  ratio   (read key + list  ratio)    |                                       |')
     for n in tamanos:
         carpeta = tempfile.mkdtemp(prefix='tarnelo-bench-web-')
         try:

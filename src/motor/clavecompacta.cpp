@@ -12,9 +12,10 @@ namespace motor {
 namespace {
 
 // The species numbers seen so far, found by their names' texts: an open
-// addressing table of numbers, each name's hash kept beside it, so that the
-// names themselves are stored once, in the key, and a look-up touches little
-// memory (a key may have hundreds of thousands of species).
+// addressing table whose slots hold a species number beside the low half of
+// its name's hash, so that the names themselves are stored once, in the key,
+// and a look-up mostly touches one slot (a key may have hundreds of
+// thousands of species, each new one a look-up at a random place).
 class IndiceDeNombres
 {
 public:
@@ -32,40 +33,43 @@ public:
     ClaveCompacta::Especie buscarOAnadir(ClaveCompacta::Especie nueva)
     {
         const std::string_view nombre = m_clave.nombre(nueva);
-        const std::size_t hash = std::hash<std::string_view>()(nombre);
+        const auto hash = std::uint32_t(std::hash<std::string_view>()(nombre));
         for (std::size_t i = hash & mascara();; i = (i + 1) & mascara()) {
-            const ClaveCompacta::Especie e = m_ranuras[i];
-            if (e == kLibre) {
-                m_ranuras[i] = nueva;
-                m_hashes.push_back(hash);
-                if (m_hashes.size() * 2 > m_ranuras.size())
+            const std::uint64_t ranura = m_ranuras[i];
+            if (ranura == kLibre) {
+                m_ranuras[i] = std::uint64_t(hash) << 32 | nueva;
+                if (++m_ocupadas * 2 > m_ranuras.size())
                     crecer();
                 return nueva;
             }
-            if (m_hashes[e] == hash && m_clave.nombre(e) == nombre)
+            const auto e = Especie(ranura);
+            if (std::uint32_t(ranura >> 32) == hash && m_clave.nombre(e) == nombre)
                 return e;
         }
     }
 
 private:
-    static constexpr ClaveCompacta::Especie kLibre = ~ClaveCompacta::Especie(0);
+    static constexpr std::uint64_t kLibre = ~std::uint64_t(0);
 
     std::size_t mascara() const { return m_ranuras.size() - 1; }
 
     void crecer()
     {
-        m_ranuras.assign(m_ranuras.size() * 2, kLibre);
-        for (ClaveCompacta::Especie e = 0; e < m_hashes.size(); ++e) {
-            std::size_t i = m_hashes[e] & mascara();
+        std::vector<std::uint64_t> viejas(m_ranuras.size() * 2, kLibre);
+        viejas.swap(m_ranuras);
+        for (const std::uint64_t ranura : viejas) {
+            if (ranura == kLibre)
+                continue;
+            std::size_t i = (ranura >> 32) & mascara();
             while (m_ranuras[i] != kLibre)
                 i = (i + 1) & mascara();
-            m_ranuras[i] = e;
+            m_ranuras[i] = ranura;
         }
     }
 
     const ClaveCompacta &m_clave;
-    std::vector<ClaveCompacta::Especie> m_ranuras; // a power of two, at most half full
-    std::vector<std::size_t> m_hashes;             // per species
+    std::vector<std::uint64_t> m_ranuras; // a power of two, at most half full
+    std::size_t m_ocupadas = 0;
 };
 
 std::size_t contar(std::string_view bytes, char c)
@@ -190,9 +194,7 @@ void ClaveCompacta::Lectura::anadirRegistro(std::string_view registro)
         m_nombreAnterior.assign(nombre);
         m_hayAnterior = true;
     }
-    // Byte by byte: a call to copy six bytes costs more than the copy.
-    for (std::size_t i = 0; i < std::size_t(kNumCaracteristicas); ++i)
-        m_clave.m_codigos.push_back(registro[i]);
+    m_clave.m_codigos.append(registro.data(), std::size_t(kNumCaracteristicas));
     m_clave.m_especies.push_back(m_especieAnterior);
 }
 
