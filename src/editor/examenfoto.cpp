@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -62,4 +63,11 @@ FotoPropuesta examinarFoto(const QString &rutaOrigen)
         "No es una imagen que se pueda mostrar: ha de ser un JPEG, o una imagen "
         "(PNG, BMP…) que se convierta a JPEG.");
     return propuesta;
+}
+
+QString elegirFicheroDeImagen(QWidget *padre, const QString &titulo)
+{
+    return QFileDialog::getOpenFileName(
+        padre, titulo, QString(),
+        QStringLiteral("Imágenes (*.jpg *.jpeg *.png *.bmp *.gif *.ppm *.xpm);;Todos los ficheros (*)"));
 }

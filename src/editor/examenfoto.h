@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QWidget;
+
 // What a file chosen as a picture (a species' photograph, an answer's
 // picture) turns out to be.
 struct FotoPropuesta {
@@ -18,3 +20,7 @@ struct FotoPropuesta {
 };
 
 FotoPropuesta examinarFoto(const QString &rutaOrigen);
+
+// Asks for a picture to examine, offering the formats examinarFoto takes in;
+// empty when the author cancels.
+QString elegirFicheroDeImagen(QWidget *padre, const QString &titulo);

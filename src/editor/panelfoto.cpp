@@ -1,12 +1,12 @@
 #include "panelfoto.h"
 
 #include "etiquetarecortada.h"
+#include "examenfoto.h"
 #include "texto.h"
 #include "vistafoto.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
@@ -72,9 +72,7 @@ QImage PanelFoto::imagen() const
 
 void PanelFoto::elegirFichero()
 {
-    const QString ruta = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Fotografía de la especie"), QString(),
-        QStringLiteral("Imágenes (*.jpg *.jpeg *.png *.bmp *.gif *.ppm *.xpm);;Todos los ficheros (*)"));
+    const QString ruta = elegirFicheroDeImagen(this, QStringLiteral("Fotografía de la especie"));
     if (!ruta.isEmpty())
         emit ficheroPropuesto(ruta);
 }

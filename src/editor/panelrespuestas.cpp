@@ -1,13 +1,13 @@
 #include "panelrespuestas.h"
 
 #include "caracteristicas.h"
+#include "examenfoto.h"
 #include "imagenesrespuestas.h"
 #include "vistafoto.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -161,9 +161,7 @@ QImage PanelRespuestas::imagen() const
 
 void PanelRespuestas::elegirFichero()
 {
-    const QString ruta = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Imagen de la respuesta"), QString(),
-        QStringLiteral("Imágenes (*.jpg *.jpeg *.png *.bmp *.gif *.ppm *.xpm);;Todos los ficheros (*)"));
+    const QString ruta = elegirFicheroDeImagen(this, QStringLiteral("Imagen de la respuesta"));
     if (!ruta.isEmpty())
         emit ficheroPropuesto(caracteristica(), codigo(), ruta);
 }
