@@ -193,6 +193,9 @@ QByteArray bytesDe(const motor::Ficha &ficha)
 {
     return QByteArray::fromStdString(motor::escribirFicha(ficha));
 }
+// An edit the checks must see before it is saved.
+enum class EdicionAdjuntoRevisado { FichaConExtrana, FichaCorregida, SustituirRespuesta, QuitarRespuesta };
+
 enum class Desenlace { Guardar, NoGuardar, DeshacerYCerrar, CarpetaDeSoloLectura, DiscoLleno, FalloAlColocar };
 
 enum class Edicion {
@@ -1342,6 +1345,96 @@ private slots:
         lista->setCurrentRow(dosPuntos);
         QTest::keyClick(lista, Qt::Key_Return);
         QCOMPARE(e.ventana.filaElegida(), 0);
+    }
+
+    // The checks see the sheets and answers' pictures as they will be saved:
+    // an edit shows or clears its finding before saving, and undo brings
+    // back what the folder holds.
+    void comprobacionesSinGuardar_data()
+    {
+        QTest::addColumn<EdicionAdjuntoRevisado>("edicion");
+        QTest::addColumn<TipoHallazgo>("tipo");
+        QTest::addColumn<bool>("antes");
+        QTest::newRow("a sheet names a stranger") << EdicionAdjuntoRevisado::FichaConExtrana
+                                                  << TipoHallazgo::ParecidaDesconocida << false;
+        QTest::newRow("a stranger in a sheet on disk mended")
+            << EdicionAdjuntoRevisado::FichaCorregida << TipoHallazgo::ParecidaDesconocida << true;
+        QTest::newRow("an unreadable answer's picture replaced")
+            << EdicionAdjuntoRevisado::SustituirRespuesta << TipoHallazgo::FotoDeRespuestaIlegible << true;
+        QTest::newRow("an unreadable answer's picture removed")
+            << EdicionAdjuntoRevisado::QuitarRespuesta << TipoHallazgo::FotoDeRespuestaIlegible << true;
+    }
+    void comprobacionesSinGuardar()
+    {
+        QFETCH(EdicionAdjuntoRevisado, edicion);
+        QFETCH(TipoHallazgo, tipo);
+        QFETCH(bool, antes);
+        Editor e;
+        // A sheet's finding where the folder has no fichas/ yet, or a sheet
+        // naming a stranger; a text file saved as an answer's picture.
+        if (edicion == EdicionAdjuntoRevisado::FichaCorregida)
+            QVERIFY(e.fichaEnDisco(QStringLiteral("Tarnelo alfa"), "Se confunde con: Tarnelo omega\n"));
+        if (tipo == TipoHallazgo::FotoDeRespuestaIlegible)
+            QVERIFY(e.respuestaEnDisco(QStringLiteral("3-1.jpg"), "no soy una imagen"));
+        QVERIFY(e.abrir());
+        const Ficheros enDisco = ficherosDe(e.carpeta.ruta());
+        // The finding in the document's checks and the panel's list, tied
+        // to the species for a sheet.
+        const auto hay = [&] {
+            const auto *lista = e.hijo<QListWidget>("listaHallazgos");
+            const auto enLaLista = [lista](const QString &mensaje) {
+                for (int i = 0; i < lista->count(); ++i) {
+                    if (lista->item(i)->text().contains(mensaje))
+                        return true;
+                }
+                return false;
+            };
+            bool visto = false;
+            for (const HallazgoEnClave &h : e.ventana.documento().revision().hallazgos) {
+                if (h.hallazgo.tipo != tipo)
+                    continue;
+                const bool deAlfa = tipo != TipoHallazgo::ParecidaDesconocida
+                    || (h.lugar.tipo == LugarEnClave::Tipo::Especie && h.lugar.indice == 1);
+                if (!deAlfa || !enLaLista(h.hallazgo.mensaje))
+                    return false;
+                visto = true;
+            }
+            return visto;
+        };
+        QCOMPARE(hay(), antes);
+
+        QTemporaryDir fuera;
+        const QString elegida = fuera.filePath(QStringLiteral("nueva.jpg"));
+        QFile fichero(elegida);
+        QVERIFY(fichero.open(QIODevice::WriteOnly) && fichero.write(jpegDeColor(Qt::red)) > 0);
+        fichero.close();
+        RespuestasModales respuestas;
+        respuestas.roles = {QMessageBox::YesRole};
+        respuestas.durante([&] {
+            switch (edicion) {
+            case EdicionAdjuntoRevisado::FichaConExtrana:
+                e.ventana.elegirFila(1);
+                e.ventana.escribirFicha({motor::Comestibilidad::NoIndicada, {"Tarnelo omega"}, {}}, 0);
+                break;
+            case EdicionAdjuntoRevisado::FichaCorregida:
+                e.ventana.elegirFila(1);
+                e.ventana.escribirFicha({motor::Comestibilidad::NoIndicada, {"Tarnelo beta"}, {}}, 0);
+                break;
+            case EdicionAdjuntoRevisado::SustituirRespuesta:
+                e.ventana.ponerFotoRespuestaDesde(2, 1, elegida);
+                break;
+            case EdicionAdjuntoRevisado::QuitarRespuesta:
+                e.ventana.quitarFotoRespuesta(2, 1);
+                break;
+            }
+        });
+        QCOMPARE(e.pila().count(), 1);
+        QVERIFY(e.esperarRevision());
+        QCOMPARE(hay(), !antes);
+        QCOMPARE(ficherosDe(e.carpeta.ruta()), enDisco);
+        e.pila().undo();
+        QVERIFY(e.esperarRevision());
+        QCOMPARE(hay(), antes);
     }
 
     // A name the checker refuses is asked again; the dialog's Cancel gives up.

@@ -44,6 +44,7 @@ private slots:
     void ordenes();
     void sddConFotos();
     void importarEscribeLasFichas();
+    void importarTodoONada();
 
 private:
     struct Resultado {
@@ -268,6 +269,30 @@ void TstTarneloEditor::importarEscribeLasFichas()
     QCOMPARE(ficha(QStringLiteral("Tarnelo ca\u00f1on")),
              QByteArray("Comestibilidad: mortal\nSe confunde con: Tarnelo de pie rojo; "
                         "Tarnelo mortal\n\nPie pardo.\n\nEn pinares.\n"));
+}
+
+// The key and its sheets are written together: into a new folder, fichas/
+// is made with it; a sheet that cannot be written leaves no codigos.dat and
+// no other sheet behind.
+void TstTarneloEditor::importarTodoONada()
+{
+    QTemporaryDir trabajo;
+    QDir dir(trabajo.path());
+    const QString hoja =
+        QStringLiteral(TARNELO_SOURCE_DIR "/tests/datos/hojas/calc-utf8-con-marca.csv");
+    QCOMPARE(ejecutar({"--importar", hoja, "nueva"}, trabajo.path()).salida, 0);
+    QCOMPARE(leer(dir.filePath(QStringLiteral("nueva/fichas/Tarnelo mortal.txt"))),
+             QByteArray("Comestibilidad: mortal\n"));
+
+    // A folder where a sheet should go: nothing can replace it.
+    QVERIFY(dir.mkpath(QStringLiteral("clave/fichas/Tarnelo mortal.txt")));
+    const Resultado r = ejecutar({"--importar", hoja, "clave"}, trabajo.path());
+    QCOMPARE(r.salida, 2);
+    QVERIFY2(r.errores.contains(QStringLiteral("Tarnelo mortal.txt")), qPrintable(r.errores));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("clave"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("fichas")});
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("clave/fichas"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("Tarnelo mortal.txt")});
 }
 
 QTEST_GUILESS_MAIN(TstTarneloEditor)

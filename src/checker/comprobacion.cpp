@@ -34,15 +34,15 @@ namespace {
 // them), the counts and the report.
 void completar(Comprobacion &comprobacion, RevisorCodigos &codigos, Hallazgos &hallazgos,
                const EspacioCodigos &espacio, const QString &carpetaFotos,
-               const FotosEnMemoria &enMemoria = {})
+               const AdjuntosEnMemoria &enMemoria = {})
 {
     QSet<int> espaciosExplicados;
     if (!carpetaFotos.isEmpty()) {
         espaciosExplicados =
-            RevisorFotos(hallazgos, enMemoria).revisar(carpetaFotos, codigos.lectura().especies);
-        comprobacion.fotosDeRespuestas = RevisorRespuestas(hallazgos).revisar(carpetaFotos);
+            RevisorFotos(hallazgos, enMemoria.fotos).revisar(carpetaFotos, codigos.lectura().especies);
+        comprobacion.fotosDeRespuestas = RevisorRespuestas(hallazgos, enMemoria.respuestas).revisar(carpetaFotos);
         comprobacion.fichas =
-            RevisorFichas(hallazgos).revisar(carpetaFotos, codigos.lectura().especies);
+            RevisorFichas(hallazgos, enMemoria.fichas).revisar(carpetaFotos, codigos.lectura().especies);
     }
     codigos.anotarEspaciosEnNombres(espaciosExplicados);
 
@@ -78,7 +78,7 @@ Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo)
 }
 
 Comprobacion comprobarContenido(QByteArrayView contenido, const QString &carpeta,
-                                qint64 limitePorTipo, const FotosEnMemoria &enMemoria)
+                                qint64 limitePorTipo, const AdjuntosEnMemoria &enMemoria)
 {
     Comprobacion comprobacion;
     if (!carpeta.isEmpty())

@@ -42,10 +42,10 @@ struct Comprobacion {
 Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo);
 
 // The same checks over a code file held in memory (a key being edited) and the
-// photographs in carpeta's imgs/, with those of enMemoria over them; with an
-// empty carpeta no photograph is looked at.
+// files of carpeta (imgs/, respuestas/, fichas/), with those of enMemoria over
+// them; with an empty carpeta no file beside the key is looked at.
 Comprobacion comprobarContenido(QByteArrayView contenido, const QString &carpeta,
-                                qint64 limitePorTipo, const FotosEnMemoria &enMemoria = {});
+                                qint64 limitePorTipo, const AdjuntosEnMemoria &enMemoria = {});
 
 // 0 without errors (warnings allowed), 1 with at least one, 2 when the data
 // could not be read.

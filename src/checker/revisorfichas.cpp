@@ -31,19 +31,27 @@ FichasDeLaClave RevisorFichas::revisar(const QString &carpeta, const QList<Espec
 {
     FichasDeLaClave fichas;
     const QDir dir(QDir(carpeta).filePath(kCarpetaFichas));
-    fichas.hayCarpeta = dir.exists();
+    // Every entry, hidden ones and folders too: whatever is there and is no
+    // species' sheet is something the author did not mean.
+    QSet<QString> sinEspecie;
+    if (dir.exists()) {
+        for (const QString &entrada : dir.entryList(
+                 QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
+            sinEspecie.insert(kCarpetaFichas + entrada);
+    }
+    // The sheets being edited, as they will be once saved.
+    for (auto ficha = m_enMemoria.cbegin(); ficha != m_enMemoria.cend(); ++ficha) {
+        const QString relativa = rutaRelativaDeFicha(ficha.key());
+        sinEspecie.remove(relativa);
+        if (ficha->has_value())
+            sinEspecie.insert(relativa);
+    }
+    fichas.hayCarpeta = dir.exists() || !sinEspecie.isEmpty();
     if (!fichas.hayCarpeta)
         return fichas; // optional: species are shown without sheets
 
     for (int e = 0; e < especies.size(); ++e)
         m_especiePorNombre.insert(sinEspaciosEnLosExtremos(especies[e].nombre), e);
-
-    // Every entry, hidden ones and folders too: whatever is there and is no
-    // species' sheet is something the author did not mean.
-    QSet<QString> sinEspecie;
-    for (const QString &entrada : dir.entryList(
-             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
-        sinEspecie.insert(kCarpetaFichas + entrada);
 
     fichas.porEspecie.resize(especies.size());
     for (int e = 0; e < especies.size(); ++e) {
@@ -75,8 +83,11 @@ FichaDeEspecie RevisorFichas::revisarFicha(const QString &carpeta,
 {
     const QString relativa = rutaRelativaDeFicha(especies[especie].nombre);
     FichaDeEspecie ficha;
+    const auto enMemoria = m_enMemoria.constFind(especies[especie].nombre);
     const std::optional<motor::FichaLeida> leida =
-        leerFichaDeFichero(QDir(carpeta).filePath(relativa));
+        enMemoria != m_enMemoria.cend() && enMemoria->has_value()
+        ? motor::leerFicha({(*enMemoria)->constData(), std::size_t((*enMemoria)->size())})
+        : leerFichaDeFichero(QDir(carpeta).filePath(relativa));
     if (!leida) {
         // A folder or a pipe under a sheet's name: nothing that can be shown.
         m_hallazgos.anotar(TipoHallazgo::FichaSinEspecie, relativa, 0, [] {

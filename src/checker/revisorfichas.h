@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enmemoria.h"
 #include "fichas.h"
 #include "hallazgos.h"
 #include "revisorcodigos.h"
@@ -27,7 +28,11 @@ struct FichasDeLaClave {
 class RevisorFichas
 {
 public:
-    explicit RevisorFichas(Hallazgos &hallazgos) : m_hallazgos(hallazgos) {}
+    // enMemoria: sheets over those of fichas/, by species name.
+    explicit RevisorFichas(Hallazgos &hallazgos, const FicherosEnMemoria &enMemoria = {})
+        : m_hallazgos(hallazgos), m_enMemoria(enMemoria)
+    {
+    }
 
     // carpeta: the folder that holds codigos.dat and fichas/.
     FichasDeLaClave revisar(const QString &carpeta, const QList<EspecieLeida> &especies);
@@ -41,5 +46,6 @@ private:
                           FichaDeEspecie &ficha);
 
     Hallazgos &m_hallazgos;
+    const FicherosEnMemoria &m_enMemoria;
     QHash<QString, int> m_especiePorNombre; // by the name without end spaces
 };

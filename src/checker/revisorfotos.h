@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enmemoria.h"
 #include "hallazgos.h"
 #include "revisorcodigos.h"
 
@@ -11,9 +12,7 @@
 
 #include <optional>
 
-// Photographs held in memory, by species name, over those of imgs/: bytes
-// not yet saved, or none for a photograph about to be removed.
-using FotosEnMemoria = QHash<QString, std::optional<QByteArray>>;
+using FotosEnMemoria = FicherosEnMemoria;
 
 // Checks imgs/ against the species: each needs imgs/<name>.jpg that the image
 // reader can decode, and every file there should be some species' photograph.

@@ -59,14 +59,23 @@ FotosDeRespuestas RevisorRespuestas::revisar(const QString &carpeta)
 {
     FotosDeRespuestas fotos;
     const QDir dir(QDir(carpeta).filePath(kCarpetaRespuestas));
-    fotos.hayCarpeta = dir.exists();
+    // Every entry, hidden ones and folders too: whatever lies there and is
+    // no answer's picture is something the author did not mean.
+    QStringList entradas = dir.exists()
+        ? dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDir::Name)
+        : QStringList();
+    // The pictures being edited, as they will be once saved.
+    for (auto foto = m_enMemoria.cbegin(); foto != m_enMemoria.cend(); ++foto) {
+        entradas.removeAll(foto.key());
+        if (foto->has_value())
+            entradas.append(foto.key());
+    }
+    entradas.sort();
+    fotos.hayCarpeta = dir.exists() || !entradas.isEmpty();
     if (!fotos.hayCarpeta)
         return fotos; // optional: the answers are shown without pictures
 
-    // Every entry, hidden ones and folders too: whatever lies there and is
-    // no answer's picture is something the author did not mean.
-    const QStringList entradas = dir.entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     QSet<QString> presentes;
     for (const QString &entrada : entradas) {
         revisarFichero(dir.path(), entrada);
@@ -93,7 +102,11 @@ void RevisorRespuestas::revisarFichero(const QString &carpetaRespuestas, const Q
         return;
     }
     const QString ruta = QDir(carpetaRespuestas).filePath(fichero);
-    if (!cargarFoto(ruta).isNull())
+    const auto enMemoria = m_enMemoria.constFind(fichero);
+    const bool seMuestra = enMemoria != m_enMemoria.cend() && enMemoria->has_value()
+        ? !cargarFotoDeBytes(**enMemoria).isNull()
+        : !cargarFoto(ruta).isNull();
+    if (seMuestra)
         return;
     m_hallazgos.anotar(TipoHallazgo::FotoDeRespuestaIlegible, relativa, 0, [&] {
         return QStringLiteral("no se puede mostrar esta foto de %1: ")

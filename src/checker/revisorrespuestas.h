@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enmemoria.h"
 #include "fotosrespuestas.h"
 #include "hallazgos.h"
 
@@ -23,7 +24,11 @@ struct FotosDeRespuestas {
 class RevisorRespuestas
 {
 public:
-    explicit RevisorRespuestas(Hallazgos &hallazgos) : m_hallazgos(hallazgos) {}
+    // enMemoria: pictures over those of respuestas/, by file name.
+    explicit RevisorRespuestas(Hallazgos &hallazgos, const FicherosEnMemoria &enMemoria = {})
+        : m_hallazgos(hallazgos), m_enMemoria(enMemoria)
+    {
+    }
 
     // carpeta: the folder that holds codigos.dat and respuestas/.
     FotosDeRespuestas revisar(const QString &carpeta);
@@ -32,4 +37,5 @@ private:
     void revisarFichero(const QString &carpetaRespuestas, const QString &fichero);
 
     Hallazgos &m_hallazgos;
+    const FicherosEnMemoria &m_enMemoria;
 };

@@ -99,9 +99,14 @@ bool EscrituraConjunta::preparar(Paso &paso)
     paso.existia = QFileInfo::exists(paso.destino);
     if (!paso.bytes && !paso.existia)
         return true;
-    const QString carpeta = QFileInfo(paso.destino).absolutePath();
-    // One folder level at most (imgs/, or a new key's own folder).
-    if (!QFileInfo::exists(carpeta)) {
+    // The folders missing on the way (imgs/ or fichas/, and perhaps a new
+    // key's own folder), outermost first, so that a failure can take each
+    // away again.
+    QStringList faltan;
+    for (QString carpeta = QFileInfo(paso.destino).absolutePath(); !QFileInfo::exists(carpeta);
+         carpeta = QFileInfo(carpeta).absolutePath())
+        faltan.prepend(carpeta);
+    for (const QString &carpeta : std::as_const(faltan)) {
         if (!QDir().mkdir(carpeta)) {
             m_error = QStringLiteral("No se pudo crear la carpeta %1.").arg(visible(carpeta));
             return false;

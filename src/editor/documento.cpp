@@ -126,9 +126,12 @@ void Documento::programarRevision()
     }
     m_revisando = true;
     m_revisionPendiente = false;
+    AdjuntosEnMemoria sinGuardar{m_adjuntos.de(TipoAdjunto::Foto).sinGuardar(),
+                                 m_adjuntos.de(TipoAdjunto::FotoRespuesta).sinGuardar(),
+                                 m_adjuntos.de(TipoAdjunto::Ficha).sinGuardar()};
     m_vigilante.setFuture(QtConcurrent::run(
-        [clave = m_clave, carpeta = carpeta(), fotos = m_adjuntos.de(TipoAdjunto::Foto).sinGuardar()] {
-            return revisarClave(clave, carpeta, kHallazgosPorTipo, fotos);
+        [clave = m_clave, carpeta = carpeta(), enMemoria = std::move(sinGuardar)] {
+            return revisarClave(clave, carpeta, kHallazgosPorTipo, enMemoria);
         }));
 }
 

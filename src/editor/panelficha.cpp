@@ -156,7 +156,9 @@ void PanelFicha::mostrarParecidas(const QString &especie, const std::vector<std:
         }
     }
     m_especie = especie;
-    m_parecidas->setCurrentRow(qBound(0, fila, m_parecidas->count() - 1));
+    // A key of one species offers no look-alike at all.
+    if (m_parecidas->count() > 0)
+        m_parecidas->setCurrentRow(qBound(0, fila, m_parecidas->count() - 1));
     if (m_parecidas->currentItem())
         m_parecidas->scrollToItem(m_parecidas->currentItem(), QAbstractItemView::PositionAtCenter);
     mostrarElegidas();

@@ -4,12 +4,11 @@
 #include "fichasqt.h"
 
 #include <QDir>
-#include <QSaveFile>
 
-EscrituraDeFichas escribirFichasImportadas(const Clave &clave, const QList<motor::Ficha> &fichas,
-                                          ColumnasDeFicha columnas, const QString &carpeta)
+QList<FicheroAdjunto> fichasImportadas(const Clave &clave, const QList<motor::Ficha> &fichas,
+                                      ColumnasDeFicha columnas, const QString &carpeta)
 {
-    EscrituraDeFichas escritura;
+    QList<FicheroAdjunto> escritas;
     const QDir dir(carpeta);
     for (int e = 0; e < clave.numEspecies() && e < fichas.size(); ++e) {
         const QString relativa =
@@ -24,21 +23,7 @@ EscrituraDeFichas escribirFichasImportadas(const Clave &clave, const QList<motor
         const motor::Ficha &ficha = *importada;
         if (anterior && ficha == anterior->ficha && anterior->hallazgos.empty())
             continue; // as it was: leave the file untouched
-        if (!dir.mkpath(kCarpetaFichas)) {
-            escritura.error = QStringLiteral("no se puede crear la carpeta «%1»")
-                                  .arg(dir.filePath(kCarpetaFichas));
-            return escritura;
-        }
-        const std::string bytes = motor::escribirFicha(ficha);
-        QSaveFile fichero(ruta);
-        if (!fichero.open(QIODevice::WriteOnly)
-            || fichero.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
-            || !fichero.commit()) {
-            escritura.error = QStringLiteral("no se puede escribir «%1»: %2")
-                                  .arg(ruta, fichero.errorString());
-            return escritura;
-        }
-        ++escritura.escritas;
+        escritas.append({ruta, QByteArray::fromStdString(motor::escribirFicha(ficha))});
     }
-    return escritura;
+    return escritas;
 }

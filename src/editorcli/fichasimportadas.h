@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archivoclave.h"
 #include "clave.h"
 #include "fichas.h"
 
@@ -10,12 +11,7 @@
 // species sheets, fichas/<name>.txt. A spreadsheet has no column for a
 // sheet's free text, so a sheet already there keeps its paragraphs and only
 // its labelled lines change; a species whose columns are empty gets no new
-// sheet. Each file is written whole (temporary file, then rename).
-
-struct EscrituraDeFichas {
-    int escritas = 0;
-    QString error; // the first file that could not be written, and why
-};
+// sheet. The sheets are saved with the key, all or none (ArchivoClave).
 
 // What the spreadsheet has columns for; a sheet keeps what it has none for.
 struct ColumnasDeFicha {
@@ -23,6 +19,7 @@ struct ColumnasDeFicha {
     bool parecidas = false;
 };
 
-// fichas: per species of clave, what its columns say.
-EscrituraDeFichas escribirFichasImportadas(const Clave &clave, const QList<motor::Ficha> &fichas,
-                                          ColumnasDeFicha columnas, const QString &carpeta);
+// fichas: per species of clave, what its columns say. The sheets of carpeta
+// that change, with their new bytes; a sheet as it was is left out.
+QList<FicheroAdjunto> fichasImportadas(const Clave &clave, const QList<motor::Ficha> &fichas,
+                                      ColumnasDeFicha columnas, const QString &carpeta);

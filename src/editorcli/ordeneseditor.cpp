@@ -141,19 +141,19 @@ int importar(const QString &origen, const QString &carpeta, bool sobrescribir,
         errores << "tarnelo-editor: " << archivo.error() << "\n";
         return Inutilizable;
     }
-    if (archivo.guardar(importacion.clave) != ArchivoClave::Resultado::Hecho) {
+    // The key and its sheets together: a failure leaves the folder as it was.
+    const QList<FicheroAdjunto> fichas =
+        importacion.conComestibilidad || importacion.conParecidas
+        ? fichasImportadas(importacion.clave, importacion.fichas,
+                           {importacion.conComestibilidad, importacion.conParecidas}, carpeta)
+        : QList<FicheroAdjunto>();
+    if (archivo.guardar(importacion.clave, fichas) != ArchivoClave::Resultado::Hecho) {
         errores << "tarnelo-editor: " << archivo.error() << "\n";
         return Inutilizable;
     }
-    if (importacion.conComestibilidad || importacion.conParecidas) {
-        const EscrituraDeFichas fichas = escribirFichasImportadas(
-            importacion.clave, importacion.fichas,
-            {importacion.conComestibilidad, importacion.conParecidas}, carpeta);
-        if (!fichas.error.isEmpty()) {
-            errores << "tarnelo-editor: " << fichas.error << "\n";
-            return Inutilizable;
-        }
-    }
+    for (const QString &conservada : archivo.conservados())
+        errores << "tarnelo-editor: la ficha sustituida no cabe en la papelera; queda en «"
+                << conservada << "»\n";
     return Hecho;
 }
 

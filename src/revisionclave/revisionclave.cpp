@@ -51,9 +51,9 @@ private:
 
 // The checker over the key's bytes, exactly as it checks a folder.
 Comprobacion revisarBytes(const Clave &clave, const QString &carpeta, qint64 limitePorTipo,
-                          const FotosEnMemoria &fotos = {})
+                          const AdjuntosEnMemoria &enMemoria = {})
 {
-    return comprobarContenido(clave.bytes(), carpeta, limitePorTipo, fotos);
+    return comprobarContenido(clave.bytes(), carpeta, limitePorTipo, enMemoria);
 }
 
 CifrasClave cifrasDe(const Clave &clave, const InformeClave &informe)
@@ -101,11 +101,11 @@ QStringList RevisionClave::mensajesDeEspecie(int indice) const
 }
 
 RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 limitePorTipo,
-                           const FotosEnMemoria &fotos)
+                           const AdjuntosEnMemoria &enMemoria)
 {
     RevisionClave resultado;
     resultado.listadoDoble.resize(clave.numEspecies());
-    const Comprobacion revision = revisarBytes(clave, carpeta, limitePorTipo, fotos);
+    const Comprobacion revision = revisarBytes(clave, carpeta, limitePorTipo, enMemoria);
 
     const MapaDeLineas mapa(clave);
     for (const Hallazgo &h : revision.hallazgos) {

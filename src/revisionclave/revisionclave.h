@@ -49,10 +49,11 @@ struct RevisionClave {
 // Runs the checker over the key in memory. With carpeta, also its photographs
 // (imgs/ of that folder); with an empty carpeta, the photographs are not
 // looked at. Of each kind of finding at most limitePorTipo are kept (0: all).
-// fotos: photographs edited and not yet saved, checked in place of imgs/'s.
+// enMemoria: files edited and not yet saved, checked in place of the folder's.
 inline constexpr qint64 kHallazgosPorTipo = 200;
 RevisionClave revisarClave(const Clave &clave, const QString &carpeta = {},
-                           qint64 limitePorTipo = kHallazgosPorTipo, const FotosEnMemoria &fotos = {});
+                           qint64 limitePorTipo = kHallazgosPorTipo,
+                           const AdjuntosEnMemoria &enMemoria = {});
 
 // The figures alone (cheaper than revisarClave when no findings are wanted).
 CifrasClave cifrasDeClave(const Clave &clave);
