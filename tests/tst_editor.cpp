@@ -203,6 +203,22 @@ enum class Edicion {
     AnadirCombinacion, QuitarCombinacion, Completar, CorregirApartada, BorrarApartada, Importar,
 };
 
+// Drops a file on a widget as a file manager does; Qt delivers the drop to
+// the widget that accepted the drag's entry. False when the entry is refused.
+bool soltarFichero(QWidget *destino, const QString &ruta)
+{
+    QMimeData datos;
+    datos.setUrls({QUrl::fromLocalFile(ruta)});
+    const QPoint centro = destino->rect().center();
+    QDragEnterEvent entrar(centro, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(destino, &entrar);
+    if (!entrar.isAccepted())
+        return false;
+    QDropEvent soltar(QPointF(centro), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(destino, &soltar);
+    return true;
+}
+
 } // namespace
 
 class TestEditor : public QObject
@@ -470,15 +486,7 @@ private slots:
                 e.ventana.ponerFotoDesde(ruta); // what the file dialog hands on
                 return;
             }
-            QMimeData datos;
-            datos.setUrls({QUrl::fromLocalFile(ruta)});
-            // Qt delivers a drop to the widget that accepted the drag's entry.
-            const QPoint centro = panel->rect().center();
-            QDragEnterEvent entrar(centro, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(panel, &entrar);
-            QVERIFY(entrar.isAccepted());
-            QDropEvent soltar(QPointF(centro), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(panel, &soltar);
+            QVERIFY(soltarFichero(panel, ruta));
         });
         // Shown at once, written only by saving.
         const QString foto = e.carpeta.fichero(QStringLiteral("imgs/Tarnelo alfa.jpg"));
@@ -617,14 +625,7 @@ private slots:
                     e.ventana.ponerFotoRespuestaDesde(panel->caracteristica(), panel->codigo(), ruta);
                     return;
                 }
-                QMimeData datos;
-                datos.setUrls({QUrl::fromLocalFile(ruta)});
-                const QPoint centro = panel->rect().center();
-                QDragEnterEvent entrar(centro, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(panel, &entrar);
-                QVERIFY(entrar.isAccepted());
-                QDropEvent soltar(QPointF(centro), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(panel, &soltar);
+                QVERIFY(soltarFichero(panel, ruta));
             });
             QCOMPARE(e.pila().count(), mostrada ? 1 : 0);
             if (!mostrada) {
