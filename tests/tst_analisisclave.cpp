@@ -96,6 +96,21 @@ void TstAnalisisClave::igualQueComparandoCadaPar_data()
     QTest::newRow("one species") << Forma{1, 4, 2};
 }
 
+// Qt 6.4's QList == hands memcmp a null pointer when one of two empty lists
+// never allocated and the other did, which the sanitizer rightly reports;
+// element by element, an empty list is just empty.
+static bool iguales(int a, int b)
+{
+    return a == b;
+}
+
+template <typename T>
+bool iguales(const QList<T> &a, const QList<T> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const T &x, const T &y) { return iguales(x, y); });
+}
+
 void TstAnalisisClave::igualQueComparandoCadaPar()
 {
     QFETCH(Forma, forma);
@@ -112,16 +127,16 @@ void TstAnalisisClave::igualQueComparandoCadaPar()
         QCOMPARE(informe.combinacionesDistintas, esperado.combinacionesDistintas);
         QCOMPARE(informe.analizadas, esperado.analizadas);
         QCOMPARE(informe.pares, esperado.pares);
-        QVERIFY2(informe.indistinguibles == esperado.indistinguibles, donde);
+        QVERIFY2(iguales(informe.indistinguibles, esperado.indistinguibles), donde);
         QCOMPARE(informe.especies.size(), esperado.especies.size());
         for (int e = 0; e < informe.especies.size(); ++e) {
             const PerfilEspecie &f = informe.especies[e];
             const PerfilEspecie &g = esperado.especies[e];
-            QVERIFY2(f.combinaciones == g.combinaciones && f.faltan == g.faltan
+            QVERIFY2(iguales(f.combinaciones, g.combinaciones) && iguales(f.faltan, g.faltan)
                          && f.codigosUsados == g.codigosUsados && f.nuncaSola == g.nuncaSola,
                      donde);
-            QVERIFY2(f.contenidaEn == g.contenidaEn.first(std::min<qsizetype>(
-                                          g.contenidaEn.size(), kContenidaEnGuardadas))
+            QVERIFY2(iguales(f.contenidaEn, g.contenidaEn.first(std::min<qsizetype>(
+                                                  g.contenidaEn.size(), kContenidaEnGuardadas)))
                          && f.numContenidaEn == g.numContenidaEn,
                      donde);
         }
