@@ -10,10 +10,14 @@ const VERSION = '@VERSION@';
 const FICHEROS = @FICHEROS@;
 const CACHE = 'tarnelo-' + VERSION;
 
+// Each file asked of the server itself, not of the browser's own cache,
+// which may hold the version before (a code file kept from an earlier visit
+// would stand in a new site for the new one); unchanged files come back
+// without their bytes.
 self.addEventListener('install', (evento) => {
   evento.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FICHEROS))
+      .then((cache) => cache.addAll(FICHEROS.map((f) => new Request(f, { cache: 'no-cache' }))))
       .then(() => self.skipWaiting()));
 });
 
