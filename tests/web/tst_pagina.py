@@ -950,6 +950,61 @@ class Instantanea(unittest.TestCase):
         self.assertEqual(self.visitar()[:2], [True, cuenta + 1])
 
 
+class ListaLarga(unittest.TestCase):
+    """A key of 450 species, in a copy of the site: the list comes in blocks
+    of 200, the first one whole once the page has settled, after any answer
+    too, and each further block by "Mostrar más" or by scrolling to the
+    list's end."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.carpeta = tempfile.mkdtemp(prefix='tarnelo-lista-larga-')
+        cls.sitio = os.path.join(cls.carpeta, 'sitio')
+        shutil.copytree(SITIO, cls.sitio)
+        # Every other species with the first answer's first code.
+        cls.especies = [(f'{i % 2}00120', f'Tarnelo numerus {i:03d}') for i in range(450)]
+        with open(os.path.join(cls.sitio, 'codigos.dat'), 'wb') as codigos:
+            codigos.write(''.join(f'{c} {n}\r\n' for c, n in cls.especies).encode())
+        cls.contexto = web.sesion(cls.sitio)
+        cls.servidor, cls.navegador = cls.contexto.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.contexto.__exit__(None, None, None)
+        shutil.rmtree(cls.carpeta, ignore_errors=True)
+
+    js = Pagina.js
+    esperar = Pagina.esperar
+    tocar = Pagina.tocar
+    responder = Pagina.responder
+
+    def nombres(self):
+        return self.js("return [...document.querySelectorAll('#lista .nombre')].map((n) => n.textContent)")
+
+    def test_bloques(self):
+        self.navegador.get(self.servidor.url)
+        web.esperar_pagina(self.navegador)
+        todas = [n for _, n in self.especies]
+        self.assertEqual(self.nombres(), todas[:200])
+        self.js("document.getElementById('boton-mas').click()")
+        self.assertEqual(self.nombres(), todas[:400])
+        self.desplazar_al_final()
+        self.esperar("document.querySelectorAll('#lista .nombre').length === 450")
+        self.assertEqual(self.nombres(), todas)
+        self.assertFalse(self.navegador.find_element(By.ID, 'mas').is_displayed())
+        # An answer that leaves 225 of them: a block of 200 anew, in the file's order.
+        self.js('window.scrollTo(0, 0)')
+        self.responder((1, 0, 0, 0, 0, 0))
+        self.esperar("document.querySelectorAll('#lista .nombre').length === 200")
+        con_cero = [n for c, n in self.especies if c[0] == '0']
+        self.assertEqual(self.nombres(), con_cero[:200])
+        self.desplazar_al_final()
+        self.esperar("document.querySelectorAll('#lista .nombre').length === 225")
+        self.assertEqual(self.nombres(), con_cero)
+
+    def desplazar_al_final(self):
+        self.js("document.getElementById('mas').scrollIntoView({block: 'end'})")
+
 if __name__ == '__main__':
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)

@@ -5,6 +5,7 @@
 'use strict';
 
 const TAMANO_BLOQUE = 200;        // entries added to the list at a time
+const EN_PANTALLA = 50;           // more entries than any screen shows at once
 
 const $ = (id) => document.getElementById(id);
 
@@ -15,6 +16,7 @@ const estado = {
   preguntas: [],     // the six questions' controls (respuestas.js)
   cuenta: 0,         // entries of the current list
   mostradas: 0,      // how many of them are in the page
+  listas: 0,         // lists shown so far, the last one being the current one
   sugerir: false,    // whether the next question has been asked for
 };
 
@@ -72,8 +74,8 @@ function especieEnLista(entrada) {
   return li;
 }
 
-function mostrarMas() {
-  const hasta = Math.min(estado.cuenta, estado.mostradas + TAMANO_BLOQUE);
+function anadirEntradas(cuantas) {
+  const hasta = Math.min(estado.cuenta, estado.mostradas + cuantas);
   const fragmento = document.createDocumentFragment();
   for (const entrada of estado.clave.entradas(estado.mostradas, hasta))
     fragmento.append(especieEnLista(entrada));
@@ -82,7 +84,12 @@ function mostrarMas() {
   $('mas').hidden = estado.mostradas >= estado.cuenta;
 }
 
+function mostrarMas() {
+  anadirEntradas(TAMANO_BLOQUE);
+}
+
 function mostrarLista() {
+  const numero = ++estado.listas;
   const lista = $('lista');
   lista.replaceChildren();
   estado.cuenta = estado.clave.determinar(respuestasElegidas());
@@ -99,7 +106,14 @@ function mostrarLista() {
   } else {
     $('resumen').textContent = estado.motor.resumen(estado.cuenta);
     $('aviso').textContent = '';
-    mostrarMas();
+    // What a screen shows at once first, and the rest of the first block in
+    // the next task: on a key of many thousands of species the list is in
+    // view sooner.
+    anadirEntradas(EN_PANTALLA);
+    setTimeout(() => {
+      if (numero === estado.listas && estado.mostradas < estado.cuenta)
+        anadirEntradas(TAMANO_BLOQUE - EN_PANTALLA);
+    });
   }
   mostrarCuentaEnBarra();
 }
