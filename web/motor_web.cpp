@@ -186,6 +186,7 @@ public:
     }
 
     std::size_t numRegistros() const { return m_clave.numRegistros(); }
+    std::size_t bytesEnMemoria() const { return m_clave.bytesEnMemoria(); }
 
     // The key's snapshot, as pieces to be written one after another: views
     // of the module's memory, to be copied before anything else runs in it.
@@ -200,8 +201,6 @@ public:
             resultado.call<void>("push", val(emscripten::typed_memory_view(t.size(), t.data())));
         return resultado;
     }
-
-    std::size_t bytesEnMemoria() const { return m_clave.bytesEnMemoria(); }
 
     // Determines and keeps the list; gives its count (0: nothing agrees).
     std::size_t determinar(const val &indices)

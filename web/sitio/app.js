@@ -312,12 +312,10 @@ function actualizar() {
 
 // --- The key as read, kept for the next visit ---------------------------------
 
-// The key's download or its snapshot was asked for as the page started
-// (abrirClave, in index.html).
-
-// Written once the list is shown, while the phone has nothing else to do; a
-// storage that refuses it (full, private browsing) only costs the next
-// visit a reading.
+// The key's snapshot (see abrirClave, in index.html), labelled with what it
+// stands for. Written once the list is shown, while the phone has nothing
+// else to do; a storage that refuses it (full, private browsing) only costs
+// the next visit a reading.
 function guardarInstantanea(clave, identidad) {
   // The pieces are views of the engine's memory: the Blob copies them now.
   const cuerpo = new Blob(clave.instantanea(), { type: 'application/octet-stream' });
@@ -382,16 +380,17 @@ async function cargarInstantanea(motor, instantanea) {
 }
 
 // The key from its snapshot when there is a good one for this very file, and
-// otherwise read from the file; a key read is kept for the next visit.
+// otherwise read from the file; a key read is to be kept for the next visit,
+// labelled guardarComo.
 async function obtenerClave(motor, { respuesta, identidad, instantanea }) {
   const cargada = instantanea ? await cargarInstantanea(motor, instantanea) : null;
   if (cargada) {
     performance.mark('tarnelo-instantanea');
     if (respuesta.body)
       respuesta.body.cancel().catch(() => {});
-    return { clave: cargada, guardar: null };
+    return { clave: cargada, guardarComo: null };
   }
-  return { clave: await leerClave(motor, respuesta), guardar: identidad };
+  return { clave: await leerClave(motor, respuesta), guardarComo: identidad };
 }
 
 // The questions, once the engine is compiled.
@@ -434,7 +433,7 @@ async function iniciar() {
     const fichas = Fichas.cargar(motor);
     fichas.catch(() => {});
     await prepararPreguntas(motor);
-    const { clave, guardar } = await lectura;
+    const { clave, guardarComo } = await lectura;
     estado.clave = clave;
     await fotos;
     await fichas;
@@ -448,8 +447,8 @@ async function iniciar() {
     setTimeout(() => {
       mostrarCasi();
       document.body.dataset.listo = 'si';
-      if (guardar)
-        guardarInstantanea(estado.clave, guardar);
+      if (guardarComo)
+        guardarInstantanea(estado.clave, guardarComo);
     });
   } catch (e) {
     mostrarError('No se ha podido cargar la clave: ' + e.message);
