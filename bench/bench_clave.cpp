@@ -5,6 +5,7 @@
 //
 //   bench_clave [records...]              default: 10000 1000000
 //   bench_clave --medir MODE FOLDER       (internal: one measurement)
+//   bench_clave --escribir RECORDS FOLDER (the key measured, for a profiler)
 
 #include "archivoclave.h"
 #include "determinacion.h"
@@ -90,6 +91,10 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == u"--medir")
         return medir(args[1], args[2]);
+    if (args.size() == 3 && args[0] == u"--escribir") {
+        escribirClave(QDir(args[2]).filePath(kFicheroCodigos), args[1].toLongLong());
+        return 0;
+    }
 
     const QList<qint64> tamanos = tamanosPedidos(args, {10'000, 1'000'000});
 

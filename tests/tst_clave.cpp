@@ -86,6 +86,8 @@ void TstClave::idaYVuelta_data()
         << QByteArray("000120 Tarnelo a\r\n100020 Tarnelo b\r\n100010 Tarnelo b") << canonico;
     QTest::newRow("Windows-1252 se queda") << QByteArray("000120 Ca\xF1" "a\r\n")
                                             << QByteArray("000120 Ca\xF1" "a\r\n");
+    QTest::newRow("Windows-1252 de 0x80 a 0x9F se queda") << QByteArray("000120 \x80 Ca\xF1" "a\x9C\r\n")
+                                                          << QByteArray("000120 \x80 Ca\xF1" "a\x9C\r\n");
     QTest::newRow("UTF-8 que cabe en Windows-1252") << QByteArray("000120 Ca\xC3\xB1" "a\r\n")
                                                      << QByteArray("000120 Ca\xF1" "a\r\n");
     QTest::newRow("UTF-8 que no cabe") << QByteArray("000120 \xC5\x9D\xE8\x8F\x8C\r\n")
@@ -126,6 +128,9 @@ void TstClave::idaYVuelta()
     // Saving what was saved changes nothing more.
     QCOMPARE(Clave::deBytes(guardado).bytes(), guardado);
     compararConElPrograma(clave, guardado);
+    // A name saved with the bytes it was read from is saved as any other.
+    for (const Especie &e : clave.especies())
+        QCOMPARE(e.bytesNombre(), ::bytesDeNombre(e.nombre));
 }
 
 void TstClave::datosDelFichero_data()

@@ -62,7 +62,7 @@ struct Especie {
 
     bool sinRespuesta(int caracteristica) const { return sinResponder & (1u << caracteristica); }
     // The bytes it is saved with (bytesDeNombre).
-    QByteArray bytesNombre() const { return bytesDeNombre(nombre); }
+    QByteArray bytesNombre() const;
     // Per characteristic, the answers its combinations use.
     RespuestasPorCaracteristica respuestas() const;
     // Whether its combinations are exactly every combination of those answers.

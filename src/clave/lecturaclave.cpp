@@ -9,6 +9,7 @@
 #include <QBitArray>
 
 #include <algorithm>
+#include <vector>
 
 // Gathers the lines of a file into species and kept-aside lines. Records of a
 // species join it wherever they stand; a record repeated within its species
@@ -38,8 +39,8 @@ public:
         const qsizetype especiesAntes = m_clave.m_especies.size();
         const int indice = especieDe(linea, numero);
         anadirCombinacion(indice, *combinacion);
-        if (m_anterior != indice && indice < especiesAntes && !m_separadas.testBit(indice)) {
-            m_separadas.setBit(indice);
+        if (m_anterior != indice && indice < especiesAntes && !m_separadas[size_t(indice)]) {
+            m_separadas[size_t(indice)] = true;
             ++m_clave.m_datos.especiesSeparadas;
         }
         m_anterior = indice;
@@ -47,6 +48,7 @@ public:
 
     Clave terminar(DatosFichero datos)
     {
+        volcarTramo();
         datos.registrosRepetidos = m_repetidos;
         datos.especiesSeparadas = m_clave.m_datos.especiesSeparadas;
         datos.nombresUtf8 = m_nombresUtf8;
@@ -83,33 +85,59 @@ private:
         e.lineaOrigen = numero;
         if (seLeeComoWindows1252(e.bytesLeidos))
             ++m_nombresWindows1252;
-        else if (QString::fromLatin1(e.bytesLeidos) != nombre)
+        else if (nombre != QLatin1StringView(e.bytesLeidos))
             ++m_nombresUtf8;
         m_clave.m_especies.append(std::move(e));
-        m_separadas.resize(m_clave.m_especies.size());
+        m_separadas.push_back(false);
         m_conjuntos.append(QBitArray());
+        volcarTramo();
+        m_especieDelTramo = int(m_clave.m_especies.size()) - 1;
     }
 
+    // A new species' records mostly follow one another: they gather in
+    // m_tramo, and its list is made once, of its size, when they end.
+    // Records of a species met again later go straight to its list.
     void anadirCombinacion(int indice, const Combinacion &c)
     {
-        QList<Combinacion> &lista = m_clave.m_especies[indice].combinaciones;
-        QBitArray &conjunto = m_conjuntos[indice];
+        if (indice == m_especieDelTramo) {
+            anadirA(m_tramo, m_conjuntos[indice], c);
+            return;
+        }
+        volcarTramo();
+        anadirA(m_clave.m_especies[indice].combinaciones, m_conjuntos[indice], c);
+    }
+
+    void volcarTramo()
+    {
+        if (m_especieDelTramo < 0)
+            return;
+        m_clave.m_especies[m_especieDelTramo].combinaciones =
+            QList<Combinacion>(m_tramo.cbegin(), m_tramo.cend());
+        m_tramo.clear();
+        m_especieDelTramo = -1;
+    }
+
+    template <typename Lista>
+    void anadirA(Lista &lista, QBitArray &conjunto, const Combinacion &c)
+    {
         // A few combinations are looked through; beyond that a bit set keeps
         // a species of thousands of records linear.
         constexpr qsizetype kPocas = 8;
-        if (conjunto.isEmpty() && lista.size() >= kPocas) {
+        if (conjunto.isEmpty() && qsizetype(lista.size()) >= kPocas) {
             conjunto.resize(numeroMaximo());
             for (const Combinacion &vista : std::as_const(lista))
                 conjunto.setBit(numero(vista));
         }
-        const bool repetida = conjunto.isEmpty() ? lista.contains(c) : conjunto.testBit(numero(c));
+        const bool repetida = conjunto.isEmpty()
+            ? std::find(lista.cbegin(), lista.cend(), c) != lista.cend()
+            : conjunto.testBit(numero(c));
         if (repetida) {
             ++m_repetidos;
             return;
         }
         if (!conjunto.isEmpty())
             conjunto.setBit(numero(c));
-        lista.append(c);
+        lista.push_back(c);
     }
 
     // The engine's numbering of combinations.
@@ -125,7 +153,9 @@ private:
     Clave m_clave;
     motor::TextosNumerados m_porNombre;
     QList<QBitArray> m_conjuntos;
-    QBitArray m_separadas;
+    std::vector<bool> m_separadas;
+    std::vector<Combinacion> m_tramo;
+    int m_especieDelTramo = -1;
     QByteArray m_bytesAnterior;
     int m_anterior = -1;
     qint64 m_repetidos = 0;
