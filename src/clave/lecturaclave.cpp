@@ -9,6 +9,7 @@
 #include <QBitArray>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 // Gathers the lines of a file into species and kept-aside lines. Records of a
@@ -61,7 +62,8 @@ private:
     int especieDe(QByteArrayView registro, qint64 numero)
     {
         const QByteArrayView bytes = nombreDeRegistro(registro);
-        if (m_anterior >= 0 && bytes == QByteArrayView(m_bytesAnterior))
+        if (m_anterior >= 0 && bytes.size() == m_bytesAnterior.size()
+            && std::memcmp(bytes.data(), m_bytesAnterior.constData(), size_t(bytes.size())) == 0)
             return m_anterior;
         m_bytesAnterior = bytes.toByteArray();
         // Species are told apart by the name the program shows: other bytes
