@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 // Gathers the lines of a file into species and kept-aside lines. Records of a
@@ -24,7 +25,6 @@ public:
     {
         const qsizetype especies = qsizetype(std::min<qint64>(tamano / 160, 1 << 22));
         m_clave.m_especies.reserve(especies);
-        m_conjuntos.reserve(especies);
     }
 
     void anadirLinea(QByteArrayView linea, qint64 numero)
@@ -91,7 +91,6 @@ private:
             ++m_nombresUtf8;
         m_clave.m_especies.append(std::move(e));
         m_separadas.push_back(false);
-        m_conjuntos.append(QBitArray());
         volcarTramo();
         m_especieDelTramo = int(m_clave.m_especies.size()) - 1;
     }
@@ -102,11 +101,11 @@ private:
     void anadirCombinacion(int indice, const Combinacion &c)
     {
         if (indice == m_especieDelTramo) {
-            anadirA(m_tramo, m_conjuntos[indice], c);
+            anadirA(m_tramo, indice, c);
             return;
         }
         volcarTramo();
-        anadirA(m_clave.m_especies[indice].combinaciones, m_conjuntos[indice], c);
+        anadirA(m_clave.m_especies[indice].combinaciones, indice, c);
     }
 
     void volcarTramo()
@@ -120,25 +119,29 @@ private:
     }
 
     template <typename Lista>
-    void anadirA(Lista &lista, QBitArray &conjunto, const Combinacion &c)
+    void anadirA(Lista &lista, int indice, const Combinacion &c)
     {
         // A few combinations are looked through; beyond that a bit set keeps
-        // a species of thousands of records linear.
+        // a species of thousands of records linear. Only such species have
+        // one: most have a handful of records.
         constexpr qsizetype kPocas = 8;
-        if (conjunto.isEmpty() && qsizetype(lista.size()) >= kPocas) {
-            conjunto.resize(numeroMaximo());
-            for (const Combinacion &vista : std::as_const(lista))
-                conjunto.setBit(numero(vista));
+        QBitArray *conjunto = nullptr;
+        if (qsizetype(lista.size()) >= kPocas) {
+            conjunto = &m_conjuntos[indice];
+            if (conjunto->isEmpty()) {
+                conjunto->resize(numeroMaximo());
+                for (const Combinacion &vista : std::as_const(lista))
+                    conjunto->setBit(numero(vista));
+            }
         }
-        const bool repetida = conjunto.isEmpty()
-            ? std::find(lista.cbegin(), lista.cend(), c) != lista.cend()
-            : conjunto.testBit(numero(c));
+        const bool repetida = conjunto ? conjunto->testBit(numero(c))
+                                       : std::find(lista.cbegin(), lista.cend(), c) != lista.cend();
         if (repetida) {
             ++m_repetidos;
             return;
         }
-        if (!conjunto.isEmpty())
-            conjunto.setBit(numero(c));
+        if (conjunto)
+            conjunto->setBit(numero(c));
         lista.push_back(c);
     }
 
@@ -154,7 +157,7 @@ private:
 
     Clave m_clave;
     motor::TextosNumerados m_porNombre;
-    QList<QBitArray> m_conjuntos;
+    std::unordered_map<int, QBitArray> m_conjuntos; // by species
     std::vector<bool> m_separadas;
     std::vector<Combinacion> m_tramo;
     int m_especieDelTramo = -1;
