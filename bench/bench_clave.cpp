@@ -104,7 +104,8 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     // Each time beside the scan's twice: by the clock, and (in brackets) by
     // processor time, which a machine shared with other work disturbs less.
-    out << "file              MB    | scan        | open        x scan (cpu)  peak MB | save (1st, .bak)  x scan (cpu) | save (later)  x scan (cpu)  peak MB\n";
+    out << "file              MB    | scan        | open        x scan (cpu)  peak MB "
+           "| save (1st, .bak)  x scan (cpu) | save (later)  x scan (cpu)  peak MB\n";
     const auto fila = [&](const QString &nombre) {
         const QString ruta = QDir(dir.path()).filePath(kFicheroCodigos);
         const double mb = double(QFileInfo(ruta).size()) / 1e6;
@@ -115,7 +116,8 @@ int main(int argc, char **argv)
         const Medida otraVez = medirEnProceso(QStringLiteral("guardar-otra-vez"), dir.path());
         const auto veces = [&](const Medida &m) {
             return QString::number(m.segundos / escaneo.segundos, 'f', 2).rightJustified(5)
-                + QStringLiteral(" (%1)").arg(QString::number(m.cpu / escaneo.cpu, 'f', 2).rightJustified(5));
+                + QStringLiteral(" (%1)").arg(
+                    QString::number(m.cpu / escaneo.cpu, 'f', 2).rightJustified(5));
         };
         out << nombre.leftJustified(17) << QString::number(mb, 'f', 1).rightJustified(6) << " | "
             << ms(escaneo.segundos) << " | " << ms(abrir.segundos) << "  " << veces(abrir) << "  "

@@ -90,8 +90,8 @@ void TstClave::idaYVuelta_data()
         << QByteArray("000120 Tarnelo a\r\n100020 Tarnelo b\r\n100010 Tarnelo b") << canonico;
     QTest::newRow("Windows-1252 se queda") << QByteArray("000120 Ca\xF1" "a\r\n")
                                             << QByteArray("000120 Ca\xF1" "a\r\n");
-    QTest::newRow("Windows-1252 de 0x80 a 0x9F se queda") << QByteArray("000120 \x80 Ca\xF1" "a\x9C\r\n")
-                                                          << QByteArray("000120 \x80 Ca\xF1" "a\x9C\r\n");
+    QTest::newRow("Windows-1252 de 0x80 a 0x9F se queda")
+        << QByteArray("000120 \x80 Ca\xF1" "a\x9C\r\n") << QByteArray("000120 \x80 Ca\xF1" "a\x9C\r\n");
     QTest::newRow("UTF-8 que cabe en Windows-1252") << QByteArray("000120 Ca\xC3\xB1" "a\r\n")
                                                      << QByteArray("000120 Ca\xF1" "a\r\n");
     QTest::newRow("UTF-8 que no cabe") << QByteArray("000120 \xC5\x9D\xE8\x8F\x8C\r\n")
@@ -491,7 +491,8 @@ void TstClave::copiaPorEnlaceOEscrita()
     QStringList quedan = QDir(carpeta.ruta()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden
                                                         | QDir::NoDotAndDotDot);
     quedan.removeAll(QStringLiteral("otro.dat"));
-    QCOMPARE(quedan, (QStringList{QStringLiteral("codigos.dat"), QStringLiteral("codigos.dat.bak")}));
+    QCOMPARE(quedan,
+             (QStringList{QStringLiteral("codigos.dat"), QStringLiteral("codigos.dat.bak")}));
 }
 
 namespace {

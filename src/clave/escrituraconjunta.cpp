@@ -76,7 +76,8 @@ bool mismoContenido(QFile &fichero, const QByteArray &bytes)
     QByteArray trozo(kTrozo, Qt::Uninitialized);
     for (qint64 hecho = 0; hecho < bytes.size();) {
         const qint64 leidos = fichero.read(trozo.data(), std::min(kTrozo, bytes.size() - hecho));
-        if (leidos <= 0 || std::memcmp(trozo.constData(), bytes.constData() + hecho, size_t(leidos)) != 0)
+        if (leidos <= 0
+            || std::memcmp(trozo.constData(), bytes.constData() + hecho, size_t(leidos)) != 0)
             return false;
         hecho += leidos;
     }
