@@ -54,6 +54,7 @@ public:
 
 private:
     friend class Lectura;
+    friend class Instantanea;
 
     std::string m_codigos;            // six bytes per record
     std::vector<Especie> m_especies;  // per record
