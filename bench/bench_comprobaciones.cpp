@@ -1,0 +1,231 @@
+// The key editor's live checks (the «Comprobaciones» panel) on a key of a
+// whole region: the real window, offscreen, on a key of 37,540 species (the
+// largest of the import series, written by the same generator). It prints the
+// time from opening to the findings shown, and from each of three edits (an
+// answer changed, a species renamed, one deleted) to the findings updated,
+// beside one determination "******" of the same file and the same check run
+// alone in this thread, the best of a few of each. The longest the window went
+// without handling events is printed too: the checks must run beside it.
+//
+//   bench_comprobaciones [SPECIES] [ROUNDS]     default: 37540 3
+
+#include "clavesintetica.h"
+#include "determinacion.h"
+#include "medida.h"
+#include "revisionclave.h"
+#include "ventanaeditor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The synthetic key up to, not including, its species number `especies`:
+// the same generator, seed and species sizes as the import series.
+QByteArray claveDeEspecies(int especies)
+{
+    ClaveSintetica datos;
+    datos.registros = qint64(especies) * 6;
+    const QByteArray bytes = claveSintetica(datos);
+    const QByteArray corte = " var. " + QByteArray::number(especies) + "\r\n";
+    const qsizetype fin = bytes.indexOf(corte);
+    if (fin < 0)
+        qFatal("the generator made fewer species than asked");
+    return bytes.first(bytes.lastIndexOf('\n', fin) + 1);
+}
+
+// The longest time between two ticks of a 5 ms timer.
+class Vigia : public QObject
+{
+public:
+    Vigia()
+    {
+        m_reloj.start();
+        m_temporizador.setInterval(5);
+        connect(&m_temporizador, &QTimer::timeout, this, [this] {
+            m_peor = qMax(m_peor, m_reloj.restart());
+        });
+        m_temporizador.start();
+    }
+    void reiniciar()
+    {
+        m_peor = 0;
+        m_reloj.restart();
+    }
+    qint64 peorMs() const { return m_peor; }
+
+private:
+    QElapsedTimer m_reloj;
+    QTimer m_temporizador;
+    qint64 m_peor = 0;
+};
+
+// Answers the one dialog an edit shows: a name typed in, or the button of
+// the given role clicked.
+void responderDialogos(const QString &nombre, QMessageBox::ButtonRole rol)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (auto *entrada = qobject_cast<QInputDialog *>(modal)) {
+        entrada->setTextValue(nombre);
+        entrada->accept();
+    } else if (auto *caja = qobject_cast<QMessageBox *>(modal)) {
+        for (QAbstractButton *boton : caja->buttons()) {
+            if (caja->buttonRole(boton) == rol) {
+                boton->click();
+                return;
+            }
+        }
+        caja->reject();
+    }
+}
+
+constexpr int kEsperaMs = 120000;
+
+// Milliseconds from `edicion` (run from the event loop, as a menu choice
+// is) to the findings of the key after it shown in the panel.
+double hastaHallazgos(VentanaEditor &ventana, const std::function<void()> &edicion)
+{
+    QSignalSpy revisada(&ventana.documento(), &Documento::revisada);
+    QElapsedTimer reloj;
+    reloj.start();
+    QTimer::singleShot(0, &ventana, edicion);
+    // The panel is filled by the window's own slot, connected before the spy.
+    if (!revisada.wait(kEsperaMs))
+        qFatal("no findings after %d s", kEsperaMs / 1000);
+    return double(reloj.nsecsElapsed()) / 1e6;
+}
+
+QString ms(double v)
+{
+    return QString::number(v, 'f', v < 10 ? 1 : 0) + QStringLiteral(" ms");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Everything this window could inherit from a desktop, set here.
+    QTemporaryDir entorno;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "1");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(entorno.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(entorno.filePath(QStringLiteral("datos"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(entorno.filePath(QStringLiteral("cache"))));
+    const QString ejecucion = entorno.filePath(QStringLiteral("ejecucion"));
+    QDir().mkpath(ejecucion);
+    QFile::setPermissions(ejecucion, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ejecucion));
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    qunsetenv("QT_STYLE_OVERRIDE");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const int especies = args.size() > 0 ? args[0].toInt() : 37540;
+    const int rondas = args.size() > 1 ? args[1].toInt() : 3;
+
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("codigos.dat"));
+    const QByteArray codigos = claveDeEspecies(especies);
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(codigos) != codigos.size())
+        qFatal("cannot write the key");
+    f.close();
+
+    QTextStream salida(stdout);
+    salida << "key: " << especies << " species, " << codigos.count('\n') << " records, "
+           << QString::number(codigos.size() / 1e6, 'f', 1) << " MB; best of " << rondas
+           << ", in ms\n";
+    salida.flush();
+
+    // The references, in this process: one determination of the file, and
+    // the check the panel runs, alone on this thread.
+    double determinacion = 1e300;
+    double revision = 1e300;
+    const Clave clave = Clave::deBytes(codigos);
+    for (int r = 0; r < rondas; ++r) {
+        Cronometro uno;
+        if (determinarConPatron(QStringLiteral("******"), ruta).lista.isEmpty())
+            qFatal("the determination listed nothing");
+        determinacion = std::min(determinacion, uno.segundos() * 1e3);
+        Cronometro dos;
+        if (revisarClave(clave, carpeta.path()).cifras.especies != especies)
+            qFatal("the check saw another number of species");
+        revision = std::min(revision, dos.segundos() * 1e3);
+    }
+
+    VentanaEditor ventana;
+    ventana.resize(1280, 800);
+    ventana.show();
+    if (!QTest::qWaitForWindowExposed(&ventana))
+        qFatal("the window did not show");
+    Vigia vigia;
+    QTimer dialogos;
+    QString nombreNuevo;
+    QMessageBox::ButtonRole rolPedido = QMessageBox::AcceptRole;
+    dialogos.setInterval(5);
+    QObject::connect(&dialogos, &QTimer::timeout, [&] { responderDialogos(nombreNuevo, rolPedido); });
+    dialogos.start();
+
+    const double abrir = hastaHallazgos(ventana, [&] { ventana.abrirCarpeta(carpeta.path()); });
+    const qint64 peorAbrir = vigia.peorMs();
+
+    // A species that holds every combination of its answers: an answer of
+    // another changed would ask first.
+    const auto productoCompleto = [&ventana] {
+        const QList<Especie> &todas = ventana.documento().clave().especies();
+        int fila = int(todas.size()) / 2;
+        while (fila + 1 < todas.size() && !todas.at(fila).esProductoCompleto())
+            ++fila;
+        return fila;
+    };
+    double respuesta = 1e300, renombre = 1e300, borrado = 1e300;
+    vigia.reiniciar();
+    for (int r = 0; r < rondas; ++r) {
+        const int fila = productoCompleto();
+        const unsigned antes = ventana.documento().clave().especie(fila).respuestas()[5];
+        respuesta = std::min(respuesta, hastaHallazgos(ventana, [&, fila, antes] {
+            ventana.cambiarRespuestas(fila, 5, antes == 0b01 ? 0b11 : 0b01);
+        }));
+        ventana.elegirFila(fila);
+        ventana.rejilla()->setCurrentIndex(ventana.rejilla()->model()->index(fila, 0));
+        nombreNuevo = QStringLiteral("Tarnelo renombrado %1").arg(r);
+        renombre = std::min(renombre, hastaHallazgos(ventana, [&] { ventana.renombrarEspecie(); }));
+        if (ventana.documento().clave().especie(fila).nombre != nombreNuevo)
+            qFatal("the species was not renamed");
+        const int antesDeBorrar = ventana.documento().clave().numEspecies();
+        rolPedido = QMessageBox::AcceptRole;
+        borrado = std::min(borrado, hastaHallazgos(ventana, [&] { ventana.borrarEspecie(); }));
+        if (ventana.documento().clave().numEspecies() != antesDeBorrar - 1)
+            qFatal("the species was not deleted");
+    }
+    const qint64 peorEditar = vigia.peorMs();
+
+    const auto fila = [&](const char *que, double v) {
+        salida << que << ms(v).rightJustified(10) << QString::number(v / determinacion, 'f', 1).rightJustified(8)
+               << QString::number(v / revision, 'f', 2).rightJustified(10) << '\n';
+    };
+    salida << "what                                time   x \"******\"  x check alone\n";
+    fila("one determination \"******\"    ", determinacion);
+    fila("the check alone, this thread  ", revision);
+    fila("open to findings shown        ", abrir);
+    fila("answer changed to findings    ", respuesta);
+    fila("species renamed to findings   ", renombre);
+    fila("species deleted to findings   ", borrado);
+    salida << "longest the window went without events: " << peorAbrir << " ms while opening, "
+           << peorEditar << " ms over the edits\n";
+    salida.flush();
+    // A check still running is not waited for, as the editor does at exit.
+    std::_Exit(0);
+}
