@@ -138,19 +138,29 @@ struct Reparto {
             ++ejemplares[t.codigo(*e, i)];
             peso[t.codigo(*e, i)] += t.probabilidad(*e);
         }
+        // Most species have a few specimens: only the answers they have are
+        // visited and cleared again, not all ten. Each answer's sums get the
+        // same terms in the same order whatever order the answers are in.
+        std::array<double, kMaxCodigos> deLaEspecie{};
+        std::array<bool, kMaxCodigos> tiene{};
+        std::array<std::size_t, kMaxCodigos> tenidas{};
         for (auto e = t.inicio; e != t.fin;) {
-            std::array<double, kMaxCodigos> deLaEspecie{};
-            std::array<bool, kMaxCodigos> tiene{};
+            std::size_t numTenidas = 0;
             auto j = e;
             for (; j != t.fin && t.especie(*j) == t.especie(*e); ++j) {
-                deLaEspecie[t.codigo(*j, i)] += t.probabilidad(*j);
-                tiene[t.codigo(*j, i)] = true;
+                const std::size_t c = t.codigo(*j, i);
+                deLaEspecie[c] += t.probabilidad(*j);
+                if (!tiene[c]) {
+                    tiene[c] = true;
+                    tenidas[numTenidas++] = c;
+                }
             }
-            for (std::size_t c = 0; c < kMaxCodigos; ++c) {
-                if (!tiene[c])
-                    continue;
+            for (std::size_t k = 0; k < numTenidas; ++k) {
+                const std::size_t c = tenidas[k];
                 entropia[c] -= t.qLog2q(deLaEspecie[c] / peso[c]);
                 ++especies[c];
+                deLaEspecie[c] = 0;
+                tiene[c] = false;
             }
             e = j;
         }
