@@ -145,6 +145,11 @@ std::string citar(std::string_view nombre)
     // The characters between two controls are copied in one go.
     std::size_t tramo = 0;
     for (std::size_t i = 0; i < nombre.size();) {
+        // A printable ASCII byte, most of any name, is a character of its own.
+        if (const auto b = static_cast<unsigned char>(nombre[i]); b >= 0x20 && b < 0x7F) {
+            ++i;
+            continue;
+        }
         const Caracter c = caracterEn(nombre, i);
         if (esControl(c.codigo, false)) {
             texto += nombre.substr(tramo, i - tramo);
