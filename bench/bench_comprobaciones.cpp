@@ -7,17 +7,23 @@
 // alone in this thread, the best of a few of each. The longest the window went
 // without handling events is printed too: the checks must run beside it.
 //
-//   bench_comprobaciones [SPECIES] [ROUNDS]     default: 37540 3
+//   bench_comprobaciones [SPECIES] [ROUNDS] [PNG] [PHOTOS]   default: 37540 3 - 0
+//       PNG: where to save a picture of the window once the checks of the
+//       opened key are shown ("-": none); PHOTOS: how many of the first
+//       species have a photograph in imgs/ (links to one 480x360 JPEG)
 
 #include "clavesintetica.h"
 #include "determinacion.h"
 #include "medida.h"
 #include "revisionclave.h"
+#include "rutafoto.h"
 #include "ventanaeditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -29,6 +35,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 
@@ -91,7 +99,29 @@ void responderDialogos(const QString &nombre, QMessageBox::ButtonRole rol)
     }
 }
 
-constexpr int kEsperaMs = 120000;
+// imgs/ with a photograph for each of the first `cuantas` species: hard
+// links to one picture of the sample photographs' size, which the checker
+// reads and decodes as it would thousands of different ones.
+void escribirFotos(const QString &carpeta, const Clave &clave, int cuantas)
+{
+    if (cuantas <= 0)
+        return;
+    QDir(carpeta).mkpath(kCarpetaFotos);
+    const QString modelo = QDir(carpeta).filePath(QStringLiteral("modelo.jpg"));
+    QImage foto(480, 360, QImage::Format_RGB32);
+    foto.fill(QColor(150, 102, 58));
+    QPainter(&foto).drawEllipse(120, 60, 240, 240);
+    if (!foto.save(modelo, "JPG"))
+        qFatal("cannot write the photograph");
+    for (int e = 0; e < std::min(cuantas, clave.numEspecies()); ++e) {
+        const QByteArray destino = QFile::encodeName(rutaFoto(carpeta, clave.especie(e).nombre));
+        if (::link(QFile::encodeName(modelo).constData(), destino.constData()) != 0)
+            qFatal("cannot link %s", destino.constData());
+    }
+    QFile::remove(modelo);
+}
+
+constexpr int kEsperaMs = 600000;
 
 // Milliseconds from `edicion` (run from the event loop, as a menu choice
 // is) to the findings of the key after it shown in the panel.
@@ -143,26 +173,22 @@ int main(int argc, char *argv[])
         qFatal("cannot write the key");
     f.close();
 
+    const int fotos = args.size() > 3 ? args[3].toInt() : 0;
+    escribirFotos(carpeta.path(), Clave::deBytes(codigos), fotos);
+
     QTextStream salida(stdout);
-    salida << "key: " << especies << " species, " << codigos.count('\n') << " records, "
+    salida << "key: " << especies << " species (" << fotos << " with a photograph), " << codigos.count('\n') << " records, "
            << QString::number(codigos.size() / 1e6, 'f', 1) << " MB; best of " << rondas
            << ", in ms\n";
     salida.flush();
 
-    // The references, in this process: one determination of the file, and
-    // the check the panel runs, alone on this thread.
+    // The reference: one determination of the file.
     double determinacion = 1e300;
-    double revision = 1e300;
-    const Clave clave = Clave::deBytes(codigos);
     for (int r = 0; r < rondas; ++r) {
         Cronometro uno;
         if (determinarConPatron(QStringLiteral("******"), ruta).lista.isEmpty())
             qFatal("the determination listed nothing");
         determinacion = std::min(determinacion, uno.segundos() * 1e3);
-        Cronometro dos;
-        if (revisarClave(clave, carpeta.path()).cifras.especies != especies)
-            qFatal("the check saw another number of species");
-        revision = std::min(revision, dos.segundos() * 1e3);
     }
 
     VentanaEditor ventana;
@@ -180,6 +206,8 @@ int main(int argc, char *argv[])
 
     const double abrir = hastaHallazgos(ventana, [&] { ventana.abrirCarpeta(carpeta.path()); });
     const qint64 peorAbrir = vigia.peorMs();
+    if (args.size() > 2 && args[2] != QStringLiteral("-") && !ventana.grab().save(args[2]))
+        qFatal("cannot write %s", qPrintable(args[2]));
 
     // A species that holds every combination of its answers: an answer of
     // another changed would ask first.
@@ -212,6 +240,17 @@ int main(int argc, char *argv[])
     }
     const qint64 peorEditar = vigia.peorMs();
 
+    // The check the panel runs, alone on this thread, after the window's:
+    // the photographs' readability is remembered by then, as after opening.
+    double revision = 1e300;
+    const Clave clave = ventana.documento().clave();
+    for (int r = 0; r < rondas; ++r) {
+        Cronometro dos;
+        if (revisarClave(clave, carpeta.path()).cifras.especies != clave.numEspecies())
+            qFatal("the check saw another number of species");
+        revision = std::min(revision, dos.segundos() * 1e3);
+    }
+
     const auto fila = [&](const char *que, double v) {
         salida << que << ms(v).rightJustified(10) << QString::number(v / determinacion, 'f', 1).rightJustified(8)
                << QString::number(v / revision, 'f', 2).rightJustified(10) << '\n';
@@ -219,7 +258,7 @@ int main(int argc, char *argv[])
     salida << "what                                time   x \"******\"  x check alone\n";
     fila("one determination \"******\"    ", determinacion);
     fila("the check alone, this thread  ", revision);
-    fila("open to findings shown        ", abrir);
+    fila("open to findings shown (first)", abrir);
     fila("answer changed to findings    ", respuesta);
     fila("species renamed to findings   ", renombre);
     fila("species deleted to findings   ", borrado);
