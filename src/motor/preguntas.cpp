@@ -138,29 +138,19 @@ struct Reparto {
             ++ejemplares[t.codigo(*e, i)];
             peso[t.codigo(*e, i)] += t.probabilidad(*e);
         }
-        // Most species have a few specimens: only the answers they have are
-        // visited and cleared again, not all ten. Each answer's sums get the
-        // same terms in the same order whatever order the answers are in.
-        std::array<double, kMaxCodigos> deLaEspecie{};
-        std::array<bool, kMaxCodigos> tiene{};
-        std::array<std::size_t, kMaxCodigos> tenidas{};
         for (auto e = t.inicio; e != t.fin;) {
-            std::size_t numTenidas = 0;
+            std::array<double, kMaxCodigos> deLaEspecie{};
+            std::array<bool, kMaxCodigos> tiene{};
             auto j = e;
             for (; j != t.fin && t.especie(*j) == t.especie(*e); ++j) {
-                const std::size_t c = t.codigo(*j, i);
-                deLaEspecie[c] += t.probabilidad(*j);
-                if (!tiene[c]) {
-                    tiene[c] = true;
-                    tenidas[numTenidas++] = c;
-                }
+                deLaEspecie[t.codigo(*j, i)] += t.probabilidad(*j);
+                tiene[t.codigo(*j, i)] = true;
             }
-            for (std::size_t k = 0; k < numTenidas; ++k) {
-                const std::size_t c = tenidas[k];
+            for (std::size_t c = 0; c < kMaxCodigos; ++c) {
+                if (!tiene[c])
+                    continue;
                 entropia[c] -= t.qLog2q(deLaEspecie[c] / peso[c]);
                 ++especies[c];
-                deLaEspecie[c] = 0;
-                tiene[c] = false;
             }
             e = j;
         }
