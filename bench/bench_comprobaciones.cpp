@@ -80,9 +80,9 @@ private:
     qint64 m_peor = 0;
 };
 
-// Answers the one dialog an edit shows: a name typed in, or the button of
-// the given role clicked.
-void responderDialogos(const QString &nombre, QMessageBox::ButtonRole rol)
+// Answers the one dialog an edit shows: a name typed in, or the deletion
+// accepted.
+void responderDialogos(const QString &nombre)
 {
     QWidget *modal = QApplication::activeModalWidget();
     if (auto *entrada = qobject_cast<QInputDialog *>(modal)) {
@@ -90,7 +90,7 @@ void responderDialogos(const QString &nombre, QMessageBox::ButtonRole rol)
         entrada->accept();
     } else if (auto *caja = qobject_cast<QMessageBox *>(modal)) {
         for (QAbstractButton *boton : caja->buttons()) {
-            if (caja->buttonRole(boton) == rol) {
+            if (caja->buttonRole(boton) == QMessageBox::AcceptRole) {
                 boton->click();
                 return;
             }
@@ -142,6 +142,71 @@ QString ms(double v)
     return QString::number(v, 'f', v < 10 ? 1 : 0) + QStringLiteral(" ms");
 }
 
+// The best of `rondas` determinations "******" of the file, in ms.
+double determinacionDe(const QString &ruta, int rondas)
+{
+    double mejor = 1e300;
+    for (int r = 0; r < rondas; ++r) {
+        Cronometro uno;
+        if (determinarConPatron(QStringLiteral("******"), ruta).lista.isEmpty())
+            qFatal("the determination listed nothing");
+        mejor = std::min(mejor, uno.segundos() * 1e3);
+    }
+    return mejor;
+}
+
+// The check the panel runs, alone on this thread, after the window's: the
+// photographs' readability is remembered by then, as after opening.
+double revisionDe(const Clave &clave, const QString &carpeta, int rondas)
+{
+    double mejor = 1e300;
+    for (int r = 0; r < rondas; ++r) {
+        Cronometro uno;
+        if (revisarClave(clave, carpeta).cifras.especies != clave.numEspecies())
+            qFatal("the check saw another number of species");
+        mejor = std::min(mejor, uno.segundos() * 1e3);
+    }
+    return mejor;
+}
+
+struct Ediciones {
+    double respuesta = 1e300;
+    double renombre = 1e300;
+    double borrado = 1e300;
+};
+
+// From each edit to its findings shown, the best of `rondas` of each, in ms.
+// nombreNuevo: what the rename dialog is answered with.
+Ediciones medirEdiciones(VentanaEditor &ventana, int rondas, QString &nombreNuevo)
+{
+    Ediciones mejores;
+    const Documento &documento = ventana.documento();
+    for (int r = 0; r < rondas; ++r) {
+        // A species that holds every combination of its answers: an answer
+        // of another changed would ask first.
+        const QList<Especie> &todas = documento.clave().especies();
+        int fila = int(todas.size()) / 2;
+        while (fila + 1 < todas.size() && !todas.at(fila).esProductoCompleto())
+            ++fila;
+        const unsigned antes = todas.at(fila).respuestas()[5];
+        mejores.respuesta = std::min(mejores.respuesta, hastaHallazgos(ventana, [&, fila, antes] {
+            ventana.cambiarRespuestas(fila, 5, antes == 0b01 ? 0b11 : 0b01);
+        }));
+        ventana.rejilla()->setCurrentIndex(ventana.rejilla()->model()->index(fila, 0));
+        nombreNuevo = QStringLiteral("Tarnelo renombrado %1").arg(r);
+        mejores.renombre = std::min(mejores.renombre,
+                                    hastaHallazgos(ventana, [&] { ventana.renombrarEspecie(); }));
+        if (documento.clave().especie(fila).nombre != nombreNuevo)
+            qFatal("the species was not renamed");
+        const int antesDeBorrar = documento.clave().numEspecies();
+        mejores.borrado = std::min(mejores.borrado,
+                                   hastaHallazgos(ventana, [&] { ventana.borrarEspecie(); }));
+        if (documento.clave().numEspecies() != antesDeBorrar - 1)
+            qFatal("the species was not deleted");
+    }
+    return mejores;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -182,14 +247,7 @@ int main(int argc, char *argv[])
            << ", in ms\n";
     salida.flush();
 
-    // The reference: one determination of the file.
-    double determinacion = 1e300;
-    for (int r = 0; r < rondas; ++r) {
-        Cronometro uno;
-        if (determinarConPatron(QStringLiteral("******"), ruta).lista.isEmpty())
-            qFatal("the determination listed nothing");
-        determinacion = std::min(determinacion, uno.segundos() * 1e3);
-    }
+    const double determinacion = determinacionDe(ruta, rondas);
 
     VentanaEditor ventana;
     ventana.resize(1280, 800);
@@ -197,59 +255,20 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(&ventana))
         qFatal("the window did not show");
     Vigia vigia;
-    QTimer dialogos;
     QString nombreNuevo;
-    QMessageBox::ButtonRole rolPedido = QMessageBox::AcceptRole;
+    QTimer dialogos;
     dialogos.setInterval(5);
-    QObject::connect(&dialogos, &QTimer::timeout, [&] { responderDialogos(nombreNuevo, rolPedido); });
+    QObject::connect(&dialogos, &QTimer::timeout, [&nombreNuevo] { responderDialogos(nombreNuevo); });
     dialogos.start();
 
     const double abrir = hastaHallazgos(ventana, [&] { ventana.abrirCarpeta(carpeta.path()); });
     const qint64 peorAbrir = vigia.peorMs();
     if (args.size() > 2 && args[2] != QStringLiteral("-") && !ventana.grab().save(args[2]))
         qFatal("cannot write %s", qPrintable(args[2]));
-
-    // A species that holds every combination of its answers: an answer of
-    // another changed would ask first.
-    const auto productoCompleto = [&ventana] {
-        const QList<Especie> &todas = ventana.documento().clave().especies();
-        int fila = int(todas.size()) / 2;
-        while (fila + 1 < todas.size() && !todas.at(fila).esProductoCompleto())
-            ++fila;
-        return fila;
-    };
-    double respuesta = 1e300, renombre = 1e300, borrado = 1e300;
     vigia.reiniciar();
-    for (int r = 0; r < rondas; ++r) {
-        const int fila = productoCompleto();
-        const unsigned antes = ventana.documento().clave().especie(fila).respuestas()[5];
-        respuesta = std::min(respuesta, hastaHallazgos(ventana, [&, fila, antes] {
-            ventana.cambiarRespuestas(fila, 5, antes == 0b01 ? 0b11 : 0b01);
-        }));
-        ventana.elegirFila(fila);
-        ventana.rejilla()->setCurrentIndex(ventana.rejilla()->model()->index(fila, 0));
-        nombreNuevo = QStringLiteral("Tarnelo renombrado %1").arg(r);
-        renombre = std::min(renombre, hastaHallazgos(ventana, [&] { ventana.renombrarEspecie(); }));
-        if (ventana.documento().clave().especie(fila).nombre != nombreNuevo)
-            qFatal("the species was not renamed");
-        const int antesDeBorrar = ventana.documento().clave().numEspecies();
-        rolPedido = QMessageBox::AcceptRole;
-        borrado = std::min(borrado, hastaHallazgos(ventana, [&] { ventana.borrarEspecie(); }));
-        if (ventana.documento().clave().numEspecies() != antesDeBorrar - 1)
-            qFatal("the species was not deleted");
-    }
+    const Ediciones ediciones = medirEdiciones(ventana, rondas, nombreNuevo);
     const qint64 peorEditar = vigia.peorMs();
-
-    // The check the panel runs, alone on this thread, after the window's:
-    // the photographs' readability is remembered by then, as after opening.
-    double revision = 1e300;
-    const Clave clave = ventana.documento().clave();
-    for (int r = 0; r < rondas; ++r) {
-        Cronometro dos;
-        if (revisarClave(clave, carpeta.path()).cifras.especies != clave.numEspecies())
-            qFatal("the check saw another number of species");
-        revision = std::min(revision, dos.segundos() * 1e3);
-    }
+    const double revision = revisionDe(ventana.documento().clave(), carpeta.path(), rondas);
 
     const auto fila = [&](const char *que, double v) {
         salida << que << ms(v).rightJustified(10) << QString::number(v / determinacion, 'f', 1).rightJustified(8)
@@ -259,9 +278,9 @@ int main(int argc, char *argv[])
     fila("one determination \"******\"    ", determinacion);
     fila("the check alone, this thread  ", revision);
     fila("open to findings shown (first)", abrir);
-    fila("answer changed to findings    ", respuesta);
-    fila("species renamed to findings   ", renombre);
-    fila("species deleted to findings   ", borrado);
+    fila("answer changed to findings    ", ediciones.respuesta);
+    fila("species renamed to findings   ", ediciones.renombre);
+    fila("species deleted to findings   ", ediciones.borrado);
     salida << "longest the window went without events: " << peorAbrir << " ms while opening, "
            << peorEditar << " ms over the edits\n";
     salida.flush();
