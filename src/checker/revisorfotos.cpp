@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <vector>
 
 namespace {
 
@@ -111,6 +114,29 @@ bool legibleEnDisco(const QString &carpeta, const QString &especie)
     return legible;
 }
 
+// Whether each of these species' photographs on disk loads, the files
+// decoded side by side on every core: on a key of tens of thousands of
+// photographs, decoding them is nearly all of the check.
+QHash<QString, bool> legiblesEnDisco(const QString &carpeta, const QStringList &especies)
+{
+    struct Foto {
+        QString especie;
+        bool legible = false;
+    };
+    std::vector<Foto> fotos;
+    fotos.reserve(size_t(especies.size()));
+    for (const QString &especie : especies)
+        fotos.push_back({especie});
+    QtConcurrent::blockingMap(fotos, [&carpeta](Foto &foto) {
+        foto.legible = legibleEnDisco(carpeta, foto.especie);
+    });
+    QHash<QString, bool> legibles;
+    legibles.reserve(qsizetype(fotos.size()));
+    for (const Foto &foto : fotos)
+        legibles.insert(foto.especie, foto.legible);
+    return legibles;
+}
+
 } // namespace
 
 QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &especies)
@@ -138,6 +164,14 @@ QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida
         sinEspecie.remove(ficheroFoto(especie.nombre));
 
     const FicherosSinMayusculas sinMayusculas(ficheros);
+    QStringList conFotoEnDisco;
+    for (const EspecieLeida &especie : especies) {
+        const auto enMemoria = m_enMemoria.constFind(especie.nombre);
+        if (sirveParaFoto(especie.nombre) && todos.contains(ficheroFoto(especie.nombre))
+            && (enMemoria == m_enMemoria.cend() || !enMemoria->has_value()))
+            conFotoEnDisco.append(especie.nombre);
+    }
+    const QHash<QString, bool> legibles = legiblesEnDisco(carpeta, conFotoEnDisco);
     QSet<int> espaciosExplicados;
     for (int e = 0; e < especies.size(); ++e) {
         const EspecieLeida &especie = especies[e];
@@ -145,7 +179,7 @@ QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida
         if (!sirveParaFoto(especie.nombre))
             continue; // its name is reported already
         if (todos.contains(fichero)) {
-            revisarFoto(carpeta, especie.nombre);
+            revisarFoto(carpeta, especie.nombre, legibles);
             continue;
         }
         // The photograph of the name without its end spaces, which no other
@@ -193,7 +227,8 @@ void RevisorFotos::anotarSinFoto(const EspecieLeida &especie, const QString &exp
     });
 }
 
-void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie)
+void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie,
+                               const QHash<QString, bool> &legiblesEnDisco)
 {
     // Found and loaded exactly as the picture window does: what it would not
     // show is what the author needs to hear about.
@@ -201,7 +236,7 @@ void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie)
     if (enMemoria != m_enMemoria.cend() && enMemoria->has_value()) {
         if (!cargarFotoDeBytes(**enMemoria).isNull())
             return;
-    } else if (legibleEnDisco(carpeta, especie)) {
+    } else if (legiblesEnDisco.value(especie)) {
         return;
     }
     m_hallazgos.anotar(TipoHallazgo::FotoIlegible, rutaRelativaFoto(especie), 0, [&] {
