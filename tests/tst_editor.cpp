@@ -1455,7 +1455,7 @@ private slots:
 
         QVERIFY(documento.revisandoFotos());
         QVERIFY(!conFotoMala());
-        QVERIFY2(resumen->text().endsWith(QStringLiteral(". Comprobando las fotografías… (0 de 3)")),
+        QVERIFY2(resumen->text().endsWith(QStringLiteral(" por ahora; comprobando las fotografías… (0 de 3)")),
                  qPrintable(resumen->text()));
         QAccessibleInterface *accesible = QAccessible::queryAccessibleInterface(resumen);
         QVERIFY(accesible);

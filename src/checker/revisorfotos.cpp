@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
@@ -298,10 +299,14 @@ void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie,
 void decodificarFotos(const QString &carpeta, const QStringList &especies,
                       const std::function<bool(qsizetype hechas)> &seguir)
 {
+    // A pool of their own: a window's drawing (scaling a picture) waits on
+    // Qt's global pool, which tens of thousands of photographs would hold
+    // for the whole of their decoding.
+    static QThreadPool decodificadoras;
     std::atomic<qsizetype> hechas = 0;
     std::atomic<bool> parar = false;
     QStringList pendientes = especies;
-    QtConcurrent::blockingMap(pendientes, [&](const QString &especie) {
+    QtConcurrent::blockingMap(&decodificadoras, pendientes, [&](const QString &especie) {
         if (parar)
             return;
         const FotoEnDisco legibles(carpeta, especie);

@@ -87,8 +87,9 @@ void PanelComprobaciones::setComprobando(bool comprobando)
     if (comprobando)
         ponerResumen(QStringLiteral("&Comprobando… (lo que sigue es de antes del último cambio)"));
     else if (m_fotosSinDecodificar > 0)
-        ponerResumen(m_textoResumen
-                     + QStringLiteral(" Comprobando las fotografías… (%1 de %2)")
+        // What is shown holds no photograph's finding yet.
+        ponerResumen(m_textoResumen.chopped(1)
+                     + QStringLiteral(" por ahora; comprobando las fotografías… (%1 de %2)")
                            .arg(texto::numero(m_fotosDecodificadas), texto::numero(m_fotosSinDecodificar)));
     else
         ponerResumen(m_textoResumen);
