@@ -321,6 +321,12 @@ private slots:
                                                            << std::string("00000") << true;
         QTest::newRow("the name takes no part") << std::string("100000")
                                                 << std::string("100000x1") << true;
+        QTest::newRow("a long Patron: only its first six count")
+            << std::string("1*****9") << std::string("100000 A") << true;
+        QTest::newRow("bytes past ASCII compared as bytes")
+            << std::string("*\xE9****") << std::string("0\xE9" "0000 A") << true;
+        QTest::newRow("a high byte that differs")
+            << std::string("*****\xE9") << std::string("00000\xE8 A") << false;
     }
     void coincide()
     {
@@ -328,6 +334,9 @@ private slots:
         QFETCH(std::string, registro);
         QFETCH(bool, coincide);
         QCOMPARE(motor::coincide(patron, registro), coincide);
+        // The same answer for the six code bytes a key in memory keeps.
+        if (registro.size() >= std::size_t(motor::kNumCaracteristicas))
+            QCOMPARE(motor::FiltroDePatron(patron).coincide(registro.data()), coincide);
     }
 
     void nombreDeRegistro()

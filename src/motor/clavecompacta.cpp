@@ -207,8 +207,9 @@ std::string_view ClaveCompacta::nombre(Especie e) const
 std::vector<ClaveCompacta::Especie> ClaveCompacta::determinar(std::string_view patron) const
 {
     std::vector<Especie> lista;
+    const FiltroDePatron filtro(patron);
     for (std::size_t r = 0; r < numRegistros(); ++r) {
-        if (!coincide(patron, codigos(r)))
+        if (!filtro.coincide(m_codigos.data() + r * kNumCaracteristicas))
             continue;
         const Especie e = m_especies[r];
         if (lista.empty() || lista.back() != e)
