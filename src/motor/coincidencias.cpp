@@ -47,13 +47,6 @@ FiltroDePatron::FiltroDePatron(std::string_view patron)
     std::memcpy(&m_respuestas, respuestas, sizeof m_respuestas);
 }
 
-std::string_view nombreDeRegistro(std::string_view registro)
-{
-    if (registro.size() <= kLongitudMinimaRegistro)
-        return {};
-    return registro.substr(kLongitudMinimaRegistro);
-}
-
 void determinar(std::string_view patron, LectorLineas &lector, Listado &listado)
 {
     // The bytes of the name matched last, so that a repeat is skipped before

@@ -57,7 +57,12 @@ private:
 // The species name of a record: its bytes from position 8 on, untrimmed.
 // Lines shorter than 7 bytes are not records and have no name.
 inline constexpr std::size_t kLongitudMinimaRegistro = 7;
-std::string_view nombreDeRegistro(std::string_view registro);
+inline std::string_view nombreDeRegistro(std::string_view registro)
+{
+    if (registro.size() <= kLongitudMinimaRegistro)
+        return {};
+    return registro.substr(kLongitudMinimaRegistro);
+}
 
 // What the names of a determination are given as.
 enum class FormaDeNombres {
