@@ -5,6 +5,7 @@
 //
 //   bench_clave [records...]              default: 10000 1000000
 //   bench_clave --medir MODE FOLDER       (internal: one measurement)
+//   bench_clave --escribir RECORDS FOLDER (the key measured, for a profiler)
 
 #include "archivoclave.h"
 #include "determinacion.h"
@@ -18,6 +19,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <optional>
 
 namespace {
 
@@ -49,17 +52,17 @@ void escribirRoto(const QString &ruta)
 
 int medir(const QString &modo, const QString &carpeta)
 {
-    QElapsedTimer reloj;
+    std::optional<Cronometro> reloj;
     qint64 resultado = 0;
     if (modo == u"escaneo") {
-        reloj.start();
+        reloj.emplace();
         resultado = determinarConPatron(QStringLiteral("1*****"),
                                         QDir(carpeta).filePath(kFicheroCodigos)).lista.size();
     } else {
         ArchivoClave archivo(carpeta);
         Clave clave;
         if (modo == u"abrir")
-            reloj.start();
+            reloj.emplace();
         if (archivo.abrir(clave) != ArchivoClave::Resultado::Hecho)
             qFatal("cannot open %s", qPrintable(carpeta));
         resultado = clave.numRegistros();
@@ -69,12 +72,12 @@ int medir(const QString &modo, const QString &carpeta)
             clave.renombrarEspecie(0, QStringLiteral("Tarnelo renombrado"));
             if (modo == u"guardar-otra-vez" && archivo.guardar(clave) != ArchivoClave::Resultado::Hecho)
                 qFatal("cannot save");
-            reloj.start();
+            reloj.emplace();
             if (archivo.guardar(clave) != ArchivoClave::Resultado::Hecho)
                 qFatal("cannot save");
         }
     }
-    return informarMedida(double(reloj.nsecsElapsed()) / 1e9, resultado);
+    return informarMedida(*reloj, resultado);
 }
 
 QString ms(double segundos)
@@ -90,12 +93,19 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == u"--medir")
         return medir(args[1], args[2]);
+    if (args.size() == 3 && args[0] == u"--escribir") {
+        escribirClave(QDir(args[2]).filePath(kFicheroCodigos), args[1].toLongLong());
+        return 0;
+    }
 
     const QList<qint64> tamanos = tamanosPedidos(args, {10'000, 1'000'000});
 
     QTemporaryDir dir;
     QTextStream out(stdout);
-    out << "file              MB    | scan        | open        x scan  peak MB | save (1st, .bak)  x scan | save (later)  x scan  peak MB\n";
+    // Each time beside the scan's twice: by the clock, and (in brackets) by
+    // processor time, which a machine shared with other work disturbs less.
+    out << "file              MB    | scan        | open        x scan (cpu)  peak MB "
+           "| save (1st, .bak)  x scan (cpu) | save (later)  x scan (cpu)  peak MB\n";
     const auto fila = [&](const QString &nombre) {
         const QString ruta = QDir(dir.path()).filePath(kFicheroCodigos);
         const double mb = double(QFileInfo(ruta).size()) / 1e6;
@@ -104,14 +114,16 @@ int main(int argc, char **argv)
         const Medida guardar = medirEnProceso(QStringLiteral("guardar"), dir.path());
         // The file now holds the edit: each run starts from the same one anyway.
         const Medida otraVez = medirEnProceso(QStringLiteral("guardar-otra-vez"), dir.path());
+        const auto veces = [&](const Medida &m) {
+            return QString::number(m.segundos / escaneo.segundos, 'f', 2).rightJustified(5)
+                + QStringLiteral(" (%1)").arg(
+                    QString::number(m.cpu / escaneo.cpu, 'f', 2).rightJustified(5));
+        };
         out << nombre.leftJustified(17) << QString::number(mb, 'f', 1).rightJustified(6) << " | "
-            << ms(escaneo.segundos) << " | " << ms(abrir.segundos) << "  "
-            << QString::number(abrir.segundos / escaneo.segundos, 'f', 2).rightJustified(5) << "  "
+            << ms(escaneo.segundos) << " | " << ms(abrir.segundos) << "  " << veces(abrir) << "  "
             << QString::number(abrir.picoMb, 'f', 1).rightJustified(7) << " | "
-            << ms(guardar.segundos) << "       "
-            << QString::number(guardar.segundos / escaneo.segundos, 'f', 2).rightJustified(5) << " | "
-            << ms(otraVez.segundos) << "   "
-            << QString::number(otraVez.segundos / escaneo.segundos, 'f', 2).rightJustified(5) << "  "
+            << ms(guardar.segundos) << "       " << veces(guardar) << " | "
+            << ms(otraVez.segundos) << "   " << veces(otraVez) << "  "
             << QString::number(otraVez.picoMb, 'f', 1).rightJustified(7) << '\n';
         out.flush();
     };

@@ -158,6 +158,7 @@ private slots:
     void datosDeMuestra();
     void datosDeMuestraComoLosEscribeWindows();
     void fotosDeMuestra();
+    void fotoCambiadaEntreRevisiones();
     void fotosDeRespuestas_data();
     void fotosDeRespuestas();
     void fichas_data();
@@ -806,6 +807,33 @@ void TstChecker::datosDeMuestraComoLosEscribeWindows()
 
 // A key of a genus' size, each species with a photograph of the size the
 // picture window was designed around.
+// The editor checks again after every edit, and what it learnt of a
+// photograph stands only while the file is unchanged: the same name, the same
+// size, damaged and then mended between two checks of one process, once the
+// photograph has been there long enough to be remembered.
+void TstChecker::fotoCambiadaEntreRevisiones()
+{
+    const QByteArray buena = jpeg({32, 24});
+    const QByteArray danada = cabecerasDanadas(buena);
+    CarpetaConFotos carpeta;
+    QVERIFY(carpeta.preparar("000000 Tarnelo alfa\r\n"));
+    const QString foto = kCarpetaFotos + ficheroFoto(QStringLiteral("Tarnelo alfa"));
+    const auto ilegibles = [&carpeta] {
+        const Comprobacion comprobacion = comprobarCarpeta(carpeta.ruta(), 0);
+        return std::count_if(comprobacion.hallazgos.cbegin(), comprobacion.hallazgos.cend(),
+                             [](const Hallazgo &h) { return h.tipo == TipoHallazgo::FotoIlegible; });
+    };
+    QVERIFY(carpeta.escribir(foto, buena));
+    QCOMPARE(ilegibles(), 0);
+    QTest::qSleep(2200);
+    QCOMPARE(ilegibles(), 0);
+    QVERIFY(carpeta.escribir(foto, danada));
+    QCOMPARE(ilegibles(), 1);
+    QCOMPARE(ilegibles(), 1);
+    QVERIFY(carpeta.escribir(foto, buena));
+    QCOMPARE(ilegibles(), 0);
+}
+
 void TstChecker::fotosDeMuestra()
 {
     const Determinacion todas = determinarConPatron(

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray leer(const QString &ruta)
@@ -60,6 +62,8 @@ private slots:
     void ordenarPorNombre();
     void muestraGuardadaSinCambiosEsIdentica();
     void copiaDelFicheroAbiertoAlPrimerGuardado();
+    void copiaPorEnlaceOEscrita_data();
+    void copiaPorEnlaceOEscrita();
     void cambiosEnDisco_data();
     void cambiosEnDisco();
     void ficheroQueNoSePuedeAbrir();
@@ -86,6 +90,8 @@ void TstClave::idaYVuelta_data()
         << QByteArray("000120 Tarnelo a\r\n100020 Tarnelo b\r\n100010 Tarnelo b") << canonico;
     QTest::newRow("Windows-1252 se queda") << QByteArray("000120 Ca\xF1" "a\r\n")
                                             << QByteArray("000120 Ca\xF1" "a\r\n");
+    QTest::newRow("Windows-1252 de 0x80 a 0x9F se queda")
+        << QByteArray("000120 \x80 Ca\xF1" "a\x9C\r\n") << QByteArray("000120 \x80 Ca\xF1" "a\x9C\r\n");
     QTest::newRow("UTF-8 que cabe en Windows-1252") << QByteArray("000120 Ca\xC3\xB1" "a\r\n")
                                                      << QByteArray("000120 Ca\xF1" "a\r\n");
     QTest::newRow("UTF-8 que no cabe") << QByteArray("000120 \xC5\x9D\xE8\x8F\x8C\r\n")
@@ -126,6 +132,9 @@ void TstClave::idaYVuelta()
     // Saving what was saved changes nothing more.
     QCOMPARE(Clave::deBytes(guardado).bytes(), guardado);
     compararConElPrograma(clave, guardado);
+    // A name saved with the bytes it was read from is saved as any other.
+    for (const Especie &e : clave.especies())
+        QCOMPARE(e.bytesNombre(), ::bytesDeNombre(e.nombre));
 }
 
 void TstClave::datosDelFichero_data()
@@ -414,6 +423,76 @@ void TstClave::copiaDelFicheroAbiertoAlPrimerGuardado()
     QCOMPARE(archivoNuevo.guardar(clave), ArchivoClave::Resultado::Hecho);
     QCOMPARE(archivoNuevo.guardar(clave), ArchivoClave::Resultado::Hecho);
     QVERIFY(!QFileInfo::exists(archivoNuevo.rutaCopia()));
+}
+
+namespace {
+// What happens to codigos.dat between opening and the first save.
+enum class AntesDeGuardar { Nada, ReescritoIgual, OtroContenido, Borrado, OtroNombre };
+}
+Q_DECLARE_METATYPE(AntesDeGuardar)
+
+// The copy is the file as opened, whether the save can take the file itself
+// as the copy (a second link) or has to write it: never what the disk holds
+// now, and never a file that something else still changes in place.
+void TstClave::copiaPorEnlaceOEscrita_data()
+{
+    QTest::addColumn<AntesDeGuardar>("antes");
+    QTest::newRow("sin tocar") << AntesDeGuardar::Nada;
+    QTest::newRow("reescrito igual") << AntesDeGuardar::ReescritoIgual;
+    QTest::newRow("otro contenido") << AntesDeGuardar::OtroContenido;
+    QTest::newRow("borrado") << AntesDeGuardar::Borrado;
+    QTest::newRow("con otro nombre en la carpeta") << AntesDeGuardar::OtroNombre;
+}
+
+void TstClave::copiaPorEnlaceOEscrita()
+{
+    QFETCH(AntesDeGuardar, antes);
+    CarpetaPrograma carpeta;
+    const QByteArray original = "000120 Ca\xF1" "a\n000120 B\n";
+    QVERIFY(carpeta.escribirCodigos(original));
+    ArchivoClave archivo(carpeta.ruta());
+    Clave clave;
+    QCOMPARE(archivo.abrir(clave), ArchivoClave::Resultado::Hecho);
+    QVERIFY(clave.renombrarEspecie(1, QStringLiteral("C")));
+
+    const QString otro = carpeta.fichero(QStringLiteral("otro.dat"));
+    switch (antes) {
+    case AntesDeGuardar::Nada:
+        break;
+    case AntesDeGuardar::ReescritoIgual:
+        QVERIFY(carpeta.escribirCodigos(original));
+        break;
+    case AntesDeGuardar::OtroContenido:
+        QVERIFY(carpeta.escribirCodigos("000120 Z\r\n"));
+        break;
+    case AntesDeGuardar::Borrado:
+        QVERIFY(QFile::remove(archivo.rutaCodigos()));
+        break;
+    case AntesDeGuardar::OtroNombre:
+        // A second hard link, as a copy made with "cp -l" leaves.
+        QCOMPARE(::link(QFile::encodeName(archivo.rutaCodigos()).constData(),
+                        QFile::encodeName(otro).constData()),
+                 0);
+        break;
+    }
+    QCOMPARE(archivo.guardar(clave), ArchivoClave::Resultado::Hecho);
+    QCOMPARE(leer(archivo.rutaCodigos()), QByteArray("000120 Ca\xF1" "a\r\n000120 C\r\n"));
+    QCOMPARE(leer(archivo.rutaCopia()), original);
+    if (antes == AntesDeGuardar::OtroNombre) {
+        // The other name still holds the old file: changing it in place
+        // leaves the copy alone.
+        QFile f(otro);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.write("9") == 1);
+        f.close();
+        QCOMPARE(leer(archivo.rutaCopia()), original);
+    }
+    // Nothing left behind but the key, its copy and the other name.
+    QStringList quedan = QDir(carpeta.ruta()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden
+                                                        | QDir::NoDotAndDotDot);
+    quedan.removeAll(QStringLiteral("otro.dat"));
+    QCOMPARE(quedan,
+             (QStringList{QStringLiteral("codigos.dat"), QStringLiteral("codigos.dat.bak")}));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "clavecompacta.h"
 #include "coincidencias.h"
+#include "instantanea.h"
 #include "consultas.h"
 #include "preguntas.h"
 #include "tabla.h"
@@ -148,7 +149,32 @@ motor::Sugerencia sugerenciaDeReferencia(const ClaveCompacta &clave, const Indic
     return s;
 }
 
+// Every record, species and name alike.
+void compararClaves(const ClaveCompacta &clave, const ClaveCompacta &esperada)
+{
+    QCOMPARE(clave.numRegistros(), esperada.numRegistros());
+    QCOMPARE(clave.numEspecies(), esperada.numEspecies());
+    for (std::size_t r = 0; r < clave.numRegistros(); ++r) {
+        QCOMPARE(clave.codigos(r), esperada.codigos(r));
+        QCOMPARE(clave.especie(r), esperada.especie(r));
+    }
+    for (ClaveCompacta::Especie e = 0; e < clave.numEspecies(); ++e)
+        QCOMPARE(clave.nombre(e), esperada.nombre(e));
+}
+
+std::optional<ClaveCompacta> cargarPorPartes(std::string_view bytes, std::size_t previstos, std::size_t tamano)
+{
+    motor::Instantanea::Carga carga(previstos);
+    for (std::size_t i = 0; i < bytes.size(); i += tamano)
+        carga.anadir(bytes.substr(i, tamano));
+    return carga.terminar();
+}
+
+enum class Dano { Ninguno, Corta, Sobra, OtroTamano, Byte, OtraVersion };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Dano)
 
 class TestConsultas : public QObject
 {
@@ -366,15 +392,95 @@ private slots:
         ClaveCompacta::Lectura lectura(std::size_t(codigos.size()) / 3);
         for (qsizetype i = 0; i < codigos.size(); i += tamano)
             lectura.anadir(vista(codigos.mid(i, tamano)));
-        const ClaveCompacta clave = lectura.terminar();
-        QCOMPARE(clave.numRegistros(), entera.numRegistros());
-        QCOMPARE(clave.numEspecies(), entera.numEspecies());
-        for (std::size_t r = 0; r < clave.numRegistros(); ++r) {
-            QCOMPARE(clave.codigos(r), entera.codigos(r));
-            QCOMPARE(clave.especie(r), entera.especie(r));
+        compararClaves(lectura.terminar(), entera);
+    }
+
+    // A key saved and loaded back, whole or as it arrives, is the key read;
+    // the pieces a page writes one after another are the same bytes.
+    void instantaneaIdaYVuelta_data()
+    {
+        QTest::addColumn<QByteArray>("codigos");
+        QTest::addColumn<int>("tamano");
+        for (const int tamano : {1, 7, 1 << 30})
+            QTest::newRow(qPrintable(QStringLiteral("sample key, pieces of %1").arg(tamano)))
+                << leer(TARNELO_SOURCE_DIR "/data/codigos.dat") << tamano;
+        QTest::newRow("no records") << QByteArray("\r\n12345\r\n") << 3;
+        QTest::newRow("empty names only") << QByteArray("100000 \n200000 \n") << 5;
+        QTest::newRow("scattered species") << claveAlAzar(7) << 4096;
+    }
+    void instantaneaIdaYVuelta()
+    {
+        QFETCH(QByteArray, codigos);
+        QFETCH(int, tamano);
+        const ClaveCompacta leida(vista(codigos));
+        const motor::Instantanea instantanea(leida);
+        const std::string bytes = instantanea.bytes();
+        std::string juntos;
+        for (const std::string_view trozo : instantanea.trozos())
+            juntos += trozo;
+        QCOMPARE(juntos, bytes);
+        const auto cargada = cargarPorPartes(bytes, bytes.size(), std::size_t(tamano));
+        QVERIFY(cargada);
+        compararClaves(*cargada, leida);
+        QCOMPARE(cargada->determinar("******"), leida.determinar("******"));
+    }
+
+    // A snapshot damaged anyhow gives no key (the page then reads the code
+    // file): wherever the change lies, whatever size it is said to have.
+    void instantaneaDanada_data()
+    {
+        QTest::addColumn<Dano>("dano");
+        QTest::addColumn<int>("donde"); // a byte's place, from the start or (< 0) the end
+        QTest::newRow("intact") << Dano::Ninguno << 0;
+        QTest::newRow("cut short") << Dano::Corta << 0;
+        QTest::newRow("a byte more") << Dano::Sobra << 0;
+        QTest::newRow("said to be longer") << Dano::OtroTamano << 1;
+        QTest::newRow("said to be shorter") << Dano::OtroTamano << -1;
+        QTest::newRow("another format version") << Dano::OtraVersion << 0;
+        QTest::newRow("mark") << Dano::Byte << 0;
+        QTest::newRow("record count") << Dano::Byte << 16;
+        QTest::newRow("species count") << Dano::Byte << 24;
+        QTest::newRow("checksum") << Dano::Byte << 40;
+        QTest::newRow("a record's code") << Dano::Byte << 60;
+        QTest::newRow("a record's species") << Dano::Byte << 48 + 6 * 400 + 5;
+        QTest::newRow("a name's end") << Dano::Byte << 48 + 10 * 400 + 4;
+        QTest::newRow("last name byte") << Dano::Byte << -1;
+    }
+    void instantaneaDanada()
+    {
+        QFETCH(Dano, dano);
+        QFETCH(int, donde);
+        const QByteArray codigos = claveAlAzar(3); // 400 records
+        const ClaveCompacta leida(vista(codigos));
+        QCOMPARE(leida.numRegistros(), std::size_t(400));
+        std::string bytes = motor::Instantanea(leida).bytes();
+        std::size_t previstos = bytes.size();
+        switch (dano) {
+        case Dano::Ninguno:
+            break;
+        case Dano::Corta:
+            bytes.pop_back();
+            previstos = bytes.size();
+            break;
+        case Dano::Sobra:
+            bytes += '\0';
+            previstos = bytes.size();
+            break;
+        case Dano::OtroTamano:
+            previstos += std::size_t(donde);
+            break;
+        case Dano::OtraVersion:
+            bytes[8] = char(bytes[8] + 1);
+            break;
+        case Dano::Byte:
+            bytes[donde < 0 ? bytes.size() - std::size_t(-donde) : std::size_t(donde)] ^= 0x10;
+            break;
         }
-        for (ClaveCompacta::Especie e = 0; e < clave.numEspecies(); ++e)
-            QCOMPARE(clave.nombre(e), entera.nombre(e));
+        for (const std::size_t tamano : {std::size_t(13), bytes.size()}) {
+            const auto cargada = cargarPorPartes(bytes, previstos, tamano);
+            QCOMPARE(cargada.has_value(), dano == Dano::Ninguno);
+        }
+        QCOMPARE(motor::Instantanea::cargar({}).has_value(), false);
     }
 
     // A species is a name as a text: spellings in either encoding are one.

@@ -203,6 +203,9 @@ enum class Edicion {
     AnadirCombinacion, QuitarCombinacion, Completar, CorregirApartada, BorrarApartada, Importar,
 };
 
+// How a test spaces a burst of edits.
+enum class PausaEntreEdiciones { Ninguna, Eventos, Milisegundos };
+
 // Drops a file on a widget as a file manager does; Qt delivers the drop to
 // the widget that accepted the drag's entry. False when the entry is refused.
 bool soltarFichero(QWidget *destino, const QString &ruta)
@@ -1346,6 +1349,59 @@ private slots:
         lista->setCurrentRow(dosPuntos);
         QTest::keyClick(lista, Qt::Key_Return);
         QCOMPARE(e.ventana.filaElegida(), 0);
+    }
+
+    // A burst of edits: a check finishing after a later edit is of a key no
+    // longer there, and the panel ends up showing the findings of the key
+    // after the last edit, whether the edits come in one go, between events,
+    // or spaced over the checks as they finish.
+    void comprobacionesTrasRafaga_data()
+    {
+        QTest::addColumn<PausaEntreEdiciones>("pausa");
+        QTest::newRow("de una vez") << PausaEntreEdiciones::Ninguna;
+        QTest::newRow("entre eventos") << PausaEntreEdiciones::Eventos;
+        QTest::newRow("espaciadas") << PausaEntreEdiciones::Milisegundos;
+    }
+    void comprobacionesTrasRafaga()
+    {
+        QFETCH(PausaEntreEdiciones, pausa);
+        Editor e;
+        QVERIFY(e.abrir());
+        auto *resumen = e.hijo<QLabel>("resumenComprobaciones");
+        auto *lista = e.hijo<QListWidget>("listaHallazgos");
+        const auto mostrado = [](QLabel *r, QListWidget *l) {
+            QStringList textos{r->text()};
+            for (int i = 0; i < l->count(); ++i)
+                textos << l->item(i)->text();
+            return textos;
+        };
+        const QStringList alAbrir = mostrado(resumen, lista);
+        auto *cifras = e.hijo<QLabel>("cifras");
+        QVERIFY2(cifras->text().contains(QStringLiteral("1,50 preguntas de media")), qPrintable(cifras->text()));
+        // A name the checker finds fault with, then alfa's second
+        // characteristic through several answers, ending on beta's first
+        // combination: alfa then holds nothing beta lacks.
+        e.ventana.elegirFila(0);
+        RespuestasModales respuestas;
+        respuestas.textos = {QStringLiteral("Tarnelo beta: la roja")};
+        respuestas.durante([&] { e.ventana.renombrarEspecie(); });
+        for (const unsigned respuestas : {0b100u, 0b11u, 0b1000u, 0b110u, 0b10u}) {
+            e.ventana.cambiarRespuestas(1, 1, respuestas);
+            if (pausa == PausaEntreEdiciones::Eventos)
+                QCoreApplication::processEvents();
+            else if (pausa == PausaEntreEdiciones::Milisegundos)
+                QTest::qWait(2);
+        }
+        QVERIFY(e.bytes().contains("110000 Tarnelo alfa\r\n"));
+        QVERIFY(e.esperarRevision());
+        QVERIFY2(cifras->text().contains(QStringLiteral("1,00 preguntas de media")), qPrintable(cifras->text()));
+
+        PanelComprobaciones deLaUltima;
+        const Clave &clave = e.ventana.documento().clave();
+        deLaUltima.mostrar(revisarClave(clave, e.ventana.documento().carpeta()), clave);
+        const QStringList esperado = mostrado(deLaUltima.findChild<QLabel *>(), deLaUltima.lista());
+        QCOMPARE(mostrado(resumen, lista), esperado);
+        QVERIFY(esperado != alAbrir);
     }
 
     // The checks see the sheets and answers' pictures as they will be saved:

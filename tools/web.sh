@@ -97,6 +97,10 @@ cp -p "$carpeta/codigos.dat" "$sitio/"
 # thumbnails and fotos.json, the photographs the page may ask for, and the
 # answers' pictures with respuestas.json.
 QT_QPA_PLATFORM=offscreen "$generar_web" "$raiz/src/shell/tarnelo.xpm" "$carpeta" "$sitio"
+# The engine's digest in the page: a key the page kept as read (its snapshot)
+# is loaded back only by the engine that read it.
+motor_id="$(sha256sum "$sitio/motor.wasm" | cut -c1-16)"
+sed -i "s/<html lang=\"es\">/<html lang=\"es\" data-motor=\"$motor_id\">/" "$sitio/index.html"
 # With answers' pictures the questions are tiles: their room, kept from the
 # first paint, is that of the tiles.
 if [ "$(cat "$sitio/respuestas.json")" != "[]" ]; then

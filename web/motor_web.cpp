@@ -8,12 +8,14 @@
 #include "especies.h"
 #include "fichas.h"
 #include "fotosrespuestas.h"
+#include "instantanea.h"
 #include "tabla.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 using emscripten::val;
@@ -186,6 +188,20 @@ public:
     std::size_t numRegistros() const { return m_clave.numRegistros(); }
     std::size_t bytesEnMemoria() const { return m_clave.bytesEnMemoria(); }
 
+    // The key's snapshot, as pieces to be written one after another: views
+    // of the module's memory, to be copied before anything else runs in it.
+    val instantanea()
+    {
+        const motor::Instantanea instantanea(m_clave);
+        std::vector<std::string_view> trozos = instantanea.trozos();
+        m_cabeceraInstantanea.assign(trozos.front());
+        trozos.front() = m_cabeceraInstantanea;
+        val resultado = val::array();
+        for (const std::string_view t : trozos)
+            resultado.call<void>("push", val(emscripten::typed_memory_view(t.size(), t.data())));
+        return resultado;
+    }
+
     // Determines and keeps the list; gives its count (0: nothing agrees).
     std::size_t determinar(const val &indices)
     {
@@ -288,6 +304,8 @@ private:
 
     motor::ClaveCompacta m_clave;
     std::vector<motor::ClaveCompacta::Especie> m_lista;
+    // The last snapshot's header, which its first piece is a view of.
+    std::string m_cabeceraInstantanea;
 };
 
 // The code file read as the page downloads it: each piece copied by the page
@@ -311,6 +329,32 @@ private:
     motor::ClaveCompacta::Lectura m_lectura;
 };
 
+// A key's snapshot loaded as the page reads it from its storage, piece by
+// piece as LecturaClave reads a code file; it ends in the key, or in null
+// when the snapshot is no good (the page then reads the code file).
+class LecturaInstantanea
+{
+public:
+    explicit LecturaInstantanea(std::size_t bytes)
+        : m_carga(bytes)
+    {
+    }
+
+    void anadir(std::uintptr_t datos, std::size_t longitud)
+    {
+        m_carga.anadir(std::string_view(reinterpret_cast<const char *>(datos), longitud));
+    }
+
+    val terminar()
+    {
+        std::optional<motor::ClaveCompacta> clave = m_carga.terminar();
+        return clave ? val(Clave(std::move(*clave))) : val::null();
+    }
+
+private:
+    motor::Instantanea::Carga m_carga;
+};
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tarnelo)
@@ -331,6 +375,7 @@ EMSCRIPTEN_BINDINGS(tarnelo)
         .constructor<std::uintptr_t, std::size_t>()
         .function("numRegistros", &Clave::numRegistros)
         .function("bytesEnMemoria", &Clave::bytesEnMemoria)
+        .function("instantanea", &Clave::instantanea)
         .function("determinar", &Clave::determinar)
         .function("entradas", &Clave::entradas)
         .function("tieneEspecie", &Clave::tieneEspecie)
@@ -341,4 +386,8 @@ EMSCRIPTEN_BINDINGS(tarnelo)
         .constructor<std::size_t>()
         .function("anadir", &LecturaClave::anadir)
         .function("terminar", &LecturaClave::terminar);
+    emscripten::class_<LecturaInstantanea>("LecturaInstantanea")
+        .constructor<std::size_t>()
+        .function("anadir", &LecturaInstantanea::anadir)
+        .function("terminar", &LecturaInstantanea::terminar);
 }

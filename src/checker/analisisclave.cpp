@@ -3,10 +3,11 @@
 #include "contenedoras.h"
 #include "textosnumerados.h"
 
-#include <QHash>
+#include <QtEndian>
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <numeric>
 #include <span>
 #include <vector>
@@ -24,11 +25,24 @@ QList<int> combinacionesDe(const QBitArray &bits)
     // Gathered first where they cost no allocation: most species have few.
     thread_local std::vector<int> numeros;
     numeros.clear();
-    const auto *bytes = reinterpret_cast<const unsigned char *>(bits.bits());
-    for (qsizetype b = 0; b * 8 < bits.size(); ++b) {
-        for (unsigned byte = bytes[b]; byte != 0; byte &= byte - 1)
-            numeros.push_back(int(b * 8) + std::countr_zero(byte));
+    const char *bytes = bits.bits();
+    const qsizetype numBytes = (bits.size() + 7) / 8;
+    // Eight bytes at a time: the set is a few hundred bytes, nearly all zero,
+    // and there is one for every species. Bit k of byte b is combination
+    // 8b + k, which a little-endian word keeps in order.
+    const auto anotar = [](quint64 palabra, qsizetype primera) {
+        for (; palabra != 0; palabra &= palabra - 1)
+            numeros.push_back(int(primera) + std::countr_zero(palabra));
+    };
+    qsizetype b = 0;
+    for (; b + 8 <= numBytes; b += 8) {
+        quint64 palabra;
+        std::memcpy(&palabra, bytes + b, sizeof palabra);
+        if (palabra != 0)
+            anotar(qFromLittleEndian(palabra), b * 8);
     }
+    for (; b < numBytes; ++b)
+        anotar(quint64(static_cast<unsigned char>(bytes[b])), b * 8);
     return QList<int>(numeros.cbegin(), numeros.cend());
 }
 
@@ -162,16 +176,22 @@ void anotarSeparabilidad(InformeClave &informe,
 
 // Pairs of species with no code in common at one characteristic, counted by
 // kinds of code sets rather than by pairs of species.
-qint64 paresSeparados(const InformeClave &informe, int i)
+qint64 paresSeparados(const InformeClave &informe, int i, int numCodigos)
 {
-    QHash<unsigned, qint64> cuantas;
+    // A code set is a mask of at most numCodigos bits: counted in a table.
+    std::vector<qint64> cuantas(size_t(1) << numCodigos, 0);
     for (const int e : informe.analizadas)
         ++cuantas[informe.especies[e].codigosUsados[i]];
+    std::vector<unsigned> usados;
+    for (unsigned mascara = 0; mascara < cuantas.size(); ++mascara) {
+        if (cuantas[mascara] > 0)
+            usados.push_back(mascara);
+    }
     qint64 pares = 0;
-    for (auto a = cuantas.cbegin(); a != cuantas.cend(); ++a) {
-        for (auto b = cuantas.cbegin(); b != cuantas.cend(); ++b) {
-            if (a.key() < b.key() && (a.key() & b.key()) == 0)
-                pares += a.value() * b.value();
+    for (const unsigned a : usados) {
+        for (const unsigned b : usados) {
+            if (a < b && (a & b) == 0)
+                pares += cuantas[a] * cuantas[b];
         }
     }
     return pares;
@@ -180,7 +200,7 @@ qint64 paresSeparados(const InformeClave &informe, int i)
 PoderDeCaracteristica poderDe(const InformeClave &informe, int i, int numCodigos)
 {
     PoderDeCaracteristica poder;
-    poder.paresQueSepara = paresSeparados(informe, i);
+    poder.paresQueSepara = paresSeparados(informe, i, numCodigos);
 
     // Per answer, how many species have it, and the last of them.
     std::vector<int> cuantas(size_t(numCodigos), 0);

@@ -10,25 +10,41 @@ namespace {
 constexpr size_t kRegistrosSinBits = 32;
 
 // Every Patron a record matches: every subset of its valid positions, in
-// increasing order, each built from a smaller one by adding its lowest
-// position. funcion(patron, answered positions).
+// increasing order. funcion(patron, answered positions). A Patron is a sum
+// of one weight per answered position, so the sums over the first three
+// positions and over the last three are made once, and each of the (up to)
+// 64 Patrons is one of each added: this runs for every distinct record.
 template <typename Funcion>
 void porPatron(const std::array<int, kNumCaracteristicas> &pesos, unsigned validas,
                Funcion &&funcion)
 {
-    constexpr unsigned kSubconjuntos = 1u << kNumCaracteristicas;
-    std::array<int, kSubconjuntos> patron{};
-    std::array<int, kSubconjuntos> respondidas{};
-    unsigned s = 0;
+    constexpr int kMitad = kNumCaracteristicas / 2;
+    static_assert(kNumCaracteristicas == 2 * kMitad);
+    constexpr unsigned kSubconjuntos = 1u << kMitad;
+    // Sums over the subsets of one half; an invalid position weighs 0 and
+    // is never in a subset visited.
+    const auto sumas = [&pesos](int desde) {
+        std::array<int, kSubconjuntos> suma{};
+        for (unsigned t = 1; t < kSubconjuntos; ++t)
+            suma[t] = suma[t & (t - 1)] + pesos[size_t(desde + std::countr_zero(t))];
+        return suma;
+    };
+    const std::array<int, kSubconjuntos> bajas = sumas(0);
+    const std::array<int, kSubconjuntos> altas = sumas(kMitad);
+    const unsigned validasBajas = validas & (kSubconjuntos - 1);
+    const unsigned validasAltas = validas >> kMitad;
+    // Subsets in increasing order: the high half varies slowest.
+    unsigned alta = 0;
     do {
-        if (s != 0) {
-            const unsigned menor = s & (s - 1);
-            patron[s] = patron[menor] + pesos[size_t(std::countr_zero(s))];
-            respondidas[s] = respondidas[menor] + 1;
-        }
-        funcion(patron[s], respondidas[s]);
-        s = (s - validas) & validas;
-    } while (s != 0);
+        const int base = altas[alta];
+        const int respondidasAltas = std::popcount(alta);
+        unsigned baja = 0;
+        do {
+            funcion(base + bajas[baja], respondidasAltas + std::popcount(baja));
+            baja = (baja - validasBajas) & validasBajas;
+        } while (baja != 0);
+        alta = (alta - validasAltas) & validasAltas;
+    } while (alta != 0);
 }
 
 } // namespace
@@ -70,8 +86,14 @@ void ListadosRepetidos::registro(int especie, const EspacioCodigos::Codigos &cod
     if (m_vistosEnRacha.size() < 64)
         m_vistosEnRacha.push_back(propio);
 
-    porPatron(pesos, validas,
-              [&](int patron, int respondidas) { listar(datos, especie, patron, respondidas); });
+    if (datos.listadaCon.empty()) {
+        // In its first run a species is only noted as the one listed last.
+        porPatron(pesos, validas,
+                  [this, especie](int patron, int) { m_ultimaListada[size_t(patron)] = especie; });
+    } else {
+        porPatron(pesos, validas,
+                  [&](int patron, int respondidas) { listar(datos, especie, patron, respondidas); });
+    }
 
     if (!datos.listadaCon.empty())
         return;

@@ -4,10 +4,140 @@
 #include "nombres.h"
 #include "rutafoto.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QMutex>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <vector>
+
+namespace {
+
+// The files of a folder by their names as a case-insensitive comparison sees
+// them: a species without its photograph finds the one that differs only in
+// case at once, where comparing it with every file made a folder of tens of
+// thousands of photographs a wait of seconds.
+class FicherosSinMayusculas
+{
+public:
+    explicit FicherosSinMayusculas(const QStringList &ordenados)
+    {
+        m_porClave.reserve(ordenados.size());
+        for (const QString &f : ordenados)
+            m_porClave[clave(f)].append(f);
+    }
+
+    // The first file (in the order given) equal to nombre but for case, or
+    // a null text.
+    QString primero(const QString &nombre) const
+    {
+        const auto candidatos = m_porClave.constFind(clave(nombre));
+        if (candidatos == m_porClave.cend())
+            return {};
+        for (const QString &f : *candidatos) {
+            if (f.compare(nombre, Qt::CaseInsensitive) == 0)
+                return f;
+        }
+        return {};
+    }
+
+private:
+    // Unit by unit as QString::compare(Qt::CaseInsensitive) folds them (a
+    // character outside the basic plane by its folded low surrogate): names
+    // that compare equal have the same key; the few others that share one
+    // are told apart by the comparison itself.
+    static QString clave(const QString &nombre)
+    {
+        QString plegado(nombre.size(), Qt::Uninitialized);
+        char16_t *destino = reinterpret_cast<char16_t *>(plegado.data());
+        for (qsizetype i = 0; i < nombre.size(); ++i) {
+            const char16_t u = nombre.at(i).unicode();
+            if (QChar::isLowSurrogate(u) && i > 0 && QChar::isHighSurrogate(nombre.at(i - 1).unicode()))
+                destino[i] = QChar::lowSurrogate(QChar::toCaseFolded(
+                    QChar::surrogateToUcs4(nombre.at(i - 1).unicode(), u)));
+            else if (QChar::isSurrogate(u))
+                destino[i] = u;
+            else
+                destino[i] = char16_t(QChar::toCaseFolded(char32_t(u)));
+        }
+        return plegado;
+    }
+
+    QHash<QString, QStringList> m_porClave; // each list in the order given
+};
+
+// Whether the species' photograph on disk loads as the picture window loads
+// it. The editor checks the key after every edit, and decoding every
+// photograph of a key of tens of thousands of species each time would take
+// far longer than an edit: the answer is kept per file for as long as the
+// file stays as it was (its size, its modification and its status change
+// times; any write or replacement moves the last). A file's clock ticks
+// coarsely, so a file changed within the last seconds could change again
+// unseen within one tick: such a file is not remembered until it settles.
+bool legibleEnDisco(const QString &carpeta, const QString &especie)
+{
+    struct Huella {
+        qint64 tamano = -1;
+        QDateTime modificada;
+        QDateTime cambiada;
+        bool operator==(const Huella &) const = default;
+    };
+    struct Vista {
+        Huella huella;
+        bool legible = false;
+    };
+    static QMutex cerrojo;
+    static QHash<QString, Vista> vistas;
+    constexpr qsizetype kMaximoRecordadas = 1 << 18;
+    constexpr qint64 kAsentadaMs = 2000;
+
+    const QDateTime ahora = QDateTime::currentDateTimeUtc();
+    const QString ruta = rutaFoto(carpeta, especie);
+    const QFileInfo info(ruta);
+    const Huella huella{info.size(), info.lastModified(), info.metadataChangeTime()};
+    {
+        const QMutexLocker cerrado(&cerrojo);
+        const auto vista = vistas.constFind(ruta);
+        if (info.exists() && vista != vistas.cend() && vista->huella == huella)
+            return vista->legible;
+    }
+    const bool legible = !cargarFotoDeEspecie(carpeta, especie).isNull();
+    if (!huella.cambiada.isValid() || huella.cambiada.msecsTo(ahora) < kAsentadaMs)
+        return legible;
+    const QMutexLocker cerrado(&cerrojo);
+    if (vistas.size() >= kMaximoRecordadas)
+        vistas.clear();
+    vistas.insert(ruta, {huella, legible});
+    return legible;
+}
+
+// Whether each of these species' photographs on disk loads, the files
+// decoded side by side on every core: on a key of tens of thousands of
+// photographs, decoding them is nearly all of the check.
+QHash<QString, bool> legiblesEnDisco(const QString &carpeta, const QStringList &especies)
+{
+    struct Foto {
+        QString especie;
+        bool legible = false;
+    };
+    std::vector<Foto> fotos;
+    fotos.reserve(size_t(especies.size()));
+    for (const QString &especie : especies)
+        fotos.push_back({especie});
+    QtConcurrent::blockingMap(fotos, [&carpeta](Foto &foto) {
+        foto.legible = legibleEnDisco(carpeta, foto.especie);
+    });
+    QHash<QString, bool> legibles;
+    legibles.reserve(qsizetype(fotos.size()));
+    for (const Foto &foto : fotos)
+        legibles.insert(foto.especie, foto.legible);
+    return legibles;
+}
+
+} // namespace
 
 QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida> &especies)
 {
@@ -33,6 +163,15 @@ QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida
     for (const EspecieLeida &especie : especies)
         sinEspecie.remove(ficheroFoto(especie.nombre));
 
+    const FicherosSinMayusculas sinMayusculas(ficheros);
+    QStringList conFotoEnDisco;
+    for (const EspecieLeida &especie : especies) {
+        const auto enMemoria = m_enMemoria.constFind(especie.nombre);
+        if (sirveParaFoto(especie.nombre) && todos.contains(ficheroFoto(especie.nombre))
+            && (enMemoria == m_enMemoria.cend() || !enMemoria->has_value()))
+            conFotoEnDisco.append(especie.nombre);
+    }
+    const QHash<QString, bool> legibles = legiblesEnDisco(carpeta, conFotoEnDisco);
     QSet<int> espaciosExplicados;
     for (int e = 0; e < especies.size(); ++e) {
         const EspecieLeida &especie = especies[e];
@@ -40,7 +179,7 @@ QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida
         if (!sirveParaFoto(especie.nombre))
             continue; // its name is reported already
         if (todos.contains(fichero)) {
-            revisarFoto(carpeta, especie.nombre);
+            revisarFoto(carpeta, especie.nombre, legibles);
             continue;
         }
         // The photograph of the name without its end spaces, which no other
@@ -56,13 +195,10 @@ QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida
         }
         // A photograph saved on a system that ignores case.
         QString explicacion;
-        for (const QString &f : ficheros) {
-            if (f.compare(fichero, Qt::CaseInsensitive) == 0) {
-                sinEspecie.remove(f); // named in this finding
-                explicacion = QStringLiteral(" (hay %1%2, que solo difiere en mayúsculas)")
-                                  .arg(kCarpetaFotos, f);
-                break;
-            }
+        if (const QString f = sinMayusculas.primero(fichero); !f.isNull()) {
+            sinEspecie.remove(f); // named in this finding
+            explicacion = QStringLiteral(" (hay %1%2, que solo difiere en mayúsculas)")
+                              .arg(kCarpetaFotos, f);
         }
         anotarSinFoto(especie, explicacion);
     }
@@ -91,7 +227,8 @@ void RevisorFotos::anotarSinFoto(const EspecieLeida &especie, const QString &exp
     });
 }
 
-void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie)
+void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie,
+                               const QHash<QString, bool> &legiblesEnDisco)
 {
     // Found and loaded exactly as the picture window does: what it would not
     // show is what the author needs to hear about.
@@ -99,7 +236,7 @@ void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie)
     if (enMemoria != m_enMemoria.cend() && enMemoria->has_value()) {
         if (!cargarFotoDeBytes(**enMemoria).isNull())
             return;
-    } else if (!cargarFotoDeEspecie(carpeta, especie).isNull()) {
+    } else if (legiblesEnDisco.value(especie)) {
         return;
     }
     m_hallazgos.anotar(TipoHallazgo::FotoIlegible, rutaRelativaFoto(especie), 0, [&] {

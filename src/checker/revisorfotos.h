@@ -30,7 +30,9 @@ public:
     QSet<int> revisar(const QString &carpeta, const QList<EspecieLeida> &especies);
 
 private:
-    void revisarFoto(const QString &carpeta, const QString &especie);
+    // legiblesEnDisco: whether each photograph on disk loads, by species.
+    void revisarFoto(const QString &carpeta, const QString &especie,
+                     const QHash<QString, bool> &legiblesEnDisco);
     void anotarSinFoto(const EspecieLeida &especie, const QString &explicacion);
 
     Hallazgos &m_hallazgos;

@@ -127,12 +127,14 @@ ArchivoClave::Resultado ArchivoClave::guardar(const Clave &clave,
     EscrituraConjunta escritura;
     for (const FicheroAdjunto &foto : fotos)
         escritura.anadir(foto.ruta, foto.bytes, true);
+    // The copy is the file about to be replaced, as a rule: then it is that
+    // very file under a second name, and the save writes the key only once.
     if (copiaDelDisco) {
         QFile enDisco(rutaCodigos());
         if (enDisco.open(QIODevice::ReadOnly))
-            escritura.anadir(rutaCopia(), enDisco.readAll(), false);
+            escritura.anadirCopia(rutaCopia(), rutaCodigos(), enDisco.readAll(), false);
     } else if (!m_copiaHecha && m_huella.existe) {
-        escritura.anadir(rutaCopia(), m_original, false);
+        escritura.anadirCopia(rutaCopia(), rutaCodigos(), m_original, false);
     }
     const QByteArray contenido = clave.bytes();
     escritura.anadir(rutaCodigos(), contenido, false);

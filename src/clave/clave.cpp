@@ -58,6 +58,39 @@ QByteArray bytesDeNombre(const QString &nombre)
 
 // --- Especie ---------------------------------------------------------------
 
+namespace {
+
+// Whether bytesDeNombre(nombre) gives back the bytes the name was read from,
+// told without encoding it: the bytes read as Latin-1 spell the name, none of
+// them is one of 0x80 to 0x9F (where Windows-1252 and Latin-1 part), and they
+// are ASCII or no valid UTF-8 (which is how the name was decoded from them,
+// and how it encodes back). A renamed species fails the first test.
+bool seGuardaComoSeLeyo(const QString &nombre, const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || nombre != QLatin1StringView(bytes))
+        return false;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && byte < 0xA0)
+            return false;
+    }
+    const std::string_view vista(bytes.constData(), size_t(bytes.size()));
+    return motor::esAscii(vista) || !motor::esUtf8Valido(vista);
+}
+
+} // namespace
+
+QByteArray Especie::bytesNombre() const
+{
+    // Nearly every name of an opened key is saved as it was read: checking
+    // that is a comparison, where encoding it anew looks up each character,
+    // and a save of hundreds of thousands of species would spend most of its
+    // time there.
+    if (seGuardaComoSeLeyo(nombre, bytesLeidos))
+        return bytesLeidos;
+    return bytesDeNombre(nombre);
+}
+
 RespuestasPorCaracteristica Especie::respuestas() const
 {
     RespuestasPorCaracteristica r{};

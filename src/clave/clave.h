@@ -9,6 +9,7 @@
 
 #include <array>
 #include <compare>
+#include <cstring>
 #include <optional>
 
 // The key as its author thinks of it: species, each with the combinations of
@@ -27,6 +28,12 @@ struct Combinacion {
     std::array<quint8, kNumCaracteristicas> codigos{};
 
     friend auto operator<=>(const Combinacion &, const Combinacion &) = default;
+    // Six bytes compared at once: a key's reader compares each record with
+    // those of its species.
+    friend bool operator==(const Combinacion &a, const Combinacion &b)
+    {
+        return std::memcmp(a.codigos.data(), b.codigos.data(), kNumCaracteristicas) == 0;
+    }
 
     // The six code characters, "102011".
     QByteArray comoTexto() const;
@@ -62,7 +69,7 @@ struct Especie {
 
     bool sinRespuesta(int caracteristica) const { return sinResponder & (1u << caracteristica); }
     // The bytes it is saved with (bytesDeNombre).
-    QByteArray bytesNombre() const { return bytesDeNombre(nombre); }
+    QByteArray bytesNombre() const;
     // Per characteristic, the answers its combinations use.
     RespuestasPorCaracteristica respuestas() const;
     // Whether its combinations are exactly every combination of those answers.

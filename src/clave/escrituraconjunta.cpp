@@ -6,8 +6,11 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +57,31 @@ QString nombreConservado(const QString &destino)
     for (int n = 2; QFileInfo::exists(nombre) || QFileInfo(nombre).isSymLink(); ++n)
         nombre = destino + QStringLiteral(".borrada-%1").arg(n);
     return nombre;
+}
+
+// A name of the file's own, hidden, in the same folder: the final rename then
+// never crosses file systems.
+QString nombreTemporal(const QFileInfo &destino)
+{
+    return destino.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp").arg(destino.fileName().left(100), sufijoAzar()));
+}
+
+// Whether the open file holds exactly these bytes, read a piece at a time.
+bool mismoContenido(QFile &fichero, const QByteArray &bytes)
+{
+    if (fichero.size() != bytes.size())
+        return false;
+    constexpr qint64 kTrozo = 1 << 20;
+    QByteArray trozo(kTrozo, Qt::Uninitialized);
+    for (qint64 hecho = 0; hecho < bytes.size();) {
+        const qint64 leidos = fichero.read(trozo.data(), std::min(kTrozo, bytes.size() - hecho));
+        if (leidos <= 0
+            || std::memcmp(trozo.constData(), bytes.constData() + hecho, size_t(leidos)) != 0)
+            return false;
+        hecho += leidos;
+    }
+    return fichero.atEnd();
 }
 
 } // namespace
@@ -116,15 +144,21 @@ bool EscrituraConjunta::preparar(Paso &paso)
     return (!paso.bytes || escribirTemporal(paso)) && (!paso.existia || apartarAnterior(paso));
 }
 
+void EscrituraConjunta::anadirCopia(const QString &ruta, const QString &origen, QByteArray bytes,
+                                    bool aPapelera)
+{
+    anadir(ruta, std::move(bytes), aPapelera);
+    m_pasos.last().origen = sinEnlaces(origen);
+}
+
 bool EscrituraConjunta::escribirTemporal(Paso &paso)
 {
+    if (enlazarTemporal(paso))
+        return true;
     const QFileInfo destino(paso.destino);
     QFile fichero;
-    // A name of the file's own, hidden, in the same folder: the final rename
-    // then never crosses file systems.
     for (int intento = 0; intento < 100 && !fichero.isOpen(); ++intento) {
-        fichero.setFileName(destino.absoluteDir().filePath(
-            QStringLiteral(".%1.%2.tmp").arg(destino.fileName().left(100), sufijoAzar())));
+        fichero.setFileName(nombreTemporal(destino));
         if (!fichero.open(QIODevice::WriteOnly | QIODevice::NewOnly)
             && fichero.error() != QFileDevice::OpenError)
             break;
@@ -150,6 +184,41 @@ bool EscrituraConjunta::escribirTemporal(Paso &paso)
         m_error = QStringLiteral("No se pudo escribir %1: %2").arg(visible(paso.destino), motivo);
         return false;
     }
+    return true;
+}
+
+// A copy of a file that stays as it is need not be written again: a second
+// link to it is the copy, once its contents are seen to be the ones asked for
+// and are on disk. Only a file with no other name will do, so that the copy
+// shares its data with nothing that may still be changed in place. Anything
+// else (no links on this file system, other contents) and the copy is written.
+bool EscrituraConjunta::enlazarTemporal(Paso &paso)
+{
+    if (paso.origen.isEmpty() || fallaPorPrueba(paso.destino, false))
+        return false;
+    const QByteArray origen = QFile::encodeName(paso.origen);
+    const QFileInfo destino(paso.destino);
+    QString temporal;
+    for (int intento = 0; intento < 100 && temporal.isEmpty(); ++intento) {
+        const QString nombre = nombreTemporal(destino);
+        if (::link(origen.constData(), QFile::encodeName(nombre).constData()) == 0)
+            temporal = nombre;
+        else if (errno != EEXIST)
+            return false;
+    }
+    if (temporal.isEmpty())
+        return false;
+    QFile fichero(temporal);
+    struct stat estado {};
+    const bool sirve = fichero.open(QIODevice::ReadOnly) && ::fstat(fichero.handle(), &estado) == 0
+        && estado.st_nlink == 2 && mismoContenido(fichero, *paso.bytes)
+        && ::fsync(fichero.handle()) == 0;
+    fichero.close();
+    if (!sirve) {
+        QFile::remove(temporal);
+        return false;
+    }
+    paso.temporal = temporal;
     return true;
 }
 

@@ -22,6 +22,11 @@ public:
     // Writes bytes as ruta (following a link to the file it names), or, with
     // no bytes, removes ruta. aPapelera: what was there goes to the trash.
     void anadir(const QString &ruta, std::optional<QByteArray> bytes, bool aPapelera);
+    // Writes bytes as ruta, as anadir() does; when the file origen holds
+    // exactly those bytes and has no other name, ruta becomes a second link
+    // to it instead, which writes nothing (a copy of a file about to be
+    // replaced, say).
+    void anadirCopia(const QString &ruta, const QString &origen, QByteArray bytes, bool aPapelera);
 
     // Does it all. False, with error() in Spanish naming the file, when
     // nothing was changed.
@@ -43,6 +48,7 @@ private:
         std::optional<QByteArray> bytes; // none: removed
         bool aPapelera = false;
         bool existia = false;
+        QString origen;                  // a file that may already hold bytes
         QString temporal;                // the new content, beside destino
         QString anterior;                // the old file kept aside
         bool hecho = false;
@@ -50,6 +56,7 @@ private:
 
     bool preparar(Paso &paso);
     bool escribirTemporal(Paso &paso);
+    bool enlazarTemporal(Paso &paso);
     bool apartarAnterior(Paso &paso);
     bool colocar(Paso &paso);
     void deshacer();

@@ -9,6 +9,9 @@
 #include <QBitArray>
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
 // Gathers the lines of a file into species and kept-aside lines. Records of a
 // species join it wherever they stand; a record repeated within its species
@@ -22,7 +25,6 @@ public:
     {
         const qsizetype especies = qsizetype(std::min<qint64>(tamano / 160, 1 << 22));
         m_clave.m_especies.reserve(especies);
-        m_conjuntos.reserve(especies);
     }
 
     void anadirLinea(QByteArrayView linea, qint64 numero)
@@ -38,8 +40,8 @@ public:
         const qsizetype especiesAntes = m_clave.m_especies.size();
         const int indice = especieDe(linea, numero);
         anadirCombinacion(indice, *combinacion);
-        if (m_anterior != indice && indice < especiesAntes && !m_separadas.testBit(indice)) {
-            m_separadas.setBit(indice);
+        if (m_anterior != indice && indice < especiesAntes && !m_separadas[size_t(indice)]) {
+            m_separadas[size_t(indice)] = true;
             ++m_clave.m_datos.especiesSeparadas;
         }
         m_anterior = indice;
@@ -47,6 +49,7 @@ public:
 
     Clave terminar(DatosFichero datos)
     {
+        volcarTramo();
         datos.registrosRepetidos = m_repetidos;
         datos.especiesSeparadas = m_clave.m_datos.especiesSeparadas;
         datos.nombresUtf8 = m_nombresUtf8;
@@ -59,7 +62,8 @@ private:
     int especieDe(QByteArrayView registro, qint64 numero)
     {
         const QByteArrayView bytes = nombreDeRegistro(registro);
-        if (m_anterior >= 0 && bytes == QByteArrayView(m_bytesAnterior))
+        if (m_anterior >= 0 && bytes.size() == m_bytesAnterior.size()
+            && std::memcmp(bytes.data(), m_bytesAnterior.constData(), size_t(bytes.size())) == 0)
             return m_anterior;
         m_bytesAnterior = bytes.toByteArray();
         // Species are told apart by the name the program shows: other bytes
@@ -83,33 +87,62 @@ private:
         e.lineaOrigen = numero;
         if (seLeeComoWindows1252(e.bytesLeidos))
             ++m_nombresWindows1252;
-        else if (QString::fromLatin1(e.bytesLeidos) != nombre)
+        else if (nombre != QLatin1StringView(e.bytesLeidos))
             ++m_nombresUtf8;
         m_clave.m_especies.append(std::move(e));
-        m_separadas.resize(m_clave.m_especies.size());
-        m_conjuntos.append(QBitArray());
+        m_separadas.push_back(false);
+        volcarTramo();
+        m_especieDelTramo = int(m_clave.m_especies.size()) - 1;
     }
 
+    // A new species' records mostly follow one another: they gather in
+    // m_tramo, and its list is made once, of its size, when they end.
+    // Records of a species met again later go straight to its list.
     void anadirCombinacion(int indice, const Combinacion &c)
     {
-        QList<Combinacion> &lista = m_clave.m_especies[indice].combinaciones;
-        QBitArray &conjunto = m_conjuntos[indice];
-        // A few combinations are looked through; beyond that a bit set keeps
-        // a species of thousands of records linear.
-        constexpr qsizetype kPocas = 8;
-        if (conjunto.isEmpty() && lista.size() >= kPocas) {
-            conjunto.resize(numeroMaximo());
-            for (const Combinacion &vista : std::as_const(lista))
-                conjunto.setBit(numero(vista));
+        if (indice == m_especieDelTramo) {
+            anadirA(m_tramo, indice, c);
+            return;
         }
-        const bool repetida = conjunto.isEmpty() ? lista.contains(c) : conjunto.testBit(numero(c));
+        volcarTramo();
+        anadirA(m_clave.m_especies[indice].combinaciones, indice, c);
+    }
+
+    void volcarTramo()
+    {
+        if (m_especieDelTramo < 0)
+            return;
+        m_clave.m_especies[m_especieDelTramo].combinaciones =
+            QList<Combinacion>(m_tramo.cbegin(), m_tramo.cend());
+        m_tramo.clear();
+        m_especieDelTramo = -1;
+    }
+
+    template <typename Lista>
+    void anadirA(Lista &lista, int indice, const Combinacion &c)
+    {
+        // A few combinations are looked through; beyond that a bit set keeps
+        // a species of thousands of records linear. Only such species have
+        // one: most have a handful of records.
+        constexpr qsizetype kPocas = 8;
+        QBitArray *conjunto = nullptr;
+        if (qsizetype(lista.size()) >= kPocas) {
+            conjunto = &m_conjuntos[indice];
+            if (conjunto->isEmpty()) {
+                conjunto->resize(numeroMaximo());
+                for (const Combinacion &vista : std::as_const(lista))
+                    conjunto->setBit(numero(vista));
+            }
+        }
+        const bool repetida = conjunto ? conjunto->testBit(numero(c))
+                                       : std::find(lista.cbegin(), lista.cend(), c) != lista.cend();
         if (repetida) {
             ++m_repetidos;
             return;
         }
-        if (!conjunto.isEmpty())
-            conjunto.setBit(numero(c));
-        lista.append(c);
+        if (conjunto)
+            conjunto->setBit(numero(c));
+        lista.push_back(c);
     }
 
     // The engine's numbering of combinations.
@@ -124,8 +157,10 @@ private:
 
     Clave m_clave;
     motor::TextosNumerados m_porNombre;
-    QList<QBitArray> m_conjuntos;
-    QBitArray m_separadas;
+    std::unordered_map<int, QBitArray> m_conjuntos; // by species
+    std::vector<bool> m_separadas;
+    std::vector<Combinacion> m_tramo;
+    int m_especieDelTramo = -1;
     QByteArray m_bytesAnterior;
     int m_anterior = -1;
     qint64 m_repetidos = 0;

@@ -55,6 +55,7 @@ public:
 
 private:
     friend class Lectura;
+    friend class Instantanea;
 
     std::string m_codigos;            // six bytes per record
     std::vector<Especie> m_especies;  // per record

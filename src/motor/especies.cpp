@@ -1,5 +1,7 @@
 #include "especies.h"
 
+#include <array>
+
 #include "decodificacion.h"
 
 #include <cstdio>
@@ -95,12 +97,21 @@ bool esCarpeta(std::string_view nombre)
 // many species asks for each.
 bool sinFaltasPosibles(std::string_view bytes)
 {
+    // Per byte value, whether it may stand in such a name: looked up, as a
+    // search of the characters Windows refuses for every byte of every name
+    // cost more than the rest of reading the name.
+    static constexpr std::array<bool, 256> kAdmitido = [] {
+        std::array<bool, 256> admitido{};
+        for (int b = 0x20; b < 256; ++b) {
+            admitido[std::size_t(b)] = !(b >= 0x7F && b < 0xA0) && b != '/' && b != '\\'
+                && kNoAdmitidosEnWindows.find(char(b)) == std::string_view::npos;
+        }
+        return admitido;
+    }();
     if (bytes.empty() || esCarpeta(bytes))
         return false;
     for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || (b >= 0x7F && b < 0xA0) || b == '/' || b == '\\'
-            || kNoAdmitidosEnWindows.find(c) != std::string_view::npos)
+        if (!kAdmitido[static_cast<unsigned char>(c)])
             return false;
     }
     return true;
@@ -134,6 +145,11 @@ std::string citar(std::string_view nombre)
     // The characters between two controls are copied in one go.
     std::size_t tramo = 0;
     for (std::size_t i = 0; i < nombre.size();) {
+        // A printable ASCII byte, most of any name, is a character of its own.
+        if (const auto b = static_cast<unsigned char>(nombre[i]); b >= 0x20 && b < 0x7F) {
+            ++i;
+            continue;
+        }
         const Caracter c = caracterEn(nombre, i);
         if (esControl(c.codigo, false)) {
             texto += nombre.substr(tramo, i - tramo);

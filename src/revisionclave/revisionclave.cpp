@@ -7,6 +7,8 @@
 #include "rutafoto.h"
 #include "nombres.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -68,13 +70,32 @@ CifrasClave cifrasDe(const Clave &clave, const InformeClave &informe)
     return cifras;
 }
 
+// The key's species by name. Looked up once per species the checker read:
+// Clave::indiceDe walks the list, which over tens of thousands of species
+// made the lookups outlast the check itself.
+class IndicesPorNombre
+{
+public:
+    explicit IndicesPorNombre(const Clave &clave)
+    {
+        m_indices.reserve(clave.numEspecies());
+        // Backwards, so that a name held twice finds its first species.
+        for (int e = clave.numEspecies() - 1; e >= 0; --e)
+            m_indices.insert(clave.especie(e).nombre, e);
+    }
+    int indiceDe(const QString &nombre) const { return m_indices.value(nombre, -1); }
+
+private:
+    QHash<QString, int> m_indices;
+};
+
 // The species whose sheet fichero (relative to the key's folder) is, or -1.
-int especieDeFicha(const Clave &clave, const QString &fichero)
+int especieDeFicha(const Clave &clave, const IndicesPorNombre &indices, const QString &fichero)
 {
     const QString extension = qtexto(motor::kExtensionFicha);
     if (!fichero.startsWith(kCarpetaFichas) || !fichero.endsWith(extension))
         return -1;
-    const int e = clave.indiceDe(fichero.sliced(kCarpetaFichas.size()).chopped(extension.size()));
+    const int e = indices.indiceDe(fichero.sliced(kCarpetaFichas.size()).chopped(extension.size()));
     return e >= 0 && rutaRelativaFicha(clave.especie(e).nombre) == fichero ? e : -1;
 }
 
@@ -108,12 +129,13 @@ RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 li
     const Comprobacion revision = revisarBytes(clave, carpeta, limitePorTipo, enMemoria);
 
     const MapaDeLineas mapa(clave);
+    const IndicesPorNombre indices(clave);
     for (const Hallazgo &h : revision.hallazgos) {
         LugarEnClave lugar = h.fichero == kFicheroCodigos
             ? mapa.lugarDe(h.linea)
             : LugarEnClave{LugarEnClave::Tipo::Foto, -1};
         // What is wrong in a species' sheet is the species' to mend.
-        if (const int e = especieDeFicha(clave, h.fichero); e >= 0)
+        if (const int e = especieDeFicha(clave, indices, h.fichero); e >= 0)
             lugar = {LugarEnClave::Tipo::Especie, e};
         resultado.hallazgos.append({h, lugar});
     }
@@ -123,8 +145,10 @@ RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 li
 
     const EspacioCodigos espacio;
     for (const EspecieLeida &leida : revision.especies) {
-        const int e = clave.indiceDe(leida.nombre);
-        if (e >= 0 && leida.patronRepetido >= 0 && resultado.listadoDoble[e].isEmpty())
+        if (leida.patronRepetido < 0)
+            continue;
+        const int e = indices.indiceDe(leida.nombre);
+        if (e >= 0 && resultado.listadoDoble[e].isEmpty())
             resultado.listadoDoble[e] = espacio.respuestasDePatron(leida.patronRepetido);
     }
     return resultado;

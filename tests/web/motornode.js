@@ -12,8 +12,7 @@ async function cargarMotor(carpetaMotor) {
 }
 
 // Pieces of an odd size, so that pieces end inside lines and line ends.
-function claveDe(motor, bytes, tamano = 777) {
-  const lectura = new motor.LecturaClave(bytes.length);
+function leerPorPartes(motor, lectura, bytes, tamano = 777) {
   const datos = motor._malloc(tamano);
   for (let i = 0; i < bytes.length; i += tamano) {
     const trozo = bytes.subarray(i, i + tamano);
@@ -21,9 +20,24 @@ function claveDe(motor, bytes, tamano = 777) {
     lectura.anadir(datos, trozo.length);
   }
   motor._free(datos);
-  const clave = lectura.terminar();
+  const resultado = lectura.terminar();
   lectura.delete();
-  return clave;
+  return resultado;
 }
 
-module.exports = { cargarMotor, claveDe };
+function claveDe(motor, bytes) {
+  return leerPorPartes(motor, new motor.LecturaClave(bytes.length), bytes);
+}
+
+// The key's snapshot as the page keeps it (its pieces copied one after
+// another), and the key loaded back from those bytes as the page loads it:
+// null when they are no good.
+function instantaneaDe(clave) {
+  return Buffer.concat(clave.instantanea().map((trozo) => Buffer.from(trozo)));
+}
+
+function claveDeInstantanea(motor, bytes) {
+  return leerPorPartes(motor, new motor.LecturaInstantanea(bytes.length), bytes);
+}
+
+module.exports = { cargarMotor, claveDe, instantaneaDe, claveDeInstantanea };

@@ -1,5 +1,7 @@
 // The engine compiled to WebAssembly, run in Node, gives the desktop
-// program's list and summary for every answer set the drop-downs can form.
+// program's list and summary for every answer set the drop-downs can form,
+// from the key read and from that key kept as read and loaded back (the
+// snapshot a later visit loads).
 //
 //   node tst_motor.js <folder of motor.js> <volcar_determinaciones> <codigos.dat>...
 //
@@ -10,7 +12,7 @@
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { cargarMotor, claveDe } = require('./motornode');
+const { cargarMotor, claveDe, instantaneaDe, claveDeInstantanea } = require('./motornode');
 
 const [carpetaMotor, volcador, ...ficheros] = process.argv.slice(2);
 if (!carpetaMotor || !volcador || ficheros.length === 0) {
@@ -39,24 +41,29 @@ async function main() {
   let fallos = 0;
   for (const fichero of ficheros) {
     const esperados = resultadosDelEscritorio(fichero);
-    const clave = claveDe(motor, fs.readFileSync(fichero));
-    let distintos = 0;
-    for (const [indices, lista, resumen] of esperados) {
-      const [listaWeb, resumenWeb] = resultadoDeLaWeb(motor, clave, indices);
-      if (JSON.stringify([listaWeb, resumenWeb]) === JSON.stringify([lista, resumen]))
-        continue;
-      if (++distintos <= 3) {
-        console.error(`${path.basename(fichero)} ${JSON.stringify(indices)}:`);
-        console.error(`  escritorio: ${JSON.stringify([lista, resumen])}`);
-        console.error(`  web:        ${JSON.stringify([listaWeb, resumenWeb])}`);
+    const leida = claveDe(motor, fs.readFileSync(fichero));
+    const cargada = claveDeInstantanea(motor, instantaneaDe(leida));
+    if (!cargada)
+      throw new Error(`${fichero}: la clave guardada no se carga`);
+    for (const [como, clave] of [['leída', leida], ['guardada', cargada]]) {
+      let distintos = 0;
+      for (const [indices, lista, resumen] of esperados) {
+        const [listaWeb, resumenWeb] = resultadoDeLaWeb(motor, clave, indices);
+        if (JSON.stringify([listaWeb, resumenWeb]) === JSON.stringify([lista, resumen]))
+          continue;
+        if (++distintos <= 3) {
+          console.error(`${path.basename(fichero)} (${como}) ${JSON.stringify(indices)}:`);
+          console.error(`  escritorio: ${JSON.stringify([lista, resumen])}`);
+          console.error(`  web:        ${JSON.stringify([listaWeb, resumenWeb])}`);
+        }
       }
+      clave.delete();
+      console.log(`${path.basename(fichero)}, clave ${como}: ${esperados.length} respuestas, ` +
+                  (distintos === 0 ? 'iguales' : `${distintos} distintas`));
+      fallos += distintos;
     }
-    clave.delete();
-    console.log(`${path.basename(fichero)}: ${esperados.length} respuestas, ` +
-                (distintos === 0 ? 'iguales' : `${distintos} distintas`));
     if (esperados.length !== 8 * 8 * 4 * 3 * 4 * 3)
       throw new Error(`${fichero}: ${esperados.length} juegos de respuestas, no todos`);
-    fallos += distintos;
   }
   process.exit(fallos === 0 ? 0 : 1);
 }

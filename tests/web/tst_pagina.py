@@ -9,12 +9,16 @@ photograph ("Tarnelo sine imagine") and the answers' pictures but one
 site without pictures, whose questions are drop-downs. The desktop's list and summary for each
 answer set come from VOLCAR_DETERMINACIONES over the site's own codigos.dat.
 The tests run in order in one browser: the last stops the server and reloads
-the page from what the service worker kept.
+the page from what the service worker kept. The key as read, which the page
+keeps for later visits (its snapshot), is tried apart, in a copy of the site
+whose code file changes.
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -830,6 +834,176 @@ class Pagina(unittest.TestCase):
         self.abrir_especie('Tarnelo silvanicus')
         self.assertEqual(self.ficha()[1], 'Comestibilidad: ☠ Mortal')
 
+
+class Instantanea(unittest.TestCase):
+    """The key kept as read for the next visits (its snapshot): loaded in
+    place of the code file, never standing for another file, never trusted
+    when damaged. In a copy of the site, in a browser of its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.carpeta = tempfile.mkdtemp(prefix='tarnelo-instantanea-')
+        cls.sitio = os.path.join(cls.carpeta, 'sitio')
+        shutil.copytree(SITIO, cls.sitio)
+        cls.contexto = web.sesion(cls.sitio)
+        cls.servidor, cls.navegador = cls.contexto.__enter__()
+        cls.navegador.set_script_timeout(30)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.contexto.__exit__(None, None, None)
+        shutil.rmtree(cls.carpeta, ignore_errors=True)
+
+    def visitar(self):
+        """The page opened anew: whether its key came from the snapshot, its
+        count and its list."""
+        self.navegador.get('about:blank')
+        self.navegador.get(self.servidor.url)
+        web.esperar_pagina(self.navegador)
+        return self.navegador.execute_script("""
+            return [performance.getEntriesByName('tarnelo-instantanea').length > 0, estado.cuenta,
+                    [...document.querySelectorAll('#lista .nombre')].map((n) => n.textContent)]""")
+
+    def guardada(self):
+        """The snapshot kept: [what it stands for, a digest of its bytes], or null."""
+        return self.navegador.execute_async_script("""
+            const hecho = arguments[arguments.length - 1];
+            caches.open('instantanea-clave').then((c) => c.match('instantanea')).then(async (r) => {
+              if (!r)
+                return hecho(null);
+              const resumen = await crypto.subtle.digest('SHA-256', await r.arrayBuffer());
+              hecho([r.headers.get('X-Tarnelo-Clave'), [...new Uint8Array(resumen)].join(',')]);
+            }, () => hecho(null));""")
+
+    def esperar_guardada(self, distinta_de=None):
+        WebDriverWait(self.navegador, 30).until(
+            lambda n: self.guardada() not in (None, distinta_de))
+        return self.guardada()
+
+    def test_1_danada_se_lee_el_fichero(self):
+        desde_instantanea, cuenta, lista = self.visitar()
+        self.assertFalse(desde_instantanea)
+        escritorio = ESCRITORIO[(0,) * 6][0]
+        self.assertEqual(lista, escritorio)
+        buena = self.esperar_guardada()
+        self.assertEqual(self.visitar(), [True, cuenta, escritorio])
+        for dano in ('byte', 'corta'):
+            with self.subTest(dano=dano):
+                # The same headers, the bytes changed: a byte in the middle,
+                # or the last one gone.
+                self.navegador.execute_async_script("""
+                    const [dano, hecho] = arguments;
+                    caches.open('instantanea-clave').then(async (cache) => {
+                      const r = await cache.match('instantanea');
+                      const bytes = new Uint8Array(await r.arrayBuffer());
+                      if (dano === 'byte')
+                        bytes[bytes.length >> 1] ^= 0x10;
+                      await cache.put('instantanea', new Response(
+                          dano === 'byte' ? bytes : bytes.subarray(0, bytes.length - 1),
+                          { headers: r.headers }));
+                      hecho();
+                    });""", dano)
+                danada = self.guardada()
+                self.assertNotEqual(danada, buena)
+                self.assertEqual(self.visitar(), [False, cuenta, escritorio])
+                # Kept anew, good, and loaded on the next visit.
+                self.assertEqual(self.esperar_guardada(danada), buena)
+                self.assertEqual(self.visitar(), [True, cuenta, escritorio])
+
+    def test_2_clave_cambiada_en_el_servidor(self):
+        """A code file changed on the server, and the site rebuilt (a new
+        service worker's version): the page shows the new key as soon as it
+        is given the new file, never the old key's snapshot for it."""
+        self.visitar()
+        self.navegador.execute_async_script("""
+            const hecho = arguments[arguments.length - 1];
+            navigator.serviceWorker.ready.then(() => hecho());""")
+        WebDriverWait(self.navegador, 30).until(lambda n: n.execute_script(
+            'return navigator.serviceWorker.controller !== null'))
+        antes = self.esperar_guardada()
+        cuenta = self.visitar()[1]
+        nueva = 'Tarnelo novissimus'
+        with open(os.path.join(self.sitio, 'codigos.dat'), 'ab') as codigos:
+            codigos.write(f'000000 {nueva}\r\n'.encode())
+        sw = os.path.join(self.sitio, 'sw.js')
+        with open(sw, encoding='utf-8') as f:
+            texto = f.read()
+        with open(sw, 'w', encoding='utf-8') as f:
+            f.write(texto.replace("const VERSION = '", "const VERSION = 'nueva-", 1))
+        # As a browser does now and then, the worker's script is checked for
+        # a new version; the old worker may serve a visit or two more, each
+        # the old site whole.
+        self.navegador.execute_async_script("""
+            const hecho = arguments[arguments.length - 1];
+            navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => hecho());""")
+        vistas = []
+        for _ in range(20):
+            vistas.append(self.visitar())
+            if vistas[-1][1] != cuenta:
+                break
+        self.assertEqual(vistas[-1][:2], [False, cuenta + 1], vistas)
+        self.assertIn(nueva, vistas[-1][2])
+        for vista in vistas[:-1]:
+            self.assertEqual(vista[1], cuenta)
+        # Its own snapshot kept, and loaded next.
+        self.assertNotEqual(self.esperar_guardada(antes)[0], antes[0])
+        self.assertEqual(self.visitar()[:2], [True, cuenta + 1])
+
+
+class ListaLarga(unittest.TestCase):
+    """A key of 450 species, in a copy of the site: the list comes in blocks
+    of 200, the first one whole once the page has settled, after any answer
+    too, and each further block by "Mostrar más" or by scrolling to the
+    list's end."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.carpeta = tempfile.mkdtemp(prefix='tarnelo-lista-larga-')
+        cls.sitio = os.path.join(cls.carpeta, 'sitio')
+        shutil.copytree(SITIO, cls.sitio)
+        # Every other species with the first answer's first code.
+        cls.especies = [(f'{i % 2}00120', f'Tarnelo numerus {i:03d}') for i in range(450)]
+        with open(os.path.join(cls.sitio, 'codigos.dat'), 'wb') as codigos:
+            codigos.write(''.join(f'{c} {n}\r\n' for c, n in cls.especies).encode())
+        cls.contexto = web.sesion(cls.sitio)
+        cls.servidor, cls.navegador = cls.contexto.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.contexto.__exit__(None, None, None)
+        shutil.rmtree(cls.carpeta, ignore_errors=True)
+
+    js = Pagina.js
+    esperar = Pagina.esperar
+    tocar = Pagina.tocar
+    responder = Pagina.responder
+
+    def nombres(self):
+        return self.js("return [...document.querySelectorAll('#lista .nombre')].map((n) => n.textContent)")
+
+    def test_bloques(self):
+        self.navegador.get(self.servidor.url)
+        web.esperar_pagina(self.navegador)
+        todas = [n for _, n in self.especies]
+        self.assertEqual(self.nombres(), todas[:200])
+        self.js("document.getElementById('boton-mas').click()")
+        self.assertEqual(self.nombres(), todas[:400])
+        self.desplazar_al_final()
+        self.esperar("document.querySelectorAll('#lista .nombre').length === 450")
+        self.assertEqual(self.nombres(), todas)
+        self.assertFalse(self.navegador.find_element(By.ID, 'mas').is_displayed())
+        # An answer that leaves 225 of them: a block of 200 anew, in the file's order.
+        self.js('window.scrollTo(0, 0)')
+        self.responder((1, 0, 0, 0, 0, 0))
+        self.esperar("document.querySelectorAll('#lista .nombre').length === 200")
+        con_cero = [n for c, n in self.especies if c[0] == '0']
+        self.assertEqual(self.nombres(), con_cero[:200])
+        self.desplazar_al_final()
+        self.esperar("document.querySelectorAll('#lista .nombre').length === 225")
+        self.assertEqual(self.nombres(), con_cero)
+
+    def desplazar_al_final(self):
+        self.js("document.getElementById('mas').scrollIntoView({block: 'end'})")
 
 if __name__ == '__main__':
     if len(sys.argv) != 3:

@@ -5,6 +5,7 @@
 'use strict';
 
 const TAMANO_BLOQUE = 200;        // entries added to the list at a time
+const EN_PANTALLA = 50;           // more entries than any screen shows at once
 
 const $ = (id) => document.getElementById(id);
 
@@ -15,6 +16,7 @@ const estado = {
   preguntas: [],     // the six questions' controls (respuestas.js)
   cuenta: 0,         // entries of the current list
   mostradas: 0,      // how many of them are in the page
+  listas: 0,         // lists shown so far, the last one being the current one
   sugerir: false,    // whether the next question has been asked for
 };
 
@@ -72,8 +74,8 @@ function especieEnLista(entrada) {
   return li;
 }
 
-function mostrarMas() {
-  const hasta = Math.min(estado.cuenta, estado.mostradas + TAMANO_BLOQUE);
+function anadirEntradas(cuantas) {
+  const hasta = Math.min(estado.cuenta, estado.mostradas + cuantas);
   const fragmento = document.createDocumentFragment();
   for (const entrada of estado.clave.entradas(estado.mostradas, hasta))
     fragmento.append(especieEnLista(entrada));
@@ -82,7 +84,12 @@ function mostrarMas() {
   $('mas').hidden = estado.mostradas >= estado.cuenta;
 }
 
+function mostrarMas() {
+  anadirEntradas(TAMANO_BLOQUE);
+}
+
 function mostrarLista() {
+  const numero = ++estado.listas;
   const lista = $('lista');
   lista.replaceChildren();
   estado.cuenta = estado.clave.determinar(respuestasElegidas());
@@ -99,7 +106,14 @@ function mostrarLista() {
   } else {
     $('resumen').textContent = estado.motor.resumen(estado.cuenta);
     $('aviso').textContent = '';
-    mostrarMas();
+    // What a screen shows at once first, and the rest of the first block in
+    // the next task: on a key of many thousands of species the list is in
+    // view sooner.
+    anadirEntradas(EN_PANTALLA);
+    setTimeout(() => {
+      if (numero === estado.listas && estado.mostradas < estado.cuenta)
+        anadirEntradas(TAMANO_BLOQUE - EN_PANTALLA);
+    });
   }
   mostrarCuentaEnBarra();
 }
@@ -296,42 +310,42 @@ function actualizar() {
   mostrarCasi();
 }
 
-// The key's download, once the server answers; its bytes come later. Once
-// the service worker keeps the site, the key is read from its cache here,
-// which spares every piece a hop through the worker.
-async function abrirClave() {
-  const guardada = navigator.serviceWorker && navigator.serviceWorker.controller && window.caches
-    ? await caches.match('codigos.dat', { ignoreSearch: true }) : undefined;
-  const respuesta = guardada || await fetch('codigos.dat');
-  if (!respuesta.ok)
-    throw new Error('No se puede leer codigos.dat (' + respuesta.status + ').');
-  return respuesta;
+// --- The key as read, kept for the next visit ---------------------------------
+
+// The key's snapshot (see abrirClave, in index.html), labelled with what it
+// stands for. Written once the list is shown, while the phone has nothing
+// else to do; a storage that refuses it (full, private browsing) only costs
+// the next visit a reading.
+function guardarInstantanea(clave, identidad) {
+  // The pieces are views of the engine's memory: the Blob copies them now.
+  const cuerpo = new Blob(clave.instantanea(), { type: 'application/octet-stream' });
+  const respuesta = new Response(cuerpo, { headers: {
+    'X-Tarnelo-Clave': identidad, 'X-Tarnelo-Bytes': String(cuerpo.size) } });
+  return caches.open(CACHE_INSTANTANEA)
+    .then((cache) => cache.put(URL_INSTANTANEA, respuesta))
+    .catch(() => {});
 }
+
+// --- Reading -------------------------------------------------------------------
 
 // The engine reads the key as it downloads: each piece the network hands over
 // is copied into the engine's memory and read at once, so that reading ends
-// with the download and the whole file is never held anywhere.
-async function leerClave(motor, respuesta) {
-  const lectura = new motor.LecturaClave(Number(respuesta.headers.get('Content-Length')) || 0);
+// with the download and the whole file is never held anywhere. A snapshot is
+// loaded the same way: the engine's memory, which never shrinks, holds no
+// second copy of it.
+async function leerPorPartes(motor, lectura, trozos) {
   let datos = 0;
   let capacidad = 0;
-  const anadir = (trozo) => {
-    if (trozo.length > capacidad) {
-      motor._free(datos);
-      capacidad = trozo.length;
-      datos = motor._malloc(capacidad);
-    }
-    // HEAPU8 is looked up each time: it is replaced when the memory grows.
-    motor.HEAPU8.set(trozo, datos);
-    lectura.anadir(datos, trozo.length);
-  };
   try {
-    if (respuesta.body) {
-      const lector = respuesta.body.getReader();
-      for (let r = await lector.read(); !r.done; r = await lector.read())
-        anadir(r.value);
-    } else {
-      anadir(new Uint8Array(await respuesta.arrayBuffer()));
+    for await (const trozo of trozos) {
+      if (trozo.length > capacidad) {
+        motor._free(datos);
+        capacidad = trozo.length;
+        datos = motor._malloc(capacidad);
+      }
+      // HEAPU8 is looked up each time: it is replaced when the memory grows.
+      motor.HEAPU8.set(trozo, datos);
+      lectura.anadir(datos, trozo.length);
     }
     return lectura.terminar();
   } finally {
@@ -340,16 +354,52 @@ async function leerClave(motor, respuesta) {
   }
 }
 
-// The questions as soon as the engine is compiled, while the key may still
-// be on its way.
-async function prepararMotor() {
-  const motor = await crearMotor();
+async function* trozosDeRespuesta(respuesta) {
+  if (!respuesta.body) {
+    yield new Uint8Array(await respuesta.arrayBuffer());
+    return;
+  }
+  const lector = respuesta.body.getReader();
+  for (let r = await lector.read(); !r.done; r = await lector.read())
+    yield r.value;
+}
+
+function leerClave(motor, respuesta) {
+  const bytes = Number(respuesta.headers.get('Content-Length')) || 0;
+  return leerPorPartes(motor, new motor.LecturaClave(bytes), trozosDeRespuesta(respuesta));
+}
+
+// The key from its snapshot, or null when the snapshot is no good.
+async function cargarInstantanea(motor, instantanea) {
+  try {
+    return await leerPorPartes(motor, new motor.LecturaInstantanea(instantanea.tamano),
+                               trozosDeRespuesta(instantanea.respuesta));
+  } catch (e) {
+    return null;
+  }
+}
+
+// The key from its snapshot when there is a good one for this very file, and
+// otherwise read from the file; a key read is to be kept for the next visit,
+// labelled guardarComo.
+async function obtenerClave(motor, { respuesta, identidad, instantanea }) {
+  const cargada = instantanea ? await cargarInstantanea(motor, instantanea) : null;
+  if (cargada) {
+    performance.mark('tarnelo-instantanea');
+    if (respuesta.body)
+      respuesta.body.cancel().catch(() => {});
+    return { clave: cargada, guardarComo: null };
+  }
+  return { clave: await leerClave(motor, respuesta), guardarComo: identidad };
+}
+
+// The questions, once the engine is compiled.
+async function prepararPreguntas(motor) {
   estado.motor = motor;
   estado.tabla = motor.tabla();
   await Respuestas.cargar((pregunta, codigo) => motor.rutaFotoRespuesta(pregunta, codigo));
   crearPreguntas();
   Compartir.iniciar(motor, estado.tabla, respuestasElegidas, restaurar);
-  return motor;
 }
 
 function conectar() {
@@ -368,17 +418,23 @@ function conectar() {
 
 async function iniciar() {
   try {
-    const [motor, respuesta] = await Promise.all([prepararMotor(), abrirClave()]);
-    // The photographs' list comes while the key is read: the list's
-    // thumbnails need it, the reading does not.
+    const fuente = claveAbierta;
+    const motor = await crearMotor();
+    performance.mark('tarnelo-datos');
+    // The key is read (or its snapshot loaded) while the questions are
+    // built and painted, in short tasks, a piece at a time: a slow phone
+    // never feels a freeze.
+    const lectura = fuente.then((f) => obtenerClave(motor, f));
+    lectura.catch(() => {});
+    // The photographs' and sheets' lists come while the key is read: the
+    // list's entries need them, the reading does not.
     const fotos = Fotos.cargar((nombre) => motor.rutaFoto(nombre));
     fotos.catch(() => {}); // handled below, once the key is read
     const fichas = Fichas.cargar(motor);
-    // The questions are painted before the key is read, which then goes on
-    // in short tasks, a piece at a time: a slow phone never feels a freeze.
-    await new Promise((listo) => setTimeout(listo));
-    performance.mark('tarnelo-datos');
-    estado.clave = await leerClave(motor, respuesta);
+    fichas.catch(() => {});
+    await prepararPreguntas(motor);
+    const { clave, guardarComo } = await lectura;
+    estado.clave = clave;
     await fotos;
     await fichas;
     Fichas.conocer((nombre) => estado.clave.tieneEspecie(nombre));
@@ -391,6 +447,8 @@ async function iniciar() {
     setTimeout(() => {
       mostrarCasi();
       document.body.dataset.listo = 'si';
+      if (guardarComo)
+        guardarInstantanea(estado.clave, guardarComo);
     });
   } catch (e) {
     mostrarError('No se ha podido cargar la clave: ' + e.message);

@@ -10,10 +10,14 @@ const VERSION = '@VERSION@';
 const FICHEROS = @FICHEROS@;
 const CACHE = 'tarnelo-' + VERSION;
 
+// Each file asked of the server itself, not of the browser's own cache,
+// which may hold the version before (a code file kept from an earlier visit
+// would stand in a new site for the new one); unchanged files come back
+// without their bytes.
 self.addEventListener('install', (evento) => {
   evento.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FICHEROS))
+      .then((cache) => cache.addAll(FICHEROS.map((f) => new Request(f, { cache: 'no-cache' }))))
       .then(() => self.skipWaiting()));
 });
 
@@ -27,13 +31,15 @@ self.addEventListener('activate', (evento) => {
 });
 
 // Cache first: what was cached is this version's, the photographs and their
-// thumbnails included. The page asks only for files the site's build listed.
+// thumbnails included. The page asks only for files the site's build listed,
+// nearly always by their very address: a look-up that ignores the query
+// walks every file kept, so it is only the second try.
+let cacheAbierta = null;
 self.addEventListener('fetch', (evento) => {
   const peticion = evento.request;
   if (peticion.method !== 'GET' || new URL(peticion.url).origin !== self.location.origin)
     return;
-  evento.respondWith(
-    caches.open(CACHE)
-      .then((cache) => cache.match(peticion, { ignoreSearch: true }))
-      .then((guardada) => guardada || fetch(peticion)));
+  cacheAbierta = cacheAbierta || caches.open(CACHE);
+  evento.respondWith(cacheAbierta.then(async (cache) =>
+    await cache.match(peticion) || await cache.match(peticion, { ignoreSearch: true }) || fetch(peticion)));
 });
