@@ -90,6 +90,28 @@ std::size_t registrosPrevistos(std::string_view contenido)
     return (lf > 0 ? lf : contar(contenido, '\r')) + 1;
 }
 
+// a == b, eight bytes at a time, inline: asked for almost every record, of
+// names mostly equal, where a call to memcmp (a byte at a time in
+// WebAssembly's C library) costs more than the comparison.
+bool mismosBytes(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ClaveCompacta::ClaveCompacta(std::string_view contenido)
@@ -150,33 +172,54 @@ ClaveCompacta ClaveCompacta::Lectura::terminar()
 {
     leerLineas(m_pendiente);
     m_pendiente = {};
+    m_nombreGuardado = {};
     m_clave.m_nombres.shrink_to_fit();
     m_clave.m_finNombre.shrink_to_fit();
     ClaveCompacta clave = std::move(m_clave);
     m_clave = ClaveCompacta();
     m_nombres = std::make_unique<Nombres>(m_clave);
     m_hayAnterior = false;
+    m_nombreAnterior = {};
     return clave;
 }
 
 // Bytes that end with a line end, or the file's last line. A line end that
 // starts them only gives an empty line, which is no record: the end of a
-// line read before, or the LF of a CR LF that came in two pieces.
+// line read before, or the LF of a CR LF that came in two pieces. Lines are
+// what lies between line ends (CR, LF or CR LF, the empty line between CR
+// and LF being no record either), found many at a time.
 void ClaveCompacta::Lectura::leerLineas(std::string_view lineas)
 {
-    LectorLineas lector;
-    lector.abrirMemoria(lineas);
-    while (!lector.alFinal()) {
-        const std::string_view registro = lector.siguienteLinea();
-        if (registro.size() >= kLongitudMinimaRegistro)
-            anadirRegistro(registro);
+    if (lineas.starts_with("\xEF\xBB\xBF"))
+        lineas.remove_prefix(3); // a UTF-8 byte-order mark, at the file's start
+    const char *const fin = lineas.data() + lineas.size();
+    const char *linea = lineas.data();
+    std::uint32_t fines[16 * detalle::kFinesPorBloque];
+    for (const char *desde = linea; desde != fin;) {
+        const char *hasta = fin;
+        const std::size_t n = detalle::finesDeLinea(desde, fin, fines, std::size(fines), &hasta);
+        for (std::size_t k = 0; k < n; ++k) {
+            const char *finLinea = desde + fines[k];
+            if (std::size_t(finLinea - linea) >= kLongitudMinimaRegistro)
+                anadirRegistro({linea, std::size_t(finLinea - linea)});
+            linea = finLinea + 1;
+        }
+        desde = hasta;
+    }
+    if (std::size_t(fin - linea) >= kLongitudMinimaRegistro)
+        anadirRegistro({linea, std::size_t(fin - linea)});
+    vaciarLote();
+    // The name compared with the next record's, kept past these bytes.
+    if (m_hayAnterior && m_nombreAnterior.data() != m_nombreGuardado.data()) {
+        m_nombreGuardado.assign(m_nombreAnterior);
+        m_nombreAnterior = m_nombreGuardado;
     }
 }
 
 void ClaveCompacta::Lectura::anadirRegistro(std::string_view registro)
 {
     const std::string_view nombre = nombreDeRegistro(registro);
-    if (!m_hayAnterior || nombre != m_nombreAnterior) {
+    if (!m_hayAnterior || !mismosBytes(nombre, m_nombreAnterior)) {
         // Stored as a new species, and taken back if it is an earlier one.
         auto &nombres = m_clave.m_nombres;
         auto &finNombre = m_clave.m_finNombre;
@@ -191,11 +234,19 @@ void ClaveCompacta::Lectura::anadirRegistro(std::string_view registro)
             finNombre.pop_back();
             nombres.resize(finNombre.empty() ? 0 : finNombre.back());
         }
-        m_nombreAnterior.assign(nombre);
+        m_nombreAnterior = nombre;
         m_hayAnterior = true;
     }
-    m_clave.m_codigos.append(registro.data(), std::size_t(kNumCaracteristicas));
+    std::memcpy(m_lote.data() + m_enLote * kNumCaracteristicas, registro.data(), kNumCaracteristicas);
+    if (++m_enLote == kRegistrosPorLote)
+        vaciarLote();
     m_clave.m_especies.push_back(m_especieAnterior);
+}
+
+void ClaveCompacta::Lectura::vaciarLote()
+{
+    m_clave.m_codigos.append(m_lote.data(), m_enLote * kNumCaracteristicas);
+    m_enLote = 0;
 }
 
 std::string_view ClaveCompacta::nombre(Especie e) const
@@ -207,8 +258,9 @@ std::string_view ClaveCompacta::nombre(Especie e) const
 std::vector<ClaveCompacta::Especie> ClaveCompacta::determinar(std::string_view patron) const
 {
     std::vector<Especie> lista;
+    const FiltroDePatron filtro(patron);
     for (std::size_t r = 0; r < numRegistros(); ++r) {
-        if (!coincide(patron, codigos(r)))
+        if (!filtro.coincide(m_codigos.data() + r * kNumCaracteristicas))
             continue;
         const Especie e = m_especies[r];
         if (lista.empty() || lista.back() != e)

@@ -2,6 +2,7 @@
 
 #include "coincidencias.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,7 @@ private:
     void reservar(std::size_t registros);
     void leerLineas(std::string_view lineas);
     void anadirRegistro(std::string_view registro);
+    void vaciarLote();
 
     std::size_t m_bytesPrevistos;
     bool m_reservado = false;
@@ -96,7 +98,14 @@ private:
     std::string m_pendiente;
     // A species' records mostly follow one another: a name with the same
     // bytes as the record before it is neither decoded nor looked up again.
-    std::string m_nombreAnterior;
+    // It lies in the bytes being read, or, once they are gone, in the copy.
+    std::string_view m_nombreAnterior;
+    std::string m_nombreGuardado;
+    // The records' codes gathered here and added to the key many at once:
+    // adding six bytes to a string is a call of its own in WebAssembly.
+    static constexpr std::size_t kRegistrosPorLote = 512;
+    std::array<char, kRegistrosPorLote * kNumCaracteristicas> m_lote{};
+    std::size_t m_enLote = 0;
     Especie m_especieAnterior = 0;
     bool m_hayAnterior = false;
 };

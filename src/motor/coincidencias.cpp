@@ -29,11 +29,22 @@ bool coincide(std::string_view patron, std::string_view registro)
     return true;
 }
 
-std::string_view nombreDeRegistro(std::string_view registro)
+FiltroDePatron::FiltroDePatron(std::string_view patron)
 {
-    if (registro.size() <= kLongitudMinimaRegistro)
-        return {};
-    return registro.substr(kLongitudMinimaRegistro);
+    // Set up byte by byte and copied whole, so that the bytes lie as a
+    // record's do in memory, whatever the processor's byte order.
+    char respondidas[sizeof m_respondidas] = {};
+    char respuestas[sizeof m_respuestas] = {};
+    for (std::size_t i = 0; i < std::size_t(kNumCaracteristicas); ++i) {
+        if (i >= patron.size()) {
+            m_puedeCoincidir = false; // past its end it agrees with no byte
+        } else if (patron[i] != kCodigoSinRespuesta) {
+            respondidas[i] = char(0xFF);
+            respuestas[i] = patron[i];
+        }
+    }
+    std::memcpy(&m_respondidas, respondidas, sizeof m_respondidas);
+    std::memcpy(&m_respuestas, respuestas, sizeof m_respuestas);
 }
 
 void determinar(std::string_view patron, LectorLineas &lector, Listado &listado)

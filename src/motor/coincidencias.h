@@ -3,14 +3,27 @@
 #include "lectorlineas.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace motor {
 
 // The six characteristics of a specimen, in Patron order.
 inline constexpr int kNumCaracteristicas = 6;
+
+// f(i) for every index i, 0 to 5, written out with i a constant of its own
+// type: for the loops that run for every record or specimen of a large key.
+template <typename Funcion>
+inline void paraCadaCaracteristica(Funcion &&f)
+{
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (f(std::integral_constant<std::size_t, I>{}), ...);
+    }(std::make_index_sequence<std::size_t(kNumCaracteristicas)>{});
+}
 
 // The code that, in a Patron, agrees with any code: the question is unanswered.
 inline constexpr char kCodigoSinRespuesta = '*';
@@ -20,10 +33,36 @@ inline constexpr char kCodigoSinRespuesta = '*';
 // empty text where either is too short).
 bool coincide(std::string_view patron, std::string_view registro);
 
+// coincide for one Patron over many records' six code bytes, the six
+// compared at once: a key in memory asks it of every record.
+class FiltroDePatron
+{
+public:
+    explicit FiltroDePatron(std::string_view patron);
+
+    // coincide(patron, codigos), for the six code bytes of a record.
+    bool coincide(const char *codigos) const
+    {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, codigos, kNumCaracteristicas);
+        return (bytes & m_respondidas) == m_respuestas && m_puedeCoincidir;
+    }
+
+private:
+    std::uint64_t m_respondidas = 0; // all ones at the bytes the Patron answers
+    std::uint64_t m_respuestas = 0;  // and those answers
+    bool m_puedeCoincidir = true;    // false for a Patron shorter than six
+};
+
 // The species name of a record: its bytes from position 8 on, untrimmed.
 // Lines shorter than 7 bytes are not records and have no name.
 inline constexpr std::size_t kLongitudMinimaRegistro = 7;
-std::string_view nombreDeRegistro(std::string_view registro);
+inline std::string_view nombreDeRegistro(std::string_view registro)
+{
+    if (registro.size() <= kLongitudMinimaRegistro)
+        return {};
+    return registro.substr(kLongitudMinimaRegistro);
+}
 
 // What the names of a determination are given as.
 enum class FormaDeNombres {

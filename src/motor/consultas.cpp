@@ -43,18 +43,44 @@ constexpr std::uint32_t kNinguna = ~std::uint32_t(0);
 // Codes are single digits.
 constexpr std::size_t kMaxCodigos = 10;
 
-// The six codes of a record, packed, when every byte is a code of its
-// characteristic.
-bool combinacionDe(std::string_view codigos, const EspacioCodigos &espacio, std::uint32_t &empaquetada)
+// A record's six codes packed (empaquetar), looked up byte by byte rather
+// than worked out: this runs for every record of the key. A byte that is no
+// code of its characteristic sets kNoEsCodigo instead of its four bits.
+class TablaDeCodigos
 {
-    Codigos c{};
-    for (std::size_t i = 0; i < c.size(); ++i) {
-        c[i] = espacio.codigo(int(i), codigos[i]);
-        if (c[i] < 0)
-            return false;
+public:
+    static constexpr std::uint32_t kNoEsCodigo = 1u << 31;
+
+    explicit TablaDeCodigos(const EspacioCodigos &espacio)
+    {
+        for (std::size_t i = 0; i < m_valor.size(); ++i) {
+            for (int b = 0; b < 256; ++b) {
+                const int c = espacio.codigo(int(i), char(b));
+                m_valor[i][std::size_t(b)] = c < 0 ? kNoEsCodigo : std::uint32_t(c) << desplazamiento(i);
+            }
+        }
     }
-    empaquetada = empaquetar(c);
-    return true;
+
+    static constexpr int desplazamiento(std::size_t i) { return 4 * (kNumCaracteristicas - 1 - int(i)); }
+
+    // What byte adds at index i: the code in its place, or kNoEsCodigo.
+    std::uint32_t valor(std::size_t i, char byte) const
+    {
+        return m_valor[i][static_cast<unsigned char>(byte)];
+    }
+
+private:
+    std::array<std::array<std::uint32_t, 256>, kNumCaracteristicas> m_valor{};
+};
+
+using ValoresDeRegistro = std::array<std::uint32_t, kNumCaracteristicas>;
+
+// What an agreeing record gives at each index (TablaDeCodigos::valor).
+ValoresDeRegistro valoresDe(const char *codigos, const TablaDeCodigos &tabla)
+{
+    ValoresDeRegistro v;
+    paraCadaCaracteristica([&](auto i) { v[i] = tabla.valor(i, codigos[i]); });
+    return v;
 }
 
 // What each answer to each question leaves, counted as the list counts it
@@ -70,18 +96,16 @@ public:
             u.fill(kNinguna);
     }
 
-    void anadir(std::string_view codigos, ClaveCompacta::Especie especie)
+    void anadir(const ValoresDeRegistro &valores, ClaveCompacta::Especie especie)
     {
-        for (std::size_t i = 0; i < m_ultima.size(); ++i) {
-            const int codigo = m_espacio.codigo(int(i), codigos[i]);
-            if (codigo < 0)
-                continue;
-            std::uint32_t &ultima = m_ultima[i][std::size_t(codigo)];
-            if (ultima != especie) {
-                ++m_entradas[i][std::size_t(codigo)];
-                ultima = especie;
-            }
-        }
+        paraCadaCaracteristica([&](auto i) {
+            if (valores[i] & TablaDeCodigos::kNoEsCodigo)
+                return;
+            const std::size_t codigo = valores[i] >> TablaDeCodigos::desplazamiento(i);
+            std::uint32_t &ultima = m_ultima[i][codigo];
+            m_entradas[i][codigo] += ultima != especie ? 1 : 0;
+            ultima = especie;
+        });
     }
 
     std::vector<std::size_t> de(int i) const
@@ -168,14 +192,18 @@ Sugerencia siguientePregunta(const ClaveCompacta &clave, std::string_view patron
     std::vector<EjemplarCompacto> ejemplares;
     ejemplares.reserve(clave.numRegistros());
     EntradasPorRespuesta entradas(espacio);
+    const TablaDeCodigos tabla(espacio);
+    const FiltroDePatron filtro(patron);
     bool agrupados = true;
     for (std::size_t r = 0; r < clave.numRegistros(); ++r) {
-        const std::string_view codigos = clave.codigos(r);
-        if (!coincide(patron, codigos))
+        const char *bytes = clave.codigos(r).data();
+        if (!filtro.coincide(bytes))
             continue;
-        entradas.anadir(codigos, clave.especie(r));
+        const ValoresDeRegistro valores = valoresDe(bytes, tabla);
+        entradas.anadir(valores, clave.especie(r));
         std::uint32_t combinacion = 0;
-        if (!combinacionDe(codigos, espacio, combinacion))
+        paraCadaCaracteristica([&](auto i) { combinacion |= valores[i]; });
+        if (combinacion & TablaDeCodigos::kNoEsCodigo)
             continue;
         std::uint32_t &s = local[clave.especie(r)];
         if (s == kNinguna) {

@@ -75,6 +75,88 @@ const char *detalle::primerFinDeLinea(const char *desde, const char *fin)
     return escanear(desde, fin);
 }
 
+namespace {
+
+// The line ends in [desde, fin) from p on, one byte at a time.
+std::size_t finesUnoAUno(const char *desde, const char *p, const char *fin, std::uint32_t *fines)
+{
+    std::size_t n = 0;
+    for (; p != fin; ++p) {
+        if (*p == '\r' || *p == '\n')
+            fines[n++] = std::uint32_t(p - desde);
+    }
+    return n;
+}
+
+} // namespace
+
+// Eight bytes at a time: a word with no line end, most of them, costs a few
+// operations; one with some lists each exactly.
+std::size_t detalle::finesDeLineaPortable(const char *desde, const char *fin, std::uint32_t *fines,
+                                          std::size_t capacidad, const char **hasta)
+{
+    std::size_t n = 0;
+    const char *p = desde;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t unos = 0x0101010101010101ULL;
+        constexpr std::uint64_t bajos = 0x7F7F7F7F7F7F7F7FULL;
+        // The high bit of each zero byte, and of no other (no borrow from a
+        // neighbour, unlike the test of primerFinDeLineaPortable).
+        const auto ceros = [](std::uint64_t v) { return ~(((v & bajos) + bajos) | v | bajos); };
+        for (; fin - p >= 8; p += 8) {
+            if (capacidad - n < kFinesPorBloque) {
+                *hasta = p;
+                return n;
+            }
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            for (std::uint64_t m = ceros(w ^ (unos * '\r')) | ceros(w ^ (unos * '\n')); m != 0;
+                 m &= m - 1)
+                fines[n++] = std::uint32_t(p - desde) + std::uint32_t(std::countr_zero(m) / 8);
+        }
+    }
+    if (capacidad - n < kFinesPorBloque) {
+        *hasta = p;
+        return n;
+    }
+    *hasta = fin;
+    return n + finesUnoAUno(desde, p, fin, fines + n);
+}
+
+std::size_t detalle::finesDeLinea(const char *desde, const char *fin, std::uint32_t *fines,
+                                  std::size_t capacidad, const char **hasta)
+{
+#if defined(TARNELO_ESCANEO_SSE2)
+    // Sixty-four bytes at a time, their line ends as the bits of one mask.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::size_t n = 0;
+    const char *p = desde;
+    for (; fin - p >= 64; p += 64) {
+        if (capacidad - n < kFinesPorBloque) {
+            *hasta = p;
+            return n;
+        }
+        std::uint64_t m = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+            const __m128i fin16 = _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf));
+            m |= std::uint64_t(unsigned(_mm_movemask_epi8(fin16))) << (16 * k);
+        }
+        for (; m != 0; m &= m - 1)
+            fines[n++] = std::uint32_t(p - desde) + std::uint32_t(std::countr_zero(m));
+    }
+    if (capacidad - n < kFinesPorBloque) {
+        *hasta = p;
+        return n;
+    }
+    *hasta = fin;
+    return n + finesUnoAUno(desde, p, fin, fines + n);
+#else
+    return finesDeLineaPortable(desde, fin, fines, capacidad, hasta);
+#endif
+}
+
 const char *escaneoDeLineas()
 {
 #if defined(TARNELO_ESCANEO_SSE2)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -123,38 +124,12 @@ std::size_t numEspecies(T t)
 
 // What each answer to one characteristic leaves of some specimens: their
 // weight, the entropy of their species and how many species, without
-// setting them apart. Two passes: the weights first, which the entropies
-// divide by.
+// setting them apart.
 struct Reparto {
     std::array<std::size_t, kMaxCodigos> ejemplares{};
     std::array<double, kMaxCodigos> peso{};
     std::array<double, kMaxCodigos> entropia{};
     std::array<std::size_t, kMaxCodigos> especies{};
-
-    template <typename T>
-    Reparto(T t, int i)
-    {
-        for (auto e = t.inicio; e != t.fin; ++e) {
-            ++ejemplares[t.codigo(*e, i)];
-            peso[t.codigo(*e, i)] += t.probabilidad(*e);
-        }
-        for (auto e = t.inicio; e != t.fin;) {
-            std::array<double, kMaxCodigos> deLaEspecie{};
-            std::array<bool, kMaxCodigos> tiene{};
-            auto j = e;
-            for (; j != t.fin && t.especie(*j) == t.especie(*e); ++j) {
-                deLaEspecie[t.codigo(*j, i)] += t.probabilidad(*j);
-                tiene[t.codigo(*j, i)] = true;
-            }
-            for (std::size_t c = 0; c < kMaxCodigos; ++c) {
-                if (!tiene[c])
-                    continue;
-                entropia[c] -= t.qLog2q(deLaEspecie[c] / peso[c]);
-                ++especies[c];
-            }
-            e = j;
-        }
-    }
 
     // Whether some answer leaves fewer species than there are now.
     bool descarta(std::size_t especiesAhora) const
@@ -177,12 +152,63 @@ struct Reparto {
     }
 };
 
+using Repartos = std::array<Reparto, kNumCaracteristicas>;
+
+// The Reparto of every characteristic whose bit in cuales is set, in two
+// passes over the specimens however many they are: the weights first, which
+// the entropies divide by. Each sum is taken in the specimens' order, as one
+// characteristic at a time would take it, so the figures are the same.
+template <typename T>
+Repartos repartir(T t, unsigned cuales)
+{
+    const auto quiere = [cuales](std::size_t i) { return (cuales >> i & 1u) != 0; };
+    Repartos r{};
+    for (auto e = t.inicio; e != t.fin; ++e) {
+        const double p = t.probabilidad(*e);
+        paraCadaCaracteristica([&](auto i) {
+            if (!quiere(i))
+                return;
+            const std::size_t c = t.codigo(*e, int(i));
+            ++r[i].ejemplares[c];
+            r[i].peso[c] += p;
+        });
+    }
+    // A species' weight under each answer, and which answers it has (bit c),
+    // so that only those are visited and cleared again.
+    std::array<std::array<double, kMaxCodigos>, kNumCaracteristicas> deLaEspecie{};
+    std::array<unsigned, kNumCaracteristicas> tiene{};
+    for (auto e = t.inicio; e != t.fin;) {
+        auto j = e;
+        for (; j != t.fin && t.especie(*j) == t.especie(*e); ++j) {
+            const double p = t.probabilidad(*j);
+            paraCadaCaracteristica([&](auto i) {
+                if (!quiere(i))
+                    return;
+                const std::size_t c = t.codigo(*j, int(i));
+                deLaEspecie[i][c] += p;
+                tiene[i] |= 1u << c;
+            });
+        }
+        paraCadaCaracteristica([&](auto i) {
+            for (unsigned bits = tiene[i]; bits != 0; bits &= bits - 1) {
+                const auto c = std::size_t(std::countr_zero(bits));
+                r[i].entropia[c] -= t.qLog2q(deLaEspecie[i][c] / r[i].peso[c]);
+                ++r[i].especies[c];
+                deLaEspecie[i][c] = 0;
+            }
+            tiene[i] = 0;
+        });
+        e = j;
+    }
+    return r;
+}
+
 template <typename T>
 double ganancia(T t, int i)
 {
     if (t.vacio())
         return 0;
-    return Reparto(t, i).ganancia(peso(t), entropia(t));
+    return repartir(t, 1u << i)[std::size_t(i)].ganancia(peso(t), entropia(t));
 }
 
 // ganancias, when given, gets the gain of every characteristic not asked,
@@ -193,12 +219,14 @@ int mejorEntre(T t, std::size_t especies, unsigned preguntadas,
 {
     const double total = peso(t);
     const double ahora = entropia(t);
+    constexpr unsigned kTodas = (1u << kNumCaracteristicas) - 1;
+    const Repartos repartos = repartir(t, ~preguntadas & kTodas);
     int mejor = -1;
     double mejorGanancia = 0;
     for (int i = 0; i < kNumCaracteristicas; ++i) {
         if (preguntadas & (1u << i))
             continue;
-        const Reparto reparto(t, i);
+        const Reparto &reparto = repartos[std::size_t(i)];
         const bool descarta = reparto.descarta(especies);
         if (!descarta && !ganancias)
             continue;
@@ -303,12 +331,12 @@ LecturaCompacta lecturaDe(const std::vector<EjemplarCompacto> &ejemplares)
 {
     LecturaCompacta lectura;
     std::size_t especies = 0;
-    std::vector<std::size_t> porEspecie;
-    for (const EjemplarCompacto &e : ejemplares) {
-        if (e.especie >= porEspecie.size())
-            porEspecie.resize(e.especie + 1, 0);
+    std::uint32_t mayor = 0;
+    for (const EjemplarCompacto &e : ejemplares)
+        mayor = std::max(mayor, e.especie);
+    std::vector<std::size_t> porEspecie(ejemplares.empty() ? 0 : std::size_t(mayor) + 1, 0);
+    for (const EjemplarCompacto &e : ejemplares)
         especies += porEspecie[e.especie]++ == 0 ? 1 : 0;
-    }
     lectura.porEspecie.resize(porEspecie.size());
     for (std::size_t e = 0; e < porEspecie.size(); ++e)
         lectura.porEspecie[e] = porEspecie[e] == 0 ? 0 : 1.0 / double(especies * porEspecie[e]);
