@@ -123,18 +123,35 @@ void escribirFotos(const QString &carpeta, const Clave &clave, int cuantas)
 
 constexpr int kEsperaMs = 600000;
 
+struct Hasta {
+    double primeras = 0; // the first findings shown, the photographs' perhaps still missing
+    double todas = 0;    // the photographs' too
+};
+
 // Milliseconds from `edicion` (run from the event loop, as a menu choice
-// is) to the findings of the key after it shown in the panel.
-double hastaHallazgos(VentanaEditor &ventana, const std::function<void()> &edicion)
+// is) to the findings of the key after it shown in the panel: first those
+// that need no photograph decoded (alVerPrimeras is called then), then all.
+Hasta hastaHallazgos(VentanaEditor &ventana, const std::function<void()> &edicion,
+                     const std::function<void()> &alVerPrimeras = {})
 {
-    QSignalSpy revisada(&ventana.documento(), &Documento::revisada);
+    const Documento &documento = ventana.documento();
+    QSignalSpy revisada(&documento, &Documento::revisada);
     QElapsedTimer reloj;
     reloj.start();
     QTimer::singleShot(0, &ventana, edicion);
+    Hasta hasta;
     // The panel is filled by the window's own slot, connected before the spy.
-    if (!revisada.wait(kEsperaMs))
-        qFatal("no findings after %d s", kEsperaMs / 1000);
-    return double(reloj.nsecsElapsed()) / 1e6;
+    do {
+        if (!revisada.wait(kEsperaMs))
+            qFatal("no findings after %d s", kEsperaMs / 1000);
+        if (hasta.primeras == 0 && !documento.revisando()) {
+            hasta.primeras = double(reloj.nsecsElapsed()) / 1e6;
+            if (alVerPrimeras)
+                alVerPrimeras();
+        }
+    } while (documento.revisando() || documento.revisandoFotos());
+    hasta.todas = double(reloj.nsecsElapsed()) / 1e6;
+    return hasta;
 }
 
 QString ms(double v)
@@ -191,16 +208,16 @@ Ediciones medirEdiciones(VentanaEditor &ventana, int rondas, QString &nombreNuev
         const unsigned antes = todas.at(fila).respuestas()[5];
         mejores.respuesta = std::min(mejores.respuesta, hastaHallazgos(ventana, [&, fila, antes] {
             ventana.cambiarRespuestas(fila, 5, antes == 0b01 ? 0b11 : 0b01);
-        }));
+        }).todas);
         ventana.rejilla()->setCurrentIndex(ventana.rejilla()->model()->index(fila, 0));
         nombreNuevo = QStringLiteral("Tarnelo renombrado %1").arg(r);
         mejores.renombre = std::min(mejores.renombre,
-                                    hastaHallazgos(ventana, [&] { ventana.renombrarEspecie(); }));
+                                    hastaHallazgos(ventana, [&] { ventana.renombrarEspecie(); }).todas);
         if (documento.clave().especie(fila).nombre != nombreNuevo)
             qFatal("the species was not renamed");
         const int antesDeBorrar = documento.clave().numEspecies();
         mejores.borrado = std::min(mejores.borrado,
-                                   hastaHallazgos(ventana, [&] { ventana.borrarEspecie(); }));
+                                   hastaHallazgos(ventana, [&] { ventana.borrarEspecie(); }).todas);
         if (documento.clave().numEspecies() != antesDeBorrar - 1)
             qFatal("the species was not deleted");
     }
@@ -261,10 +278,13 @@ int main(int argc, char *argv[])
     QObject::connect(&dialogos, &QTimer::timeout, [&nombreNuevo] { responderDialogos(nombreNuevo); });
     dialogos.start();
 
-    const double abrir = hastaHallazgos(ventana, [&] { ventana.abrirCarpeta(carpeta.path()); });
+    // The picture of the first findings, the photographs' perhaps still coming.
+    const auto retratar = [&] {
+        if (args.size() > 2 && args[2] != QStringLiteral("-") && !ventana.grab().save(args[2]))
+            qFatal("cannot write %s", qPrintable(args[2]));
+    };
+    const Hasta abrir = hastaHallazgos(ventana, [&] { ventana.abrirCarpeta(carpeta.path()); }, retratar);
     const qint64 peorAbrir = vigia.peorMs();
-    if (args.size() > 2 && args[2] != QStringLiteral("-") && !ventana.grab().save(args[2]))
-        qFatal("cannot write %s", qPrintable(args[2]));
     vigia.reiniciar();
     const Ediciones ediciones = medirEdiciones(ventana, rondas, nombreNuevo);
     const qint64 peorEditar = vigia.peorMs();
@@ -277,7 +297,8 @@ int main(int argc, char *argv[])
     salida << "what                                time   x \"******\"  x check alone\n";
     fila("one determination \"******\"    ", determinacion);
     fila("the check alone, this thread  ", revision);
-    fila("open to findings shown (first)", abrir);
+    fila("open to first findings shown  ", abrir.primeras);
+    fila("open to photographs' findings ", abrir.todas);
     fila("answer changed to findings    ", ediciones.respuesta);
     fila("species renamed to findings   ", ediciones.renombre);
     fila("species deleted to findings   ", ediciones.borrado);

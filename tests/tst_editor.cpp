@@ -26,6 +26,7 @@
 #include "selectorrespuestas.h"
 #include "ventanaeditor.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QComboBox>
 #include <QMimeData>
@@ -118,11 +119,23 @@ struct Editor {
         ventana.show();
         return QTest::qWaitForWindowExposed(&ventana) && esperarRevision();
     }
+    // The findings of the key as it is now, its photographs' too unless
+    // their decoding is held back.
     bool esperarRevision()
     {
-        QSignalSpy revisada(&ventana.documento(), &Documento::revisada);
-        return !ventana.documento().revisando() || revisada.wait(10000);
+        const Documento &documento = ventana.documento();
+        while (documento.revisando() || (documento.revisandoFotos() && !fotosRetenidas)) {
+            if (!QSignalSpy(&documento, &Documento::revisada).wait(10000))
+                return false;
+        }
+        return true;
     }
+    void retenerFotos(bool retener)
+    {
+        fotosRetenidas = retener;
+        ventana.documento().retenerFotos(retener);
+    }
+    bool fotosRetenidas = false;
     QByteArray bytes() { return ventana.documento().clave().bytes(); }
     QUndoStack &pila() { return ventana.documento().pila(); }
     template <typename T>
@@ -205,6 +218,7 @@ enum class Edicion {
 
 // How a test spaces a burst of edits.
 enum class PausaEntreEdiciones { Ninguna, Eventos, Milisegundos };
+enum class EdicionEntreEtapas { Ninguna, AntesDeLasFotos, DuranteLasFotos };
 
 // Drops a file on a widget as a file manager does; Qt delivers the drop to
 // the widget that accepted the drag's entry. False when the entry is refused.
@@ -1402,6 +1416,77 @@ private slots:
         const QStringList esperado = mostrado(deLaUltima.findChild<QLabel *>(), deLaUltima.lista());
         QCOMPARE(mostrado(resumen, lista), esperado);
         QVERIFY(esperado != alAbrir);
+    }
+
+    // Photographs not decoded before are judged after everything else: the
+    // first findings come without theirs and say so, the last are those of a
+    // fresh check of the key as it is then, also when an edit comes between
+    // the stages or stops the photographs' decoding.
+    void comprobacionesEnDosEtapas_data()
+    {
+        QTest::addColumn<EdicionEntreEtapas>("edicion");
+        QTest::newRow("sin editar") << EdicionEntreEtapas::Ninguna;
+        QTest::newRow("editada antes de las fotos") << EdicionEntreEtapas::AntesDeLasFotos;
+        QTest::newRow("editada durante las fotos") << EdicionEntreEtapas::DuranteLasFotos;
+    }
+    void comprobacionesEnDosEtapas()
+    {
+        QFETCH(EdicionEntreEtapas, edicion);
+        Editor e;
+        Documento &documento = e.ventana.documento();
+        QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo alfa"), jpegDeColor(Qt::darkRed)));
+        QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo beta"), jpegDeColor(Qt::darkGreen)));
+        QVERIFY(e.fotoEnDisco(QStringLiteral("Tarnelo gamma"), "no es una foto"));
+        e.retenerFotos(true);
+        QVERIFY(e.abrir());
+        auto *resumen = e.hijo<QLabel>("resumenComprobaciones");
+        auto *lista = e.hijo<QListWidget>("listaHallazgos");
+        auto *cifras = e.hijo<QLabel>("cifras");
+        const auto mostrado = [](QLabel *r, QListWidget *l) {
+            QStringList textos{r->text()};
+            for (int i = 0; i < l->count(); ++i)
+                textos << l->item(i)->text();
+            return textos;
+        };
+        const QString fotoMala = QStringLiteral("imgs/Tarnelo gamma.jpg: error: ");
+        const auto conFotoMala = [&] {
+            return !lista->findItems(fotoMala, Qt::MatchStartsWith).isEmpty();
+        };
+
+        QVERIFY(documento.revisandoFotos());
+        QVERIFY(!conFotoMala());
+        QVERIFY2(resumen->text().endsWith(QStringLiteral(" por ahora; comprobando las fotografías… (0 de 3)")),
+                 qPrintable(resumen->text()));
+        QAccessibleInterface *accesible = QAccessible::queryAccessibleInterface(resumen);
+        QVERIFY(accesible);
+        QCOMPARE(accesible->text(QAccessible::Name), resumen->text().remove(QLatin1Char('&')));
+        QVERIFY2(cifras->text().endsWith(QStringLiteral(" · comprobando las fotografías…")),
+                 qPrintable(cifras->text()));
+
+        // alfa ends up answered as beta's first combination.
+        const auto editar = [&] { e.ventana.cambiarRespuestas(1, 1, 0b10); };
+        if (edicion == EdicionEntreEtapas::AntesDeLasFotos) {
+            editar();
+            QVERIFY(e.esperarRevision());
+            QVERIFY(documento.revisandoFotos());
+            QVERIFY(!conFotoMala());
+        }
+        e.retenerFotos(false);
+        if (edicion == EdicionEntreEtapas::DuranteLasFotos) {
+            QVERIFY(documento.trabajando() && !documento.revisando());
+            editar();
+            QVERIFY(documento.revisando());
+        }
+        QVERIFY(e.esperarRevision());
+        QVERIFY(!documento.revisandoFotos());
+        QVERIFY(conFotoMala());
+        QVERIFY(!cifras->text().contains(QStringLiteral("fotografías")));
+        QCOMPARE(e.bytes().contains("110000 Tarnelo alfa\r\n"), edicion != EdicionEntreEtapas::Ninguna);
+
+        PanelComprobaciones deNuevo;
+        const Clave &clave = documento.clave();
+        deNuevo.mostrar(revisarClave(clave, documento.carpeta()), clave);
+        QCOMPARE(mostrado(resumen, lista), mostrado(deNuevo.findChild<QLabel *>(), deNuevo.lista()));
     }
 
     // The checks see the sheets and answers' pictures as they will be saved:

@@ -34,12 +34,14 @@ namespace {
 // them), the counts and the report.
 void completar(Comprobacion &comprobacion, RevisorCodigos &codigos, Hallazgos &hallazgos,
                const EspacioCodigos &espacio, const QString &carpetaFotos,
-               const AdjuntosEnMemoria &enMemoria = {})
+               const AdjuntosEnMemoria &enMemoria = {},
+               DecodificarFotos decodificar = DecodificarFotos::Todas)
 {
     QSet<int> espaciosExplicados;
     if (!carpetaFotos.isEmpty()) {
-        espaciosExplicados =
-            RevisorFotos(hallazgos, enMemoria.fotos).revisar(carpetaFotos, codigos.lectura().especies);
+        RevisorFotos fotos(hallazgos, enMemoria.fotos, decodificar);
+        espaciosExplicados = fotos.revisar(carpetaFotos, codigos.lectura().especies);
+        comprobacion.fotosSinDecodificar = fotos.sinDecodificar();
         comprobacion.fotosDeRespuestas = RevisorRespuestas(hallazgos, enMemoria.respuestas).revisar(carpetaFotos);
         comprobacion.fichas =
             RevisorFichas(hallazgos, enMemoria.fichas).revisar(carpetaFotos, codigos.lectura().especies);
@@ -78,7 +80,8 @@ Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo)
 }
 
 Comprobacion comprobarContenido(QByteArrayView contenido, const QString &carpeta,
-                                qint64 limitePorTipo, const AdjuntosEnMemoria &enMemoria)
+                                qint64 limitePorTipo, const AdjuntosEnMemoria &enMemoria,
+                                DecodificarFotos decodificar)
 {
     Comprobacion comprobacion;
     if (!carpeta.isEmpty())
@@ -87,7 +90,7 @@ Comprobacion comprobarContenido(QByteArrayView contenido, const QString &carpeta
     Hallazgos hallazgos(limitePorTipo);
     RevisorCodigos codigos(espacio, hallazgos);
     codigos.revisarContenido(contenido);
-    completar(comprobacion, codigos, hallazgos, espacio, carpeta, enMemoria);
+    completar(comprobacion, codigos, hallazgos, espacio, carpeta, enMemoria, decodificar);
     return comprobacion;
 }
 

@@ -35,6 +35,9 @@ struct Comprobacion {
     FichasDeLaClave fichas;              // what the species' sheets say
     QList<PeligroDeConfusion> peligros;  // told before anything else
     QList<EspecieLeida> especies; // as read, in order of first appearance
+    // With DecodificarFotos::SoloRecordadas: the species whose photograph on
+    // disk was taken for readable without decoding it.
+    QStringList fotosSinDecodificar;
 };
 
 // carpeta holds codigos.dat, imgs/ and perhaps respuestas/ and fichas/. Of each kind of finding only the first
@@ -45,7 +48,8 @@ Comprobacion comprobarCarpeta(const QString &carpeta, qint64 limitePorTipo);
 // files of carpeta (imgs/, respuestas/, fichas/), with those of enMemoria over
 // them; with an empty carpeta no file beside the key is looked at.
 Comprobacion comprobarContenido(QByteArrayView contenido, const QString &carpeta,
-                                qint64 limitePorTipo, const AdjuntosEnMemoria &enMemoria = {});
+                                qint64 limitePorTipo, const AdjuntosEnMemoria &enMemoria = {},
+                                DecodificarFotos decodificar = DecodificarFotos::Todas);
 
 // 0 without errors (warnings allowed), 1 with at least one, 2 when the data
 // could not be read.

@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -69,7 +71,7 @@ private:
     QHash<QString, QStringList> m_porClave; // each list in the order given
 };
 
-// Whether the species' photograph on disk loads as the picture window loads
+// Whether a species' photograph on disk loads as the picture window loads
 // it. The editor checks the key after every edit, and decoding every
 // photograph of a key of tens of thousands of species each time would take
 // far longer than an edit: the answer is kept per file for as long as the
@@ -77,8 +79,46 @@ private:
 // times; any write or replacement moves the last). A file's clock ticks
 // coarsely, so a file changed within the last seconds could change again
 // unseen within one tick: such a file is not remembered until it settles.
-bool legibleEnDisco(const QString &carpeta, const QString &especie)
+class FotoEnDisco
 {
+public:
+    FotoEnDisco(const QString &carpeta, const QString &especie)
+        : m_carpeta(carpeta), m_especie(especie), m_ruta(rutaFoto(carpeta, especie))
+        , m_ahora(QDateTime::currentDateTimeUtc())
+    {
+        const QFileInfo info(m_ruta);
+        m_existe = info.exists();
+        m_huella = {info.size(), info.lastModified(), info.metadataChangeTime()};
+    }
+
+    std::optional<bool> recordada() const
+    {
+        const QMutexLocker cerrado(&cerrojo());
+        const auto vista = vistas().constFind(m_ruta);
+        if (m_existe && vista != vistas().cend() && vista->huella == m_huella)
+            return vista->legible;
+        return std::nullopt;
+    }
+
+    bool decodificar() const
+    {
+        const bool legible = !cargarFotoDeEspecie(m_carpeta, m_especie).isNull();
+        if (!m_huella.cambiada.isValid() || m_huella.cambiada.msecsTo(m_ahora) < kAsentadaMs)
+            return legible;
+        const QMutexLocker cerrado(&cerrojo());
+        if (vistas().size() >= kMaximoRecordadas)
+            vistas().clear();
+        vistas().insert(m_ruta, {m_huella, legible});
+        return legible;
+    }
+
+    bool legible() const
+    {
+        const std::optional<bool> vista = recordada();
+        return vista ? *vista : decodificar();
+    }
+
+private:
     struct Huella {
         qint64 tamano = -1;
         QDateTime modificada;
@@ -89,51 +129,61 @@ bool legibleEnDisco(const QString &carpeta, const QString &especie)
         Huella huella;
         bool legible = false;
     };
-    static QMutex cerrojo;
-    static QHash<QString, Vista> vistas;
-    constexpr qsizetype kMaximoRecordadas = 1 << 18;
-    constexpr qint64 kAsentadaMs = 2000;
-
-    const QDateTime ahora = QDateTime::currentDateTimeUtc();
-    const QString ruta = rutaFoto(carpeta, especie);
-    const QFileInfo info(ruta);
-    const Huella huella{info.size(), info.lastModified(), info.metadataChangeTime()};
+    static constexpr qsizetype kMaximoRecordadas = 1 << 18;
+    static constexpr qint64 kAsentadaMs = 2000;
+    static QMutex &cerrojo()
     {
-        const QMutexLocker cerrado(&cerrojo);
-        const auto vista = vistas.constFind(ruta);
-        if (info.exists() && vista != vistas.cend() && vista->huella == huella)
-            return vista->legible;
+        static QMutex c;
+        return c;
     }
-    const bool legible = !cargarFotoDeEspecie(carpeta, especie).isNull();
-    if (!huella.cambiada.isValid() || huella.cambiada.msecsTo(ahora) < kAsentadaMs)
-        return legible;
-    const QMutexLocker cerrado(&cerrojo);
-    if (vistas.size() >= kMaximoRecordadas)
-        vistas.clear();
-    vistas.insert(ruta, {huella, legible});
-    return legible;
-}
+    static QHash<QString, Vista> &vistas()
+    {
+        static QHash<QString, Vista> v;
+        return v;
+    }
+
+    QString m_carpeta;
+    QString m_especie;
+    QString m_ruta;
+    QDateTime m_ahora;
+    bool m_existe = false;
+    Huella m_huella;
+};
 
 // Whether each of these species' photographs on disk loads, the files
 // decoded side by side on every core: on a key of tens of thousands of
-// photographs, decoding them is nearly all of the check.
-QHash<QString, bool> legiblesEnDisco(const QString &carpeta, const QStringList &especies)
+// photographs, decoding them is nearly all of the check. With SoloRecordadas
+// a photograph not remembered is taken for readable and added to
+// sinDecodificar.
+QHash<QString, bool> legiblesEnDisco(const QString &carpeta, const QStringList &especies,
+                                     DecodificarFotos decodificar, QStringList &sinDecodificar)
 {
     struct Foto {
         QString especie;
         bool legible = false;
+        bool decodificada = true;
     };
     std::vector<Foto> fotos;
     fotos.reserve(size_t(especies.size()));
     for (const QString &especie : especies)
         fotos.push_back({especie});
-    QtConcurrent::blockingMap(fotos, [&carpeta](Foto &foto) {
-        foto.legible = legibleEnDisco(carpeta, foto.especie);
+    QtConcurrent::blockingMap(fotos, [&carpeta, decodificar](Foto &foto) {
+        const FotoEnDisco legibles(carpeta, foto.especie);
+        if (decodificar == DecodificarFotos::Todas) {
+            foto.legible = legibles.legible();
+            return;
+        }
+        const std::optional<bool> recordada = legibles.recordada();
+        foto.legible = recordada.value_or(true);
+        foto.decodificada = recordada.has_value();
     });
     QHash<QString, bool> legibles;
     legibles.reserve(qsizetype(fotos.size()));
-    for (const Foto &foto : fotos)
+    for (const Foto &foto : fotos) {
         legibles.insert(foto.especie, foto.legible);
+        if (!foto.decodificada)
+            sinDecodificar.append(foto.especie);
+    }
     return legibles;
 }
 
@@ -171,7 +221,8 @@ QSet<int> RevisorFotos::revisar(const QString &carpeta, const QList<EspecieLeida
             && (enMemoria == m_enMemoria.cend() || !enMemoria->has_value()))
             conFotoEnDisco.append(especie.nombre);
     }
-    const QHash<QString, bool> legibles = legiblesEnDisco(carpeta, conFotoEnDisco);
+    const QHash<QString, bool> legibles =
+        legiblesEnDisco(carpeta, conFotoEnDisco, m_decodificar, m_sinDecodificar);
     QSet<int> espaciosExplicados;
     for (int e = 0; e < especies.size(); ++e) {
         const EspecieLeida &especie = especies[e];
@@ -242,6 +293,27 @@ void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie,
     m_hallazgos.anotar(TipoHallazgo::FotoIlegible, rutaRelativaFoto(especie), 0, [&] {
         return QStringLiteral("el programa no puede mostrar esta foto: ")
             + motivoDeFotoIlegible(rutaFoto(carpeta, especie));
+    });
+}
+
+void decodificarFotos(const QString &carpeta, const QStringList &especies,
+                      const std::function<bool(qsizetype hechas)> &seguir)
+{
+    // A pool of their own: a window's drawing (scaling a picture) waits on
+    // Qt's global pool, which tens of thousands of photographs would hold
+    // for the whole of their decoding.
+    static QThreadPool decodificadoras;
+    std::atomic<qsizetype> hechas = 0;
+    std::atomic<bool> parar = false;
+    QStringList pendientes = especies;
+    QtConcurrent::blockingMap(&decodificadoras, pendientes, [&](const QString &especie) {
+        if (parar)
+            return;
+        const FotoEnDisco legibles(carpeta, especie);
+        if (!legibles.recordada())
+            legibles.decodificar();
+        if (!seguir(++hechas))
+            parar = true;
     });
 }
 

@@ -38,7 +38,7 @@ int abrirEditor(QApplication &app, const QStringList &argumentos)
     // The checker cannot be interrupted, and on a key of hundreds of
     // thousands of species it runs for minutes; Qt would wait for it when the
     // application ends. Everything the user asked for is written by now.
-    if (ventana.documento().revisando())
+    if (ventana.documento().trabajando())
         std::_Exit(salida);
     return salida;
 }

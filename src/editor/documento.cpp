@@ -7,11 +7,22 @@ Documento::Documento(QObject *padre) : QObject(padre)
 {
     connect(&m_vigilante, &QFutureWatcher<RevisionClave>::finished, this,
             &Documento::alTerminarRevision);
+    connect(&m_vigilante, &QFutureWatcher<RevisionClave>::progressValueChanged, this, [this](int hechas) {
+        if (m_etapa != Etapa::Fotos || m_revisionPendiente)
+            return;
+        m_fotosDecodificadas = hechas;
+        emit fotosAvanzadas(hechas);
+    });
 }
 
 // A check still running works on its own copy of the key and folder: it is
-// left to finish, or to end with the process, rather than waited for.
-Documento::~Documento() = default;
+// left to finish, or to end with the process, rather than waited for. The
+// photographs' decoding stops at the next one.
+Documento::~Documento()
+{
+    if (m_etapa == Etapa::Fotos)
+        m_vigilante.cancel();
+}
 
 QString Documento::carpeta() const
 {
@@ -117,31 +128,70 @@ void Documento::ponerEstado(const EstadoDocumento &estado, Cambio cambio, int fi
 
 // The checker runs on a copy of the key in another thread: on a key of a
 // million records it takes longer than a keystroke should. Edits made while
-// it works are checked once it is done, all in one run.
+// it works are checked once it is done, all in one run. Decoding tens of
+// thousands of photographs takes far longer still: the first run judges only
+// those decoded before, and shows everything else at once; a second decodes
+// the rest and checks again, the photographs' findings then in their places.
+// An edit stops that second run: what it found is kept for the next.
 void Documento::programarRevision()
 {
-    if (m_revisando) {
+    if (m_etapa != Etapa::Ninguna) {
         m_revisionPendiente = true;
+        if (m_etapa == Etapa::Fotos)
+            m_vigilante.cancel();
         return;
     }
-    m_revisando = true;
+    m_etapa = Etapa::Primera;
     m_revisionPendiente = false;
-    AdjuntosEnMemoria sinGuardar{m_adjuntos.de(TipoAdjunto::Foto).sinGuardar(),
-                                 m_adjuntos.de(TipoAdjunto::FotoRespuesta).sinGuardar(),
-                                 m_adjuntos.de(TipoAdjunto::Ficha).sinGuardar()};
+    m_fotosDebidas = false;
+    m_revisado = {m_clave, carpeta(),
+                  {m_adjuntos.de(TipoAdjunto::Foto).sinGuardar(),
+                   m_adjuntos.de(TipoAdjunto::FotoRespuesta).sinGuardar(),
+                   m_adjuntos.de(TipoAdjunto::Ficha).sinGuardar()}};
+    m_vigilante.setFuture(QtConcurrent::run([revisado = m_revisado] {
+        return revisarClave(revisado.clave, revisado.carpeta, kHallazgosPorTipo, revisado.enMemoria,
+                            DecodificarFotos::SoloRecordadas);
+    }));
+}
+
+void Documento::revisarFotos()
+{
+    m_etapa = Etapa::Fotos;
+    m_fotosDebidas = false;
     m_vigilante.setFuture(QtConcurrent::run(
-        [clave = m_clave, carpeta = carpeta(), enMemoria = std::move(sinGuardar)] {
-            return revisarClave(clave, carpeta, kHallazgosPorTipo, enMemoria);
+        [revisado = m_revisado, fotos = m_revision.fotosSinDecodificar](QPromise<RevisionClave> &promesa) {
+            promesa.setProgressRange(0, int(fotos.size()));
+            decodificarFotos(revisado.carpeta, fotos, [&promesa](qsizetype hechas) {
+                promesa.setProgressValue(int(hechas));
+                return !promesa.isCanceled();
+            });
+            if (!promesa.isCanceled())
+                promesa.addResult(revisarClave(revisado.clave, revisado.carpeta, kHallazgosPorTipo,
+                                               revisado.enMemoria));
         }));
+}
+
+void Documento::retenerFotos(bool retener)
+{
+    m_fotosRetenidas = retener;
+    if (!retener && m_fotosDebidas && m_etapa == Etapa::Ninguna)
+        revisarFotos();
 }
 
 void Documento::alTerminarRevision()
 {
-    m_revisando = false;
+    const Etapa etapa = m_etapa;
+    m_etapa = Etapa::Ninguna;
     if (m_revisionPendiente) {
         programarRevision();
         return;
     }
     m_revision = m_vigilante.result();
+    m_fotosDecodificadas = 0;
+    if (etapa == Etapa::Primera && !m_revision.fotosSinDecodificar.isEmpty()) {
+        m_fotosDebidas = true;
+        if (!m_fotosRetenidas)
+            revisarFotos();
+    }
     emit revisada();
 }

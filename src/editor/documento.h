@@ -83,7 +83,17 @@ public:
     void ponerEstado(const EstadoDocumento &estado, Cambio cambio, int filaElegida);
 
     // Whether the checker is still working on the latest edit.
-    bool revisando() const { return m_revisando; }
+    bool revisando() const { return m_etapa == Etapa::Primera || m_revisionPendiente; }
+    // Whether revision() still lacks what decoding the photographs finds:
+    // they are decoded after everything else is shown. How many of the
+    // revision's fotosSinDecodificar are decoded by now.
+    bool revisandoFotos() const { return !m_revision.fotosSinDecodificar.isEmpty(); }
+    int fotosDecodificadas() const { return m_fotosDecodificadas; }
+    // Whether a check runs in another thread, of this key or of an older one.
+    bool trabajando() const { return m_etapa != Etapa::Ninguna; }
+    // Holds the photographs' decoding back until released: tests look at
+    // what is shown before it.
+    void retenerFotos(bool retener);
 
 signals:
     void abierto();
@@ -91,12 +101,26 @@ signals:
     void filaElegida(int fila);
     // One of the files beside the key changed (an edit, or its undo).
     void adjuntoCambiado(TipoAdjunto tipo);
-    // The checker's findings and figures are those of the key as it is now.
+    // The checker's findings and figures are those of the key as it is now
+    // (but for its photographs while revisandoFotos()).
     void revisada();
+    // Of the revision's fotosSinDecodificar, hechas are decoded by now.
+    void fotosAvanzadas(int hechas);
 
 private:
     void programarRevision();
+    void revisarFotos();
     void alTerminarRevision();
+
+    // What a check looks at, copied when it starts: its photographs' stage
+    // checks the same.
+    struct Revisado {
+        Clave clave;
+        QString carpeta;
+        AdjuntosEnMemoria enMemoria;
+    };
+    // Everything but decoding the photographs not seen before, then those.
+    enum class Etapa { Ninguna, Primera, Fotos };
 
     std::shared_ptr<ArchivoClave> m_archivo;
     Clave m_clave;
@@ -104,7 +128,11 @@ private:
     AdjuntosClave m_adjuntos;
     RevisionClave m_revision;
     QFutureWatcher<RevisionClave> m_vigilante;
-    bool m_revisando = false;
+    Etapa m_etapa = Etapa::Ninguna;
+    Revisado m_revisado;
     bool m_revisionPendiente = false;
+    bool m_fotosRetenidas = false;
+    bool m_fotosDebidas = false;
+    int m_fotosDecodificadas = 0;
     QString m_error;
 };

@@ -70,17 +70,39 @@ void PanelComprobaciones::mostrar(const RevisionClave &revision, const Clave &cl
         : QStringLiteral("&Comprobaciones: %1, %2.")
               .arg(texto::cantidad(errores, QStringLiteral("error"), QStringLiteral("errores")),
                    texto::cantidad(revision.avisos, QStringLiteral("aviso"), QStringLiteral("avisos")));
+    m_fotosSinDecodificar = int(revision.fotosSinDecodificar.size());
+    m_fotosDecodificadas = 0;
     setComprobando(false);
+}
+
+void PanelComprobaciones::setFotosDecodificadas(int hechas)
+{
+    m_fotosDecodificadas = hechas;
+    setComprobando(m_comprobando);
 }
 
 void PanelComprobaciones::setComprobando(bool comprobando)
 {
-    m_resumen->setText(comprobando ? QStringLiteral("&Comprobando… (lo que sigue es de antes del "
-                                                    "último cambio)")
-                                   : m_textoResumen);
+    m_comprobando = comprobando;
+    if (comprobando)
+        ponerResumen(QStringLiteral("&Comprobando… (lo que sigue es de antes del último cambio)"));
+    else if (m_fotosSinDecodificar > 0)
+        // What is shown holds no photograph's finding yet.
+        ponerResumen(m_textoResumen.chopped(1)
+                     + QStringLiteral(" por ahora; comprobando las fotografías… (%1 de %2)")
+                           .arg(texto::numero(m_fotosDecodificadas), texto::numero(m_fotosSinDecodificar)));
+    else
+        ponerResumen(m_textoResumen);
     // Out of date: greyed, but still there to be walked through.
     QPalette paleta = m_lista->palette();
     paleta.setBrush(QPalette::Text, palette().brush(comprobando ? QPalette::Disabled : QPalette::Active,
                                                     QPalette::Text));
     m_lista->setPalette(paleta);
+}
+
+void PanelComprobaciones::ponerResumen(const QString &texto)
+{
+    m_resumen->setText(texto);
+    // Read out without the mnemonic's mark, the photographs' progress too.
+    m_resumen->setAccessibleName(QString(texto).remove(QLatin1Char('&')));
 }

@@ -215,6 +215,8 @@ void VentanaEditor::conectarDocumento()
             mostrarFicha();
     });
     connect(&m_documento, &Documento::revisada, this, &VentanaEditor::alRevisar);
+    connect(&m_documento, &Documento::fotosAvanzadas, m_comprobaciones,
+            &PanelComprobaciones::setFotosDecodificadas);
     connect(m_rejilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &VentanaEditor::alCambiarSeleccion);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &VentanaEditor::alCambiarSeleccion);
@@ -383,7 +385,9 @@ void VentanaEditor::alRevisar()
                                  QStringLiteral("pares sin separar")),
                  QStringLiteral("%1 preguntas")
                      .arg(QLocale(QLocale::Spanish).toString(c.preguntasEsperadas, 'f', 2)),
-                 texto::cantidad(c.preguntasPeor, QStringLiteral("pregunta"), QStringLiteral("preguntas"))));
+                 texto::cantidad(c.preguntasPeor, QStringLiteral("pregunta"), QStringLiteral("preguntas")))
+        // The figures do not depend on the photographs; the panel's list does.
+        + (m_documento.revisandoFotos() ? QStringLiteral(" · comprobando las fotografías…") : QString()));
     alCambiarSeleccion();
 }
 

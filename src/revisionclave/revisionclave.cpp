@@ -53,9 +53,10 @@ private:
 
 // The checker over the key's bytes, exactly as it checks a folder.
 Comprobacion revisarBytes(const Clave &clave, const QString &carpeta, qint64 limitePorTipo,
-                          const AdjuntosEnMemoria &enMemoria = {})
+                          const AdjuntosEnMemoria &enMemoria = {},
+                          DecodificarFotos decodificar = DecodificarFotos::Todas)
 {
-    return comprobarContenido(clave.bytes(), carpeta, limitePorTipo, enMemoria);
+    return comprobarContenido(clave.bytes(), carpeta, limitePorTipo, enMemoria, decodificar);
 }
 
 CifrasClave cifrasDe(const Clave &clave, const InformeClave &informe)
@@ -122,11 +123,12 @@ QStringList RevisionClave::mensajesDeEspecie(int indice) const
 }
 
 RevisionClave revisarClave(const Clave &clave, const QString &carpeta, qint64 limitePorTipo,
-                           const AdjuntosEnMemoria &enMemoria)
+                           const AdjuntosEnMemoria &enMemoria, DecodificarFotos decodificar)
 {
     RevisionClave resultado;
     resultado.listadoDoble.resize(clave.numEspecies());
-    const Comprobacion revision = revisarBytes(clave, carpeta, limitePorTipo, enMemoria);
+    const Comprobacion revision = revisarBytes(clave, carpeta, limitePorTipo, enMemoria, decodificar);
+    resultado.fotosSinDecodificar = revision.fotosSinDecodificar;
 
     const MapaDeLineas mapa(clave);
     const IndicesPorNombre indices(clave);

@@ -40,6 +40,9 @@ struct RevisionClave {
     // Per species (key order): answers under which the program lists it
     // twice ("Pie reticulado: «Enteramente»; las demás en «¿?»"), or empty.
     QList<QString> listadoDoble;
+    // Of a check that left the photographs undecoded: the species whose
+    // photograph on disk it took for readable. Empty when nothing is missing.
+    QStringList fotosSinDecodificar;
 
     // The checker's messages about one kept-aside line.
     QStringList mensajesDeApartada(int indice) const;
@@ -50,10 +53,13 @@ struct RevisionClave {
 // (imgs/ of that folder); with an empty carpeta, the photographs are not
 // looked at. Of each kind of finding at most limitePorTipo are kept (0: all).
 // enMemoria: files edited and not yet saved, checked in place of the folder's.
+// With DecodificarFotos::SoloRecordadas, only the photographs decoded before
+// are judged: everything else is found within a fraction of the time.
 inline constexpr qint64 kHallazgosPorTipo = 200;
 RevisionClave revisarClave(const Clave &clave, const QString &carpeta = {},
                            qint64 limitePorTipo = kHallazgosPorTipo,
-                           const AdjuntosEnMemoria &enMemoria = {});
+                           const AdjuntosEnMemoria &enMemoria = {},
+                           DecodificarFotos decodificar = DecodificarFotos::Todas);
 
 // The figures alone (cheaper than revisarClave when no findings are wanted).
 CifrasClave cifrasDeClave(const Clave &clave);
