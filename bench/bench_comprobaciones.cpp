@@ -18,6 +18,7 @@
 #include "revisionclave.h"
 #include "rutafoto.h"
 #include "ventanaeditor.h"
+#include "vigia.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,32 +54,6 @@ QByteArray claveDeEspecies(int especies)
         qFatal("the generator made fewer species than asked");
     return bytes.first(bytes.lastIndexOf('\n', fin) + 1);
 }
-
-// The longest time between two ticks of a 5 ms timer.
-class Vigia : public QObject
-{
-public:
-    Vigia()
-    {
-        m_reloj.start();
-        m_temporizador.setInterval(5);
-        connect(&m_temporizador, &QTimer::timeout, this, [this] {
-            m_peor = qMax(m_peor, m_reloj.restart());
-        });
-        m_temporizador.start();
-    }
-    void reiniciar()
-    {
-        m_peor = 0;
-        m_reloj.restart();
-    }
-    qint64 peorMs() const { return m_peor; }
-
-private:
-    QElapsedTimer m_reloj;
-    QTimer m_temporizador;
-    qint64 m_peor = 0;
-};
 
 // Answers the one dialog an edit shows: a name typed in, or the deletion
 // accepted.

@@ -11,6 +11,7 @@
 #include "modelorejilla.h"
 #include "panelprobar.h"
 #include "ventanaeditor.h"
+#include "vigia.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -48,28 +49,6 @@ QByteArray rota()
         c = char(azar.bounded(256));
     return basura + "\r\n000000 " + QByteArray(50 << 20, 'n') + "\r\n" + basura;
 }
-
-// The longest time between two ticks of a 5 ms timer: how long the window
-// could not answer the user.
-class Vigia : public QObject
-{
-public:
-    Vigia()
-    {
-        m_reloj.start();
-        m_temporizador.setInterval(5);
-        connect(&m_temporizador, &QTimer::timeout, this, [this] {
-            m_peor = qMax(m_peor, m_reloj.restart());
-        });
-        m_temporizador.start();
-    }
-    qint64 peorMs() const { return m_peor; }
-
-private:
-    QElapsedTimer m_reloj;
-    QTimer m_temporizador;
-    qint64 m_peor = 0;
-};
 
 constexpr int kEsperaRevisionMs = 60000;
 
