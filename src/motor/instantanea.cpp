@@ -29,7 +29,8 @@ std::uint64_t sumar(std::uint64_t suma, std::string_view bytes)
         suma ^= suma >> 29;
     }
     std::uint64_t resto = n;
-    std::memcpy(&resto, p, n);
+    if (n > 0) // an empty part's view may hold no pointer at all
+        std::memcpy(&resto, p, n);
     suma = (suma ^ resto ^ (std::uint64_t(bytes.size()) << 56)) * kMezcla;
     return suma ^ suma >> 32;
 }
