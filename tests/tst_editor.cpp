@@ -236,6 +236,24 @@ bool soltarFichero(QWidget *destino, const QString &ruta)
     return true;
 }
 
+// What a checks panel shows: its summary, then each finding.
+QStringList textosDelPanel(const QLabel *resumen, const QListWidget *lista)
+{
+    QStringList textos{resumen->text()};
+    for (int i = 0; i < lista->count(); ++i)
+        textos << lista->item(i)->text();
+    return textos;
+}
+
+// What a checks panel shows after a fresh check of the document's key.
+QStringList textosDeUnaRevisionNueva(const Documento &documento)
+{
+    PanelComprobaciones panel;
+    const Clave &clave = documento.clave();
+    panel.mostrar(revisarClave(clave, documento.carpeta()), clave);
+    return textosDelPanel(panel.findChild<QLabel *>(), panel.lista());
+}
+
 } // namespace
 
 class TestEditor : public QObject
@@ -1383,13 +1401,7 @@ private slots:
         QVERIFY(e.abrir());
         auto *resumen = e.hijo<QLabel>("resumenComprobaciones");
         auto *lista = e.hijo<QListWidget>("listaHallazgos");
-        const auto mostrado = [](QLabel *r, QListWidget *l) {
-            QStringList textos{r->text()};
-            for (int i = 0; i < l->count(); ++i)
-                textos << l->item(i)->text();
-            return textos;
-        };
-        const QStringList alAbrir = mostrado(resumen, lista);
+        const QStringList alAbrir = textosDelPanel(resumen, lista);
         auto *cifras = e.hijo<QLabel>("cifras");
         QVERIFY2(cifras->text().contains(QStringLiteral("1,50 preguntas de media")), qPrintable(cifras->text()));
         // A name the checker finds fault with, then alfa's second
@@ -1410,11 +1422,8 @@ private slots:
         QVERIFY(e.esperarRevision());
         QVERIFY2(cifras->text().contains(QStringLiteral("1,00 preguntas de media")), qPrintable(cifras->text()));
 
-        PanelComprobaciones deLaUltima;
-        const Clave &clave = e.ventana.documento().clave();
-        deLaUltima.mostrar(revisarClave(clave, e.ventana.documento().carpeta()), clave);
-        const QStringList esperado = mostrado(deLaUltima.findChild<QLabel *>(), deLaUltima.lista());
-        QCOMPARE(mostrado(resumen, lista), esperado);
+        const QStringList esperado = textosDeUnaRevisionNueva(e.ventana.documento());
+        QCOMPARE(textosDelPanel(resumen, lista), esperado);
         QVERIFY(esperado != alAbrir);
     }
 
@@ -1442,12 +1451,6 @@ private slots:
         auto *resumen = e.hijo<QLabel>("resumenComprobaciones");
         auto *lista = e.hijo<QListWidget>("listaHallazgos");
         auto *cifras = e.hijo<QLabel>("cifras");
-        const auto mostrado = [](QLabel *r, QListWidget *l) {
-            QStringList textos{r->text()};
-            for (int i = 0; i < l->count(); ++i)
-                textos << l->item(i)->text();
-            return textos;
-        };
         const QString fotoMala = QStringLiteral("imgs/Tarnelo gamma.jpg: error: ");
         const auto conFotoMala = [&] {
             return !lista->findItems(fotoMala, Qt::MatchStartsWith).isEmpty();
@@ -1483,10 +1486,7 @@ private slots:
         QVERIFY(!cifras->text().contains(QStringLiteral("fotografías")));
         QCOMPARE(e.bytes().contains("110000 Tarnelo alfa\r\n"), edicion != EdicionEntreEtapas::Ninguna);
 
-        PanelComprobaciones deNuevo;
-        const Clave &clave = documento.clave();
-        deNuevo.mostrar(revisarClave(clave, documento.carpeta()), clave);
-        QCOMPARE(mostrado(resumen, lista), mostrado(deNuevo.findChild<QLabel *>(), deNuevo.lista()));
+        QCOMPARE(textosDelPanel(resumen, lista), textosDeUnaRevisionNueva(documento));
     }
 
     // The checks see the sheets and answers' pictures as they will be saved:

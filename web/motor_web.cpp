@@ -22,6 +22,12 @@ using emscripten::val;
 
 namespace {
 
+// Bytes the page copied into the module's memory, by their address there.
+std::string_view vistaDeMemoria(std::uintptr_t datos, std::size_t longitud)
+{
+    return std::string_view(reinterpret_cast<const char *>(datos), longitud);
+}
+
 // UTF-8 to a JavaScript string; a NUL byte in a name stays in it.
 val texto(std::string_view t)
 {
@@ -177,7 +183,7 @@ class Clave
 public:
     // The code file's bytes, copied by the page into the module's memory.
     Clave(std::uintptr_t datos, std::size_t longitud)
-        : m_clave(std::string_view(reinterpret_cast<const char *>(datos), longitud))
+        : m_clave(vistaDeMemoria(datos, longitud))
     {
     }
     explicit Clave(motor::ClaveCompacta clave)
@@ -320,7 +326,7 @@ public:
 
     void anadir(std::uintptr_t datos, std::size_t longitud)
     {
-        m_lectura.anadir(std::string_view(reinterpret_cast<const char *>(datos), longitud));
+        m_lectura.anadir(vistaDeMemoria(datos, longitud));
     }
 
     Clave terminar() { return Clave(m_lectura.terminar()); }
@@ -342,7 +348,7 @@ public:
 
     void anadir(std::uintptr_t datos, std::size_t longitud)
     {
-        m_carga.anadir(std::string_view(reinterpret_cast<const char *>(datos), longitud));
+        m_carga.anadir(vistaDeMemoria(datos, longitud));
     }
 
     val terminar()
