@@ -27,6 +27,12 @@ class Manejador(http.server.SimpleHTTPRequestHandler):
         '.dat': 'application/octet-stream',
     }
 
+    def copyfile(self, origen, destino):
+        # The kernel copies the file to the socket (sendfile): Python's
+        # copies, 64 KB at a time, would slow a large key's download.
+        destino.flush()
+        self.connection.sendfile(origen)
+
     def log_message(self, formato, *args):
         if '-v' in sys.argv:
             super().log_message(formato, *args)
