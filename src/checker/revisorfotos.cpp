@@ -102,7 +102,7 @@ public:
 
     bool decodificar() const
     {
-        const bool legible = !cargarFotoDeEspecie(m_carpeta, m_especie).isNull();
+        const bool legible = fotoDeEspecieLegible(m_carpeta, m_especie);
         if (!m_huella.cambiada.isValid() || m_huella.cambiada.msecsTo(m_ahora) < kAsentadaMs)
             return legible;
         const QMutexLocker cerrado(&cerrojo());
@@ -285,7 +285,7 @@ void RevisorFotos::revisarFoto(const QString &carpeta, const QString &especie,
     // show is what the author needs to hear about.
     const auto enMemoria = m_enMemoria.constFind(especie);
     if (enMemoria != m_enMemoria.cend() && enMemoria->has_value()) {
-        if (!cargarFotoDeBytes(**enMemoria).isNull())
+        if (fotoLegibleDeBytes(**enMemoria))
             return;
     } else if (legiblesEnDisco.value(especie)) {
         return;

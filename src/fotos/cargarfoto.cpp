@@ -101,6 +101,35 @@ bool cabeDecodificada(QSize tamano)
         && qint64(tamano.width()) * tamano.height() * kBytesPorPixel <= kLimiteBytes;
 }
 
+// The header read and every check made that comes before decoding; false when
+// those alone refuse the bytes. lector reads from dispositivo, over datos.
+bool abrirJpeg(QByteArray &datos, QBuffer &dispositivo, QImageReader &lector)
+{
+    if (datos.size() > kLimiteBytes || !jpegCompleto(datos))
+        return false;
+    dispositivo.setBuffer(&datos);
+    dispositivo.open(QIODevice::ReadOnly);
+    // JPEG by content only: a picture of another format under a .jpg name is
+    // not shown, whatever other decoders Qt may have.
+    lector.setDevice(&dispositivo);
+    lector.setFormat("jpeg");
+    lector.setDecideFormatFromContent(false);
+    // The header alone says how large the picture is: refuse before decoding.
+    // Qt's own allocation limit is process-wide and stays as the caller left
+    // it, a second guard behind this one.
+    return cabeDecodificada(lector.size());
+}
+
+// Whether Qt's allocation limit, as the caller left it, lets the picture be
+// decoded at its natural size: a reduced decode would slip under a limit
+// that the whole one meets.
+bool limiteDeQtAdmite(QSize tamano)
+{
+    const int limiteMegas = QImageReader::allocationLimit();
+    return limiteMegas <= 0
+        || qint64(tamano.width()) * tamano.height() * 4 <= qint64(limiteMegas) * 1024 * 1024;
+}
+
 } // namespace
 
 QImage cargarFoto(const QString &ruta)
@@ -110,25 +139,41 @@ QImage cargarFoto(const QString &ruta)
 
 QImage cargarFotoDeBytes(QByteArray datos)
 {
-    if (datos.size() > kLimiteBytes || !jpegCompleto(datos))
+    QBuffer dispositivo;
+    QImageReader lector;
+    if (!abrirJpeg(datos, dispositivo, lector))
         return {};
-
-    QBuffer dispositivo(&datos);
-    dispositivo.open(QIODevice::ReadOnly);
-    // JPEG by content only: a picture of another format under a .jpg name is
-    // not shown, whatever other decoders Qt may have.
-    QImageReader lector(&dispositivo, "jpeg");
-    lector.setDecideFormatFromContent(false);
-    // The header alone says how large the picture is: refuse before decoding.
-    // Qt's own allocation limit is process-wide and stays as the caller left
-    // it, a second guard behind this one.
-    if (!cabeDecodificada(lector.size()))
-        return {};
-
     QImage foto;
     if (!lector.read(&foto))
         return {};
     return foto;
+}
+
+bool fotoLegible(const QString &ruta)
+{
+    return fotoLegibleDeBytes(leerFichero(ruta));
+}
+
+bool fotoLegibleDeBytes(QByteArray datos)
+{
+    QBuffer dispositivo;
+    QImageReader lector;
+    if (!abrirJpeg(datos, dispositivo, lector))
+        return false;
+    // The decoder scales by eighths as it goes: a picture an eighth as wide
+    // and as high goes through every marker, table and coded unit that the
+    // whole one does, so it fails on the same damage, without the cost of
+    // the full-size pixels (most of a large key's photograph check).
+    const QSize natural = lector.size();
+    if (limiteDeQtAdmite(natural))
+        lector.setScaledSize(QSize(qMax(1, natural.width() / 8), qMax(1, natural.height() / 8)));
+    QImage foto;
+    return lector.read(&foto) && !foto.isNull();
+}
+
+bool fotoDeEspecieLegible(const QString &carpetaPrograma, const QString &especie)
+{
+    return !caminoDemasiadoLargo(especie) && fotoLegible(rutaFoto(carpetaPrograma, especie));
 }
 
 QImage cargarFotoDeEspecie(const QString &carpetaPrograma, const QString &especie)

@@ -17,8 +17,16 @@ QImage cargarFoto(const QString &ruta);
 // The same for a photograph's bytes held in memory (one not yet saved).
 QImage cargarFotoDeBytes(QByteArray datos);
 
+// Whether cargarFoto (cargarFotoDeBytes) would give a picture: the same
+// answer for every file, learnt without decoding the picture at full size
+// (the checker asks it of every photograph of a key).
+bool fotoLegible(const QString &ruta);
+bool fotoLegibleDeBytes(QByteArray datos);
+
 // The photograph of `especie` in the program folder (see rutaFoto), loaded as
 // above. A name longer than any path a file system takes names no photograph,
 // and is not even formed into a path: a broken code file can hold a name of
 // megabytes, and copying it would cost more than the answer is worth.
 QImage cargarFotoDeEspecie(const QString &carpetaPrograma, const QString &especie);
+// Whether cargarFotoDeEspecie would give a picture, as fotoLegible.
+bool fotoDeEspecieLegible(const QString &carpetaPrograma, const QString &especie);
