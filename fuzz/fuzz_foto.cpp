@@ -2,8 +2,9 @@
 // loading that the picture window uses.
 //
 // Every run checks that a picture comes only from bytes that open like a JPEG,
-// and never larger than the decoding limit allows; crashes, hangs and memory
-// beyond -rss_limit_mb are libFuzzer's own findings.
+// never larger than the decoding limit allows, and that the checker's reduced
+// decode calls the bytes readable exactly when loading them gives a picture;
+// crashes, hangs and memory beyond -rss_limit_mb are libFuzzer's own findings.
 
 #include "cargarfoto.h"
 #include "comun.h"
@@ -37,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t tam)
 {
     escribir(rutaFoto(), bytes, tam);
     const QImage foto = cargarFoto(rutaFoto());
+    if (fotoLegible(rutaFoto()) == foto.isNull())
+        fallo("readable by the checker and by loading differ");
     if (foto.isNull())
         return 0;
 
