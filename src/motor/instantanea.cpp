@@ -130,8 +130,11 @@ private:
 
 bool enMedioByte(std::string_view codigos)
 {
-    return std::all_of(codigos.begin(), codigos.end(),
-                       [](char c) { return static_cast<unsigned char>(c - '0') < 16; });
+    // Over every byte without stopping, which the compiler can do many at a time.
+    unsigned fuera = 0;
+    for (const char c : codigos)
+        fuera |= static_cast<unsigned char>(c - '0') & ~15u;
+    return fuera == 0;
 }
 
 std::string codificarCodigos(std::string_view codigos, bool medioByte)
@@ -140,8 +143,9 @@ std::string codificarCodigos(std::string_view codigos, bool medioByte)
         return std::string(codigos);
     // Six codes to a record: never half a byte left over.
     std::string resultado(codigos.size() / 2, '\0');
-    for (std::size_t i = 0; i < codigos.size(); ++i)
-        resultado[i / 2] = char(resultado[i / 2] | (codigos[i] - '0') << (i % 2 * 4));
+    const char *p = codigos.data();
+    for (std::size_t i = 0; i < resultado.size(); ++i)
+        resultado[i] = char((p[2 * i] - '0') | (p[2 * i + 1] - '0') << 4);
     return resultado;
 }
 
