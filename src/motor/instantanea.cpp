@@ -78,7 +78,8 @@ void escribirNumero(std::string &destino, std::uint64_t valor)
     destino += char(valor);
 }
 
-// Reads what the saving wrote, never past its end.
+// Reads the numbers the saving wrote (seven bits to a byte, the last byte's
+// top bit clear), never past their end.
 class Lector
 {
 public:
@@ -104,23 +105,6 @@ public:
                 return true;
         }
         return false;
-    }
-
-    bool byte(std::size_t &valor)
-    {
-        if (m_p == m_fin)
-            return false;
-        valor = *m_p++;
-        return true;
-    }
-
-    const char *bytes(std::size_t n)
-    {
-        if (std::size_t(m_fin - m_p) < n)
-            return nullptr;
-        const char *inicio = reinterpret_cast<const char *>(m_p);
-        m_p += n;
-        return inicio;
     }
 
 private:
@@ -196,13 +180,16 @@ std::string codificarEspecies(const std::vector<ClaveCompacta::Especie> &especie
 bool expandirEspecies(std::string_view parte, std::vector<ClaveCompacta::Especie> &especies,
                       std::size_t numEspecies)
 {
-    if (!especies.empty() && (parte.empty() || parte.front() == '\0'))
-        return false; // the first record has no record before it
     Lector lector(parte);
-    std::uint64_t siguiente = 0;
+    std::uint64_t n;
+    // The first record's species is the first new one.
+    if (!especies.empty() && (!lector.numero(n) || n != 1))
+        return false;
+    std::uint64_t siguiente = especies.empty() ? 0 : 1;
     ClaveCompacta::Especie anterior = 0;
-    for (ClaveCompacta::Especie &especie : especies) {
-        std::uint64_t n;
+    if (!especies.empty())
+        especies.front() = anterior;
+    for (ClaveCompacta::Especie &especie : std::span(especies).subspan(siguiente)) {
         if (!lector.numero(n))
             return false;
         if (n < 2) {
@@ -372,7 +359,7 @@ std::optional<ClaveCompacta> Instantanea::Carga::terminar()
     const std::uint64_t registros = campo(m_cabecera, kCampoRegistros);
     const std::uint64_t numEspecies = campo(m_cabecera, kCampoEspecies);
     const bool medioByte = campo(m_cabecera, kCampoCodigosEnMedioByte) == 1;
-    if (registros > especies.size() || numEspecies > longitudes.size() || nombres.size() > UINT32_MAX
+    if (campo(m_cabecera, kCampoCodigosEnMedioByte) > 1 || registros > especies.size() || numEspecies > longitudes.size() || nombres.size() > UINT32_MAX
         || codigos.size() != registros * kNumCaracteristicas / (medioByte ? 2 : 1))
         return std::nullopt;
     ClaveCompacta clave = std::move(m_clave);
