@@ -28,18 +28,35 @@ enum Campo : std::size_t {
 constexpr std::size_t kLongitudCabecera = sizeof kMarca + kCampos * sizeof(std::uint64_t);
 constexpr std::size_t kCabeceraSumada = kLongitudCabecera - sizeof(std::uint64_t);
 
+constexpr std::uint64_t kMezcla = 0x9e3779b97f4a7c15ull;
+
+std::uint64_t mezclar(std::uint64_t suma, std::uint64_t palabra)
+{
+    suma = (suma ^ palabra) * kMezcla;
+    return suma ^ suma >> 29;
+}
+
 // A checksum that catches a snapshot changed by accident (storage gone bad,
-// a write cut short), eight bytes at a time.
+// a write cut short), eight bytes at a time, in four sums side by side so
+// that no multiplication waits for the one before (a page spends a few
+// milliseconds on a key of a million records).
 std::uint64_t sumar(std::uint64_t suma, std::string_view bytes)
 {
-    constexpr std::uint64_t kMezcla = 0x9e3779b97f4a7c15ull;
     const char *p = bytes.data();
     std::size_t n = bytes.size();
+    std::uint64_t sumas[4] = {suma, suma + 1, suma + 2, suma + 3};
+    for (; n >= sizeof sumas; p += sizeof sumas, n -= sizeof sumas) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            std::uint64_t palabra;
+            std::memcpy(&palabra, p + i * sizeof palabra, sizeof palabra);
+            sumas[i] = mezclar(sumas[i], palabra);
+        }
+    }
+    suma = mezclar(mezclar(mezclar(sumas[0], sumas[1]), sumas[2]), sumas[3]);
     for (; n >= 8; p += 8, n -= 8) {
         std::uint64_t palabra;
         std::memcpy(&palabra, p, 8);
-        suma = (suma ^ palabra) * kMezcla;
-        suma ^= suma >> 29;
+        suma = mezclar(suma, palabra);
     }
     std::uint64_t resto = n;
     if (n > 0) // an empty part's view may hold no pointer at all
