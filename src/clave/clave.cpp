@@ -50,44 +50,38 @@ ConjuntoRespuestas todasLasRespuestas(int caracteristica)
     return (1u << numRespuestas(caracteristica)) - 1;
 }
 
+namespace {
+
+// Whether every character has the same byte in Latin-1 and Windows-1252.
+bool cabeEnLatin1(QStringView texto)
+{
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() < 0x100);
+    });
+}
+
+} // namespace
+
 QByteArray bytesDeNombre(const QString &nombre)
 {
+    // Nearly every name is saved in Latin-1's bytes: checking that they read
+    // back as the name is a scan, where the general way encodes the name to
+    // UTF-8, looks up each character and decodes it again, and a save of
+    // hundreds of thousands of species would spend most of its time there.
+    if (cabeEnLatin1(nombre)) {
+        QByteArray latin1 = nombre.toLatin1();
+        const std::string_view vista(latin1.constData(), size_t(latin1.size()));
+        if (motor::seLeeComoLatin1(vista, motor::lecturaDeNombre(vista)))
+            return latin1;
+    }
     const std::string bytes = motor::bytesDeNombre(nombre.toStdString());
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 // --- Especie ---------------------------------------------------------------
 
-namespace {
-
-// Whether bytesDeNombre(nombre) gives back the bytes the name was read from,
-// told without encoding it: the bytes read as Latin-1 spell the name, none of
-// them is one of 0x80 to 0x9F (where Windows-1252 and Latin-1 part), and they
-// are ASCII or no valid UTF-8 (which is how the name was decoded from them,
-// and how it encodes back). A renamed species fails the first test.
-bool seGuardaComoSeLeyo(const QString &nombre, const QByteArray &bytes)
-{
-    if (bytes.isEmpty() || nombre != QLatin1StringView(bytes))
-        return false;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 && byte < 0xA0)
-            return false;
-    }
-    const std::string_view vista(bytes.constData(), size_t(bytes.size()));
-    return motor::esAscii(vista) || !motor::esUtf8Valido(vista);
-}
-
-} // namespace
-
 QByteArray Especie::bytesNombre() const
 {
-    // Nearly every name of an opened key is saved as it was read: checking
-    // that is a comparison, where encoding it anew looks up each character,
-    // and a save of hundreds of thousands of species would spend most of its
-    // time there.
-    if (seGuardaComoSeLeyo(nombre, bytesLeidos))
-        return bytesLeidos;
     return bytesDeNombre(nombre);
 }
 
@@ -240,7 +234,6 @@ bool Clave::duplicarEspecie(int indice, const QString &nombre)
 {
     Especie copia = m_especies.at(indice);
     copia.nombre = nombre;
-    copia.bytesLeidos.clear();
     copia.lineaOrigen = 0;
     return insertarEspecie(indice + 1, std::move(copia));
 }
@@ -345,7 +338,6 @@ ArregloApartada Clave::arreglarApartada(int indice, const QByteArray &texto)
     }
     Especie nueva;
     nueva.nombre = nombre;
-    nueva.bytesLeidos = bytesNombre.toByteArray();
     nueva.separador = texto.at(kNumCaracteristicas);
     nueva.combinaciones.append(combinacion);
     nueva.lineaOrigen = linea.lineaOrigen;

@@ -58,7 +58,6 @@ QByteArray bytesDeNombre(const QString &nombre);
 
 struct Especie {
     QString nombre;            // as the program decodes and shows it
-    QByteArray bytesLeidos;    // the name as the opened file held it; empty when new
     char separador = ' ';      // the seventh character of its records
     QList<Combinacion> combinaciones; // in file order, none twice, never empty
     qint64 lineaOrigen = 0;    // its first record in the opened file; 0 when new

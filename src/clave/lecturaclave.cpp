@@ -2,9 +2,8 @@
 
 #include "determinacion.h"
 #include "lectorcodigos.h"
-#include "especies.h"
+#include "indicepornombre.h"
 #include "tabla.h"
-#include "textosnumerados.h"
 
 #include <QBitArray>
 
@@ -16,6 +15,12 @@
 // Gathers the lines of a file into species and kept-aside lines. Records of a
 // species join it wherever they stand; a record repeated within its species
 // counts once.
+//
+// The lines are read in one pass into runs: records one after another with
+// the same name's bytes. Nearly every run is a species of its own; only once
+// every run is known are the names looked up, all together, and the runs of a
+// name seen before joined to its species, as if each record had gone to it as
+// it came.
 class ConstructorClave
 {
 public:
@@ -23,8 +28,10 @@ public:
     // for: a key's lines are some forty bytes, a few to a species.
     explicit ConstructorClave(qint64 tamano)
     {
-        const qsizetype especies = qsizetype(std::min<qint64>(tamano / 160, 1 << 22));
-        m_clave.m_especies.reserve(especies);
+        const qsizetype previstos = qsizetype(std::min<qint64>(tamano / 160, 1 << 22));
+        m_clave.m_especies.reserve(previstos);
+        m_hashes.reserve(size_t(previstos));
+        m_lecturas.reserve(size_t(previstos));
     }
 
     void anadirLinea(QByteArrayView linea, qint64 numero)
@@ -33,109 +40,156 @@ public:
             ? Combinacion::deTexto(linea)
             : std::nullopt;
         if (!combinacion) {
+            // Its place counts runs until the runs are joined into species.
             m_clave.m_apartadas.append({linea.toByteArray(), *LineaApartada::motivoDe(linea),
                                         numero, int(m_clave.m_especies.size())});
             return;
         }
-        const qsizetype especiesAntes = m_clave.m_especies.size();
-        const int indice = especieDe(linea, numero);
-        anadirCombinacion(indice, *combinacion);
-        if (m_anterior != indice && indice < especiesAntes && !m_separadas[size_t(indice)]) {
-            m_separadas[size_t(indice)] = true;
-            ++m_clave.m_datos.especiesSeparadas;
+        // The bytes stay where the reader found them, in the file's bytes in
+        // memory, until the reading ends.
+        const QByteArrayView bytes = nombreDeRegistro(linea);
+        if (m_clave.m_especies.isEmpty() || bytes != m_bytesAnterior) {
+            volcarTramo();
+            nuevoTramo(linea, bytes, numero);
         }
-        m_anterior = indice;
+        anadirAlTramo(*combinacion);
     }
 
     Clave terminar(DatosFichero datos)
     {
         volcarTramo();
+        juntarTramos(especiesDeLosTramos());
         datos.registrosRepetidos = m_repetidos;
-        datos.especiesSeparadas = m_clave.m_datos.especiesSeparadas;
-        datos.nombresUtf8 = m_nombresUtf8;
-        datos.nombresWindows1252 = m_nombresWindows1252;
+        datos.especiesSeparadas = m_separadas;
+        for (const motor::LecturaDeNombre lectura : m_lecturas) {
+            datos.nombresUtf8 += lectura == motor::LecturaDeNombre::Utf8;
+            datos.nombresWindows1252 += lectura == motor::LecturaDeNombre::Windows1252;
+        }
         m_clave.m_datos = datos;
         return std::move(m_clave);
     }
 
 private:
-    int especieDe(QByteArrayView registro, qint64 numero)
+    void nuevoTramo(QByteArrayView registro, QByteArrayView bytes, qint64 numero)
     {
-        const QByteArrayView bytes = nombreDeRegistro(registro);
-        if (m_anterior >= 0 && bytes.size() == m_bytesAnterior.size()
-            && std::memcmp(bytes.data(), m_bytesAnterior.constData(), size_t(bytes.size())) == 0)
-            return m_anterior;
-        m_bytesAnterior = bytes.toByteArray();
-        // Species are told apart by the name the program shows: other bytes
-        // may spell a name already seen (one written in UTF-8, one in
-        // Windows-1252), and the program lists them as one name.
-        const std::string texto = motor::especieDeNombre(comoVista(bytes));
-        bool nueva = false;
-        const int indice = m_porNombre.numerar(texto, nueva);
-        if (nueva)
-            nuevaEspecie(registro, desdeUtf8(texto), numero);
-        return indice;
-    }
-
-    // Numbered as m_porNombre numbers it: the next one.
-    void nuevaEspecie(QByteArrayView registro, const QString &nombre, qint64 numero)
-    {
+        m_bytesAnterior = bytes;
+        const motor::LecturaDeNombre lectura = motor::lecturaDeNombre(comoVista(bytes));
         Especie e;
-        e.nombre = nombre;
-        e.bytesLeidos = m_bytesAnterior;
+        e.nombre = decodificarNombre(bytes, lectura);
         e.separador = registro[kNumCaracteristicas];
         e.lineaOrigen = numero;
-        if (seLeeComoWindows1252(e.bytesLeidos))
-            ++m_nombresWindows1252;
-        else if (nombre != QLatin1StringView(e.bytesLeidos))
-            ++m_nombresUtf8;
+        m_hashes.push_back(IndicePorNombre::hashDe(e.nombre));
+        m_lecturas.push_back(lectura);
         m_clave.m_especies.append(std::move(e));
-        m_separadas.push_back(false);
-        volcarTramo();
-        m_especieDelTramo = int(m_clave.m_especies.size()) - 1;
     }
 
-    // A new species' records mostly follow one another: they gather in
-    // m_tramo, and its list is made once, of its size, when they end.
-    // Records of a species met again later go straight to its list.
-    void anadirCombinacion(int indice, const Combinacion &c)
+    // A run's records gather in m_tramo, and its list is made once, of its
+    // size, when it ends.
+    void anadirAlTramo(const Combinacion &c)
     {
-        if (indice == m_especieDelTramo) {
-            anadirA(m_tramo, indice, c);
+        // A few combinations are looked through; beyond that a bit set keeps
+        // a run of thousands of records linear.
+        if (m_tramo.size() < kPocas) {
+            if (std::find(m_tramo.cbegin(), m_tramo.cend(), c) != m_tramo.cend()) {
+                ++m_repetidos;
+                return;
+            }
+            m_tramo.push_back(c);
             return;
         }
-        volcarTramo();
-        anadirA(m_clave.m_especies[indice].combinaciones, indice, c);
+        if (m_conjuntoTramo.isEmpty()) {
+            m_conjuntoTramo.resize(numeroMaximo());
+            for (const Combinacion &vista : m_tramo)
+                m_conjuntoTramo.setBit(numero(vista));
+        }
+        if (m_conjuntoTramo.testBit(numero(c))) {
+            ++m_repetidos;
+            return;
+        }
+        m_conjuntoTramo.setBit(numero(c));
+        m_tramo.push_back(c);
     }
 
     void volcarTramo()
     {
-        if (m_especieDelTramo < 0)
+        if (m_clave.m_especies.isEmpty() || !m_clave.m_especies.last().combinaciones.isEmpty())
             return;
-        m_clave.m_especies[m_especieDelTramo].combinaciones =
-            QList<Combinacion>(m_tramo.cbegin(), m_tramo.cend());
+        m_clave.m_especies.last().combinaciones = QList<Combinacion>(m_tramo.cbegin(), m_tramo.cend());
         m_tramo.clear();
-        m_especieDelTramo = -1;
+        m_conjuntoTramo.clear();
     }
 
-    template <typename Lista>
-    void anadirA(Lista &lista, int indice, const Combinacion &c)
+    // For each run, the first run of its name: itself for nearly all.
+    std::vector<int> especiesDeLosTramos() const
     {
-        // A few combinations are looked through; beyond that a bit set keeps
-        // a species of thousands of records linear. Only such species have
-        // one: most have a handful of records.
-        constexpr qsizetype kPocas = 8;
+        const QList<Especie> &tramos = m_clave.m_especies;
+        std::vector<int> especie(size_t(tramos.size()));
+        IndicePorNombre indice(tramos.size());
+        constexpr size_t kAdelanto = 16;
+        for (size_t t = 0; t < especie.size(); ++t) {
+            if (t + kAdelanto < especie.size())
+                indice.anticipar(m_hashes[t + kAdelanto]);
+            const int primero = indice.buscar(tramos[qsizetype(t)].nombre, m_hashes[t], tramos);
+            especie[t] = primero >= 0 ? primero : int(t);
+            if (primero < 0)
+                indice.anadir(m_hashes[t], int(t));
+        }
+        return especie;
+    }
+
+    // Joins each run of a name seen before to the first run of that name,
+    // in file order, and counts kept-aside lines' places in species.
+    void juntarTramos(const std::vector<int> &especie)
+    {
+        QList<Especie> &tramos = m_clave.m_especies;
+        std::vector<int> especiesAntes(especie.size() + 1, 0);
+        for (size_t t = 0; t < especie.size(); ++t)
+            especiesAntes[t + 1] = especiesAntes[t] + (especie[t] == int(t));
+        if (especiesAntes.back() == int(tramos.size()))
+            return;
+
+        std::vector<bool> separada(especie.size(), false);
+        for (size_t t = 0; t < especie.size(); ++t) {
+            const int e = especie[t];
+            if (e == int(t))
+                continue;
+            // Apart from its species unless the run before is of the same
+            // name (its bytes spelled differently).
+            if (especie[t - 1] != e && !separada[size_t(e)]) {
+                separada[size_t(e)] = true;
+                ++m_separadas;
+            }
+            for (const Combinacion &c : std::as_const(tramos[qsizetype(t)].combinaciones))
+                anadirAEspecie(tramos[e].combinaciones, e, c);
+        }
+        for (LineaApartada &l : m_clave.m_apartadas)
+            l.posicion = especiesAntes[size_t(l.posicion)];
+
+        QList<Especie> especies;
+        especies.reserve(especiesAntes.back());
+        std::vector<motor::LecturaDeNombre> lecturas;
+        for (size_t t = 0; t < especie.size(); ++t) {
+            if (especie[t] != int(t))
+                continue;
+            especies.append(std::move(tramos[qsizetype(t)]));
+            lecturas.push_back(m_lecturas[t]);
+        }
+        tramos = std::move(especies);
+        m_lecturas = std::move(lecturas);
+    }
+
+    void anadirAEspecie(QList<Combinacion> &lista, int especie, const Combinacion &c)
+    {
         QBitArray *conjunto = nullptr;
-        if (qsizetype(lista.size()) >= kPocas) {
-            conjunto = &m_conjuntos[indice];
+        if (lista.size() >= kPocas) {
+            conjunto = &m_conjuntos[especie];
             if (conjunto->isEmpty()) {
                 conjunto->resize(numeroMaximo());
                 for (const Combinacion &vista : std::as_const(lista))
                     conjunto->setBit(numero(vista));
             }
         }
-        const bool repetida = conjunto ? conjunto->testBit(numero(c))
-                                       : std::find(lista.cbegin(), lista.cend(), c) != lista.cend();
+        const bool repetida = conjunto ? conjunto->testBit(numero(c)) : lista.contains(c);
         if (repetida) {
             ++m_repetidos;
             return;
@@ -155,17 +209,17 @@ private:
 
     static int numeroMaximo() { return motor::espacioDeCodigos().numCombinaciones(); }
 
-    Clave m_clave;
-    motor::TextosNumerados m_porNombre;
-    std::unordered_map<int, QBitArray> m_conjuntos; // by species
-    std::vector<bool> m_separadas;
+    static constexpr qsizetype kPocas = 8;
+
+    Clave m_clave; // its species are the runs until terminar()
+    std::vector<size_t> m_hashes;                    // by run
+    std::vector<motor::LecturaDeNombre> m_lecturas;  // by run
     std::vector<Combinacion> m_tramo;
-    int m_especieDelTramo = -1;
-    QByteArray m_bytesAnterior;
-    int m_anterior = -1;
+    QBitArray m_conjuntoTramo;
+    QByteArrayView m_bytesAnterior;
+    std::unordered_map<int, QBitArray> m_conjuntos;  // by species, while joining
     qint64 m_repetidos = 0;
-    int m_nombresUtf8 = 0;
-    int m_nombresWindows1252 = 0;
+    int m_separadas = 0;
 };
 
 namespace lecturaclave {

@@ -133,6 +133,28 @@ bool seLeeComoWindows1252(std::string_view bytes)
     return !esAscii(bytes) && !esUtf8Valido(bytes);
 }
 
+LecturaDeNombre lecturaDeNombre(std::string_view bytes)
+{
+    const std::size_t ascii = finDeAscii(bytes);
+    if (ascii == bytes.size())
+        return LecturaDeNombre::Ascii;
+    return esUtf8Valido(bytes.substr(ascii)) ? LecturaDeNombre::Utf8 : LecturaDeNombre::Windows1252;
+}
+
+bool seLeeComoLatin1(std::string_view bytes, LecturaDeNombre lectura)
+{
+    if (lectura == LecturaDeNombre::Ascii)
+        return true;
+    if (lectura == LecturaDeNombre::Utf8)
+        return false;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && byte < 0xA0)
+            return false;
+    }
+    return true;
+}
+
 std::string decodificarNombre(std::string_view bytes)
 {
     // Valid UTF-8 (ASCII included) is already the result, a byte-order mark
