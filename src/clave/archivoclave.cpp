@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 QByteArray resumenDe(QByteArrayView contenido)
@@ -16,6 +20,36 @@ QByteArray resumenDe(QByteArrayView contenido)
     // Only ever compared within one run of the program: Qt's fast hash, with
     // a fixed seed, is enough.
     return QByteArray::number(quint64(qHash(contenido, 0x7a61726e)), 16);
+}
+
+// The whole file, into memory that a large file fills in large pages where the
+// system offers them: page by page, the system's work of handing the memory
+// over takes longer than copying the file into it.
+QByteArray leerEntero(QFile &fichero)
+{
+    const qint64 tamano = fichero.size();
+    if (tamano <= 0)
+        return fichero.readAll();
+    QByteArray bytes(tamano, Qt::Uninitialized);
+#ifdef Q_OS_LINUX
+    constexpr quintptr kPaginaGrande = quintptr(2) << 20;
+    const quintptr desde = (quintptr(bytes.data()) + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+    const quintptr hasta = (quintptr(bytes.data()) + quintptr(tamano)) & ~(kPaginaGrande - 1);
+    if (hasta > desde)
+        madvise(reinterpret_cast<void *>(desde), hasta - desde, MADV_HUGEPAGE);
+#endif
+    qint64 leidos = 0;
+    while (leidos < tamano) {
+        const qint64 n = fichero.read(bytes.data() + leidos, tamano - leidos);
+        if (n <= 0)
+            break;
+        leidos += n;
+    }
+    bytes.truncate(leidos);
+    // A file that grew meanwhile is read to its end, as readAll() would.
+    if (leidos == tamano)
+        bytes += fichero.readAll();
+    return bytes;
 }
 
 } // namespace
@@ -61,7 +95,7 @@ ArchivoClave::Resultado ArchivoClave::abrir(Clave &clave, const Progreso &progre
         return Resultado::Ilegible;
     }
     // The file as it is now is kept whole for the copy made at the first save.
-    m_original = fichero.readAll();
+    m_original = leerEntero(fichero);
     fichero.close();
 
     // Read once: the program's reader goes over the bytes already in memory.

@@ -26,17 +26,24 @@ QByteArray Combinacion::comoTexto() const
 
 std::optional<Combinacion> Combinacion::deTexto(QByteArrayView seisCodigos)
 {
-    if (seisCodigos.size() < kNumCaracteristicas)
-        return std::nullopt;
-    const motor::EspacioCodigos &espacio = motor::espacioDeCodigos();
     Combinacion c;
+    if (!deTexto(seisCodigos, c))
+        return std::nullopt;
+    return c;
+}
+
+bool Combinacion::deTexto(QByteArrayView seisCodigos, Combinacion &c)
+{
+    if (seisCodigos.size() < kNumCaracteristicas)
+        return false;
+    const motor::EspacioCodigos &espacio = motor::espacioDeCodigos();
     for (int i = 0; i < kNumCaracteristicas; ++i) {
         const int codigo = espacio.codigo(i, seisCodigos[i]);
         if (codigo < 0)
-            return std::nullopt;
+            return false;
         c.codigos[size_t(i)] = quint8(codigo);
     }
-    return c;
+    return true;
 }
 
 int numRespuestas(int caracteristica)

@@ -40,6 +40,10 @@ struct Combinacion {
     // The combination written by six code characters; none when a character
     // is no answer code of its characteristic ("*" included).
     static std::optional<Combinacion> deTexto(QByteArrayView seisCodigos);
+    // The same into c, for a reader of millions of records: a combination
+    // returned in a register, just stored byte by byte, makes the processor
+    // wait. False where the other gives none; c is then unspecified.
+    static bool deTexto(QByteArrayView seisCodigos, Combinacion &c);
 };
 
 // A set of answers to one characteristic: bit c set for the answer with code c.

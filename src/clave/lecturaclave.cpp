@@ -36,10 +36,8 @@ public:
 
     void anadirLinea(QByteArrayView linea, qint64 numero)
     {
-        const std::optional<Combinacion> combinacion = linea.size() >= kLongitudMinimaRegistro
-            ? Combinacion::deTexto(linea)
-            : std::nullopt;
-        if (!combinacion) {
+        Combinacion combinacion;
+        if (linea.size() < kLongitudMinimaRegistro || !Combinacion::deTexto(linea, combinacion)) {
             // Its place counts runs until the runs are joined into species.
             m_clave.m_apartadas.append({linea.toByteArray(), *LineaApartada::motivoDe(linea),
                                         numero, int(m_clave.m_especies.size())});
@@ -52,7 +50,7 @@ public:
             volcarTramo();
             nuevoTramo(linea, bytes, numero);
         }
-        anadirAlTramo(*combinacion);
+        anadirAlTramo(combinacion);
     }
 
     Clave terminar(DatosFichero datos)
