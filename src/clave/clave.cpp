@@ -13,6 +13,8 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
+#include <string>
+#include <vector>
 
 // --- Combinacion -----------------------------------------------------------
 
@@ -59,12 +61,25 @@ ConjuntoRespuestas todasLasRespuestas(int caracteristica)
 
 namespace {
 
-// Whether every character has the same byte in Latin-1 and Windows-1252.
-bool cabeEnLatin1(QStringView texto)
+// Whether bytesDeNombre(nombre) is the name's Latin-1 bytes: every character
+// has the same byte in Latin-1 and Windows-1252, and those bytes read back as
+// the name. buffer, reused from name to name, spares an allocation each.
+bool seGuardaEnLatin1(QStringView nombre, std::string &buffer)
 {
-    return std::all_of(texto.begin(), texto.end(), [](QChar c) {
-        return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() < 0x100);
-    });
+    bool ascii = true;
+    for (const QChar c : nombre) {
+        if (c.unicode() < 0x80)
+            continue;
+        if (c.unicode() < 0xA0 || c.unicode() >= 0x100)
+            return false;
+        ascii = false;
+    }
+    if (ascii)
+        return true;
+    buffer.resize(size_t(nombre.size()));
+    for (qsizetype i = 0; i < nombre.size(); ++i)
+        buffer[size_t(i)] = char(nombre[i].unicode());
+    return motor::seLeeComoLatin1(buffer, motor::lecturaDeNombre(buffer));
 }
 
 } // namespace
@@ -75,12 +90,9 @@ QByteArray bytesDeNombre(const QString &nombre)
     // back as the name is a scan, where the general way encodes the name to
     // UTF-8, looks up each character and decodes it again, and a save of
     // hundreds of thousands of species would spend most of its time there.
-    if (cabeEnLatin1(nombre)) {
-        QByteArray latin1 = nombre.toLatin1();
-        const std::string_view vista(latin1.constData(), size_t(latin1.size()));
-        if (motor::seLeeComoLatin1(vista, motor::lecturaDeNombre(vista)))
-            return latin1;
-    }
+    std::string buffer;
+    if (seGuardaEnLatin1(nombre, buffer))
+        return nombre.toLatin1();
     const std::string bytes = motor::bytesDeNombre(nombre.toStdString());
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
@@ -375,13 +387,22 @@ void Clave::reponerApartada(int indice, const LineaApartada &linea)
 QByteArray Clave::bytes() const
 {
     // Sized exactly first and then filled: this writes every record of a
-    // file of millions on each save.
-    QList<QByteArray> nombres;
-    nombres.reserve(m_especies.size());
+    // file of millions on each save. Nearly every name is written as its
+    // Latin-1 bytes straight from its text; only the others are encoded
+    // aside, in list order.
+    std::vector<bool> enLatin1(size_t(m_especies.size()));
+    QList<QByteArray> otros;
+    std::string buffer;
     qsizetype tamano = m_datos.bomUtf8 ? 3 : 0;
-    for (const Especie &e : m_especies) {
-        nombres.append(e.bytesNombre());
-        tamano += e.combinaciones.size() * (kNumCaracteristicas + 3 + nombres.last().size());
+    for (qsizetype i = 0; i < m_especies.size(); ++i) {
+        const Especie &e = m_especies[i];
+        qsizetype bytesNombre = e.nombre.size();
+        enLatin1[size_t(i)] = seGuardaEnLatin1(e.nombre, buffer);
+        if (!enLatin1[size_t(i)]) {
+            otros.append(bytesDeNombre(e.nombre));
+            bytesNombre = otros.last().size();
+        }
+        tamano += e.combinaciones.size() * (kNumCaracteristicas + 3 + bytesNombre);
     }
     for (const LineaApartada &l : m_apartadas)
         tamano += l.bytes.size() + 2;
@@ -399,6 +420,7 @@ QByteArray Clave::bytes() const
     };
     if (m_datos.bomUtf8)
         poner("\xEF\xBB\xBF");
+    qsizetype otro = 0;
     recorrerLineas([&](TramoDeClave tramo, int i) {
         if (tramo == TramoDeClave::Apartada) {
             poner(m_apartadas[i].bytes);
@@ -406,11 +428,23 @@ QByteArray Clave::bytes() const
             return;
         }
         const Especie &e = m_especies[i];
+        // The name is made once; its other records copy it.
+        QByteArrayView nombre;
+        if (!enLatin1[size_t(i)])
+            nombre = otros[otro++];
         for (const Combinacion &c : e.combinaciones) {
             for (const quint8 codigo : c.codigos)
                 *p++ = char('0' + codigo);
             *p++ = e.separador;
-            poner(nombres[i]);
+            if (enLatin1[size_t(i)] && nombre.isNull()) {
+                const QChar *letras = e.nombre.constData();
+                for (qsizetype k = 0; k < e.nombre.size(); ++k)
+                    p[k] = char(letras[k].unicode());
+                nombre = QByteArrayView(p, e.nombre.size());
+                p += e.nombre.size();
+            } else {
+                poner(nombre);
+            }
             terminarLinea();
         }
     });
