@@ -232,7 +232,7 @@ void TstClave::lecturaPartidaAvisaYSeCancela()
 {
     QByteArray original;
     for (int i = 0; i < 100'000; ++i)
-        original += "000120 Tarnelo " + QByteArray::number(i / 3) + "\r\n";
+        original += QByteArray::number(i % 2) + "00120 Tarnelo " + QByteArray::number(i / 2) + "\r\n";
     const qsizetype corte = original.indexOf('\n', original.size() / 3) + 1;
     QList<qint64> avisos;
     const lecturaclave::Lectura leida =
