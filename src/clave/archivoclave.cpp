@@ -3,15 +3,12 @@
 #include "determinacion.h"
 #include "escrituraconjunta.h"
 #include "lecturaclave.h"
+#include "paginasgrandes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -23,21 +20,14 @@ QByteArray resumenDe(QByteArrayView contenido)
 }
 
 // The whole file, into memory that a large file fills in large pages where the
-// system offers them: page by page, the system's work of handing the memory
-// over takes longer than copying the file into it.
+// system offers them.
 QByteArray leerEntero(QFile &fichero)
 {
     const qint64 tamano = fichero.size();
     if (tamano <= 0)
         return fichero.readAll();
     QByteArray bytes(tamano, Qt::Uninitialized);
-#ifdef Q_OS_LINUX
-    constexpr quintptr kPaginaGrande = quintptr(2) << 20;
-    const quintptr desde = (quintptr(bytes.data()) + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
-    const quintptr hasta = (quintptr(bytes.data()) + quintptr(tamano)) & ~(kPaginaGrande - 1);
-    if (hasta > desde)
-        madvise(reinterpret_cast<void *>(desde), hasta - desde, MADV_HUGEPAGE);
-#endif
+    pedirPaginasGrandes(bytes.data(), tamano);
     qint64 leidos = 0;
     while (leidos < tamano) {
         const qint64 n = fichero.read(bytes.data() + leidos, tamano - leidos);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clave.h"
+#include "paginasgrandes.h"
 
 #include <QList>
 #include <QString>
@@ -19,6 +20,8 @@ public:
         qsizetype huecos = 1024;
         while (huecos < 2 * especies)
             huecos *= 2;
+        m_huecos.reserve(size_t(huecos));
+        pedirPaginasGrandes(m_huecos.data(), huecos * qsizetype(sizeof(Hueco)));
         m_huecos.assign(size_t(huecos), Hueco{});
     }
 

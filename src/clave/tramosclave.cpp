@@ -3,6 +3,7 @@
 #include "determinacion.h"
 #include "indicepornombre.h"
 #include "lectorcodigos.h"
+#include "paginasgrandes.h"
 #include "tabla.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ void TramosDeClave::anadir(TramosDeClave &&siguientes, qint64 lineasAntes)
 LectorTramos::LectorTramos(qsizetype especies)
 {
     m_leidos.tramos.reserve(especies);
+    pedirPaginasGrandes(m_leidos.tramos.data(), especies * qsizetype(sizeof(Especie)));
     m_leidos.hashes.reserve(size_t(especies));
     m_leidos.lecturas.reserve(size_t(especies));
 }
