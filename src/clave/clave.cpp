@@ -38,7 +38,7 @@ bool Combinacion::deTexto(QByteArrayView seisCodigos, Combinacion &c)
 {
     if (seisCodigos.size() < kNumCaracteristicas)
         return false;
-    const motor::EspacioCodigos &espacio = motor::espacioDeCodigos();
+    static const motor::EspacioCodigos &espacio = motor::espacioDeCodigos();
     for (int i = 0; i < kNumCaracteristicas; ++i) {
         const int codigo = espacio.codigo(i, seisCodigos[i]);
         if (codigo < 0)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 // Species by name, for a key's reader: an open table of their indices in a
@@ -25,7 +27,13 @@ public:
         m_huecos.assign(size_t(huecos), Hueco{});
     }
 
-    static size_t hashDe(const QString &nombre) { return qHash(nombre); }
+    // Not qHash: a general hash of a few words a character costs a reader of
+    // hundreds of thousands of names more than the table's look-ups.
+    static size_t hashDe(const QString &nombre)
+    {
+        return std::hash<std::u16string_view>()(
+            std::u16string_view(reinterpret_cast<const char16_t *>(nombre.utf16()), size_t(nombre.size())));
+    }
 
     // Each look-up reaches a random place of a table larger than the
     // processor's nearest caches: one that asks for it well ahead, while

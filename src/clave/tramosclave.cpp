@@ -7,6 +7,7 @@
 #include "tabla.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -72,7 +73,11 @@ void LectorTramos::anadirLinea(QByteArrayView linea, qint64 numero)
     // The bytes stay where the reader found them, in the file's bytes in
     // memory, until the reading ends.
     const QByteArrayView bytes = nombreDeRegistro(linea);
-    if (m_leidos.tramos.isEmpty() || bytes != m_bytesAnterior) {
+    // Compared here, not by Qt's out-of-line comparison: once per record.
+    const bool otroNombre = bytes.size() != m_bytesAnterior.size()
+        || (!bytes.isEmpty()
+            && std::memcmp(bytes.data(), m_bytesAnterior.data(), size_t(bytes.size())) != 0);
+    if (m_leidos.tramos.isEmpty() || otroNombre) {
         volcarTramo();
         nuevoTramo(linea, bytes, numero);
     }
