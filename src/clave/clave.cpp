@@ -3,6 +3,7 @@
 #include "decodificacion.h"
 #include "determinacion.h"
 #include "lectorcodigos.h"
+#include "paginasgrandes.h"
 #include "tabla.h"
 
 #include <QCollator>
@@ -408,6 +409,7 @@ QByteArray Clave::bytes() const
         tamano += l.bytes.size() + 2;
 
     QByteArray salida(tamano, Qt::Uninitialized);
+    pedirPaginasGrandes(salida.data(), tamano);
     char *p = salida.data();
     const auto poner = [&p](QByteArrayView bytes) {
         if (!bytes.isEmpty())
