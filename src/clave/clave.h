@@ -60,15 +60,17 @@ ConjuntoRespuestas todasLasRespuestas(int caracteristica);
 // UTF-8.
 QByteArray bytesDeNombre(const QString &nombre);
 
+// The members are ordered so that no padding lies between them: a key of a
+// region holds hundreds of thousands.
 struct Especie {
     QString nombre;            // as the program decodes and shows it
-    char separador = ' ';      // the seventh character of its records
     QList<Combinacion> combinaciones; // in file order, none twice, never empty
     qint64 lineaOrigen = 0;    // its first record in the opened file; 0 when new
     // Bit c set while characteristic c has no answer yet (a species just
     // added): its combinations hold the first code there as a placeholder,
     // and a key with such a species is not saved.
     unsigned sinResponder = 0;
+    char separador = ' ';      // the seventh character of its records
 
     bool sinRespuesta(int caracteristica) const { return sinResponder & (1u << caracteristica); }
     // The bytes it is saved with (bytesDeNombre).
