@@ -3,11 +3,8 @@
 #include "contenedoras.h"
 #include "textosnumerados.h"
 
-#include <QtEndian>
-
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <numeric>
 #include <span>
 #include <vector>
@@ -19,44 +16,16 @@
 
 namespace {
 
-// The numbers of the combinations set in a species' bit set, ascending.
-QList<int> combinacionesDe(const QBitArray &bits)
-{
-    // Gathered first where they cost no allocation: most species have few.
-    thread_local std::vector<int> numeros;
-    numeros.clear();
-    const char *bytes = bits.bits();
-    const qsizetype numBytes = (bits.size() + 7) / 8;
-    // Eight bytes at a time: the set is a few hundred bytes, nearly all zero,
-    // and there is one for every species. Bit k of byte b is combination
-    // 8b + k, which a little-endian word keeps in order.
-    const auto anotar = [](quint64 palabra, qsizetype primera) {
-        for (; palabra != 0; palabra &= palabra - 1)
-            numeros.push_back(int(primera) + std::countr_zero(palabra));
-    };
-    qsizetype b = 0;
-    for (; b + 8 <= numBytes; b += 8) {
-        quint64 palabra;
-        std::memcpy(&palabra, bytes + b, sizeof palabra);
-        if (palabra != 0)
-            anotar(qFromLittleEndian(palabra), b * 8);
-    }
-    for (; b < numBytes; ++b)
-        anotar(quint64(static_cast<unsigned char>(bytes[b])), b * 8);
-    return QList<int>(numeros.cbegin(), numeros.cend());
-}
-
 // The combinations of the product of the codes it uses that it lacks,
 // ascending (position 1 varies slowest, as in the numbering).
-QList<int> faltantes(const PerfilEspecie &ficha, const QBitArray &tiene,
-                     const EspacioCodigos &espacio)
+QList<int> faltantes(const PerfilEspecie &ficha, const EspacioCodigos &espacio)
 {
     QList<int> faltan;
     EspacioCodigos::Codigos codigos{};
     const auto recorrer = [&](const auto &self, int i) -> void {
         if (i == kNumCaracteristicas) {
             const int c = espacio.combinacion(codigos);
-            if (!tiene.testBit(c))
+            if (!std::binary_search(ficha.combinaciones.cbegin(), ficha.combinaciones.cend(), c))
                 faltan.append(c);
             return;
         }
@@ -75,14 +44,14 @@ PerfilEspecie fichaDe(const EspecieLeida &especie, const EspacioCodigos &espacio
     ficha.nombre = especie.nombre;
     ficha.linea = especie.primeraLinea;
     ficha.registros = especie.registros;
-    ficha.combinaciones = combinacionesDe(especie.combinaciones);
+    ficha.combinaciones = especie.combinaciones; // shared, not copied
     for (const int c : std::as_const(ficha.combinaciones)) {
         const EspacioCodigos::Codigos codigos = espacio.codigosDe(c);
         for (int i = 0; i < kNumCaracteristicas; ++i)
             ficha.codigosUsados[i] |= 1u << codigos[i];
     }
     if (!ficha.combinaciones.isEmpty())
-        ficha.faltan = faltantes(ficha, especie.combinaciones, espacio);
+        ficha.faltan = faltantes(ficha, espacio);
     return ficha;
 }
 
@@ -174,14 +143,37 @@ void anotarSeparabilidad(InformeClave &informe,
     }
 }
 
-// Pairs of species with no code in common at one characteristic, counted by
-// kinds of code sets rather than by pairs of species.
-qint64 paresSeparados(const InformeClave &informe, int i, int numCodigos)
+// At one characteristic, how many analysed species use each set of codes
+// (a mask of at most seven bits), and the last of them: what the power of a
+// characteristic is worked out from, rather than from the species one by one.
+struct ConjuntosDeCodigos {
+    std::vector<qint64> cuantas;
+    std::vector<int> ultima;
+};
+
+std::array<ConjuntosDeCodigos, kNumCaracteristicas> conjuntosDeCodigos(const InformeClave &informe,
+                                                                       const EspacioCodigos &espacio)
 {
-    // A code set is a mask of at most numCodigos bits: counted in a table.
-    std::vector<qint64> cuantas(size_t(1) << numCodigos, 0);
-    for (const int e : informe.analizadas)
-        ++cuantas[informe.especies[e].codigosUsados[i]];
+    std::array<ConjuntosDeCodigos, kNumCaracteristicas> conjuntos;
+    for (int i = 0; i < kNumCaracteristicas; ++i) {
+        conjuntos[size_t(i)].cuantas.assign(size_t(1) << espacio.numCodigos(i), 0);
+        conjuntos[size_t(i)].ultima.assign(size_t(1) << espacio.numCodigos(i), -1);
+    }
+    // One pass over the species for all the characteristics.
+    for (const int e : informe.analizadas) {
+        const auto &usados = informe.especies[e].codigosUsados;
+        for (size_t i = 0; i < conjuntos.size(); ++i) {
+            ++conjuntos[i].cuantas[usados[i]];
+            conjuntos[i].ultima[usados[i]] = e;
+        }
+    }
+    return conjuntos;
+}
+
+// Pairs of species with no code in common, counted by kinds of code sets
+// rather than by pairs of species.
+qint64 paresSeparados(const std::vector<qint64> &cuantas)
+{
     std::vector<unsigned> usados;
     for (unsigned mascara = 0; mascara < cuantas.size(); ++mascara) {
         if (cuantas[mascara] > 0)
@@ -197,20 +189,21 @@ qint64 paresSeparados(const InformeClave &informe, int i, int numCodigos)
     return pares;
 }
 
-PoderDeCaracteristica poderDe(const InformeClave &informe, int i, int numCodigos)
+PoderDeCaracteristica poderDe(const ConjuntosDeCodigos &conjuntos, int numCodigos)
 {
     PoderDeCaracteristica poder;
-    poder.paresQueSepara = paresSeparados(informe, i, numCodigos);
+    poder.paresQueSepara = paresSeparados(conjuntos.cuantas);
 
-    // Per answer, how many species have it, and the last of them.
-    std::vector<int> cuantas(size_t(numCodigos), 0);
-    std::vector<int> ultima(size_t(numCodigos), -1);
-    for (const int e : informe.analizadas) {
-        for (unsigned usados = informe.especies[e].codigosUsados[i]; usados != 0;
-             usados &= usados - 1) {
-            const auto codigo = size_t(std::countr_zero(usados));
-            ++cuantas[codigo];
-            ultima[codigo] = e;
+    // Per answer, how many species have it; a species is left alone by an
+    // answer when it is the only one of the only set holding it.
+    std::vector<qint64> cuantas(size_t(numCodigos), 0);
+    std::vector<int> sola(size_t(numCodigos), -1);
+    for (unsigned mascara = 1; mascara < conjuntos.cuantas.size(); ++mascara) {
+        for (unsigned codigos = mascara; codigos != 0; codigos &= codigos - 1) {
+            const auto codigo = size_t(std::countr_zero(codigos));
+            cuantas[codigo] += conjuntos.cuantas[mascara];
+            if (conjuntos.cuantas[mascara] == 1)
+                sola[codigo] = conjuntos.ultima[mascara];
         }
     }
     std::vector<int> solas;
@@ -218,7 +211,7 @@ PoderDeCaracteristica poderDe(const InformeClave &informe, int i, int numCodigos
         if (cuantas[size_t(codigo)] == 0)
             poder.codigosSinEspecie.append(codigo);
         else if (cuantas[size_t(codigo)] == 1)
-            solas.push_back(ultima[size_t(codigo)]);
+            solas.push_back(sola[size_t(codigo)]);
     }
     std::sort(solas.begin(), solas.end());
     poder.especiesQueDejaSolas = int(std::unique(solas.begin(), solas.end()) - solas.begin());
@@ -267,8 +260,9 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
 
     const std::vector<motor::EjemplarCompacto> ejemplares = ejemplaresDe(combinaciones, espacio);
     informe.preguntas = motor::preguntasHastaUnaEspecie(ejemplares);
+    const auto conjuntos = conjuntosDeCodigos(informe, espacio);
     for (int i = 0; i < kNumCaracteristicas; ++i) {
-        informe.caracteristicas[i] = poderDe(informe, i, espacio.numCodigos(i));
+        informe.caracteristicas[i] = poderDe(conjuntos[size_t(i)], espacio.numCodigos(i));
         informe.caracteristicas[i].bits = informe.preguntas.gananciaPrimera[size_t(i)];
     }
     return informe;

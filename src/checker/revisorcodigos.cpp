@@ -5,6 +5,7 @@
 #include "lectorcodigos.h"
 #include "nombres.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -37,6 +38,20 @@ QString textoDeByte(char byte)
     if (b >= 0x21 && b < 0x7F)
         return QStringLiteral("el carácter «%1»").arg(QChar(b));
     return QStringLiteral("el byte 0x") + QString::number(b, 16).toUpper();
+}
+
+// Adds c to the ascending list unless it is there.
+void anotarCombinacion(QList<int> &combinaciones, int c)
+{
+    // A species' records mostly come in the order they were written: the
+    // last one is the likeliest place.
+    if (!combinaciones.isEmpty() && combinaciones.last() < c) {
+        combinaciones.append(c);
+        return;
+    }
+    const auto donde = std::lower_bound(combinaciones.cbegin(), combinaciones.cend(), c);
+    if (donde == combinaciones.cend() || *donde != c)
+        combinaciones.insert(donde - combinaciones.cbegin(), c);
 }
 
 bool codigosValidos(const EspacioCodigos &espacio, QByteArrayView codigos)
@@ -219,7 +234,6 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
     nueva.bytes = nombre.toByteArray();
     nueva.nombre = desdeUtf8(texto);
     nueva.primeraLinea = numero;
-    nueva.combinaciones = QBitArray(m_espacio.numCombinaciones());
     const QList<ProblemaDeNombre> problemas = problemasDelNombre(nombre);
     for (const ProblemaDeNombre &p : problemas)
         m_hallazgos.anotar(p.tipo, kFicheroCodigos, numero, [&] { return p.mensaje; });
@@ -269,7 +283,7 @@ void RevisorCodigos::revisarCodigos(QByteArrayView registro, qint64 numero, int 
     anotarSiRepetido(registro, numero, indice);
     if (validos) {
         ++m_lectura.registrosValidos;
-        m_lectura.especies[indice].combinaciones.setBit(m_espacio.combinacion(codigos));
+        anotarCombinacion(m_lectura.especies[indice].combinaciones, m_espacio.combinacion(codigos));
     }
     m_listados.registro(indice, codigos);
 }

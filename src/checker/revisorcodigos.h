@@ -7,7 +7,6 @@
 #include "registrosvistos.h"
 #include "textosnumerados.h"
 
-#include <QBitArray>
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -25,7 +24,10 @@ struct EspecieLeida {
     QString nombre;            // decoded as the program decodes it
     qint64 primeraLinea = 0;
     qint64 registros = 0;
-    QBitArray combinaciones;   // of its records whose six codes are all valid
+    // The numbers of the combinations of its records whose six codes are all
+    // valid, ascending: a few for most species, where a set of bits would
+    // take a fifth of a kilobyte for each.
+    QList<int> combinaciones;
     // Runs of adjacent records: how many, and the first and last line of the
     // first few, which is all a message shows.
     qint64 numGrupos = 0;
