@@ -1,7 +1,5 @@
 #include "contenedoras.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <bit>
 #include <numeric>
@@ -52,6 +50,64 @@ private:
     int m_maximo;
 };
 
+// The sets asked about by their packed form. Each species looks up every
+// subset of its combinations, and nearly all are no set asked about: a miss
+// costs one look at a bit of a small filter, a hit one at a slot of a flat
+// table whose key and number lie side by side.
+class TablaDeConjuntos
+{
+public:
+    explicit TablaDeConjuntos(size_t numConjuntos)
+    {
+        size_t huecos = 16;
+        while (huecos < 2 * numConjuntos)
+            huecos *= 2;
+        m_huecos.resize(huecos);
+        m_filtro.resize(huecos * 8 / 64); // eight bits per slot
+    }
+
+    void insertar(quint64 clave, int conjunto)
+    {
+        const quint64 h = mezclar(clave);
+        m_filtro[(h >> 6) % m_filtro.size()] |= quint64(1) << (h & 63);
+        size_t i = size_t(h >> 32) & (m_huecos.size() - 1);
+        while (m_huecos[i].clave != 0 && m_huecos[i].clave != clave)
+            i = (i + 1) & (m_huecos.size() - 1);
+        if (m_huecos[i].clave == 0)
+            m_huecos[i] = {clave, conjunto};
+    }
+
+    // The set packed as clave, or -1.
+    int buscar(quint64 clave) const
+    {
+        const quint64 h = mezclar(clave);
+        if (!(m_filtro[(h >> 6) % m_filtro.size()] >> (h & 63) & 1))
+            return -1;
+        for (size_t i = size_t(h >> 32) & (m_huecos.size() - 1);; i = (i + 1) & (m_huecos.size() - 1)) {
+            if (m_huecos[i].clave == clave)
+                return m_huecos[i].conjunto;
+            if (m_huecos[i].clave == 0)
+                return -1;
+        }
+    }
+
+private:
+    static quint64 mezclar(quint64 x)
+    {
+        x ^= x >> 31;
+        x *= 0x9E3779B97F4A7C15ULL;
+        return x ^ (x >> 29);
+    }
+
+    // A packed set is never 0: each combination is stored plus one.
+    struct Hueco {
+        quint64 clave = 0;
+        int conjunto = -1;
+    };
+    std::vector<Hueco> m_huecos;
+    std::vector<quint64> m_filtro;
+};
+
 void anotar(Contenedoras &c, int especie, int guardadas)
 {
     ++c.cuantas;
@@ -69,10 +125,10 @@ std::vector<Contenedoras> buscarContenedoras(const std::vector<std::vector<int>>
                                              int guardadas)
 {
     const Empaquetado empaquetado(numCombinaciones);
-    QHash<quint64, int> conjuntoDe;
+    TablaDeConjuntos conjuntoDe(conjuntos.size());
     for (size_t k = 0; k < conjuntos.size(); ++k) {
         if (int(conjuntos[k].size()) <= empaquetado.maximo())
-            conjuntoDe.insert(empaquetado.clave(conjuntos[k]), int(k));
+            conjuntoDe.insertar(empaquetado.clave(conjuntos[k]), int(k));
     }
 
     // Species with few combinations, by their subsets; those with many, per
@@ -83,8 +139,8 @@ std::vector<Contenedoras> buscarContenedoras(const std::vector<std::vector<int>>
         const std::vector<int> &propias = combinaciones[e];
         if (int(propias.size()) <= empaquetado.maximo()) {
             empaquetado.porSubconjunto(propias, [&](quint64 clave) {
-                if (const auto k = conjuntoDe.constFind(clave); k != conjuntoDe.cend())
-                    anotar(porPocas[size_t(*k)], int(e), guardadas);
+                if (const int k = conjuntoDe.buscar(clave); k >= 0)
+                    anotar(porPocas[size_t(k)], int(e), guardadas);
             });
         } else {
             for (const int c : propias)
