@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <future>
 #include <numeric>
 #include <span>
 #include <vector>
@@ -69,7 +70,7 @@ std::vector<int> especiesPorCombinacion(const QList<PerfilEspecie> &especies, in
 // Species with the same combinations; which species are never listed alone,
 // and which hold all the combinations of such a one.
 void anotarSeparabilidad(InformeClave &informe,
-                         const std::vector<std::vector<int>> &combinaciones,
+                         const std::vector<ConjuntoDeCombinaciones> &combinaciones,
                          const std::vector<int> &especiesCon)
 {
     // Groups numbered in order of their first species, and their species
@@ -108,11 +109,11 @@ void anotarSeparabilidad(InformeClave &informe,
     // A species with a combination of its own is listed alone there; of the
     // others, which species hold all their combinations is asked once per
     // group.
-    std::vector<std::vector<int>> conjuntos;
+    std::vector<ConjuntoDeCombinaciones> conjuntos;
     std::vector<int> conjuntoDeGrupo(size_t(numGrupos), -1);
     for (int g = 0; g < numGrupos; ++g) {
-        const std::vector<int> &propias = combinaciones[size_t(grupo(g).front())];
-        if (std::all_of(propias.cbegin(), propias.cend(),
+        const ConjuntoDeCombinaciones propias = combinaciones[size_t(grupo(g).front())];
+        if (std::all_of(propias.begin(), propias.end(),
                         [&](int c) { return especiesCon[size_t(c)] > 1; })) {
             conjuntoDeGrupo[size_t(g)] = int(conjuntos.size());
             conjuntos.push_back(propias);
@@ -220,8 +221,8 @@ PoderDeCaracteristica poderDe(const ConjuntosDeCodigos &conjuntos, int numCodigo
 
 // Every combination of every species as a specimen, species by species, in
 // the engine's compact form: a key of many species has hundreds of thousands.
-std::vector<motor::EjemplarCompacto> ejemplaresDe(const std::vector<std::vector<int>> &combinaciones,
-                                                  const EspacioCodigos &espacio)
+std::vector<motor::EjemplarCompacto>
+ejemplaresDe(const std::vector<ConjuntoDeCombinaciones> &combinaciones, const EspacioCodigos &espacio)
 {
     std::vector<motor::EjemplarCompacto> ejemplares;
     for (size_t e = 0; e < combinaciones.size(); ++e) {
@@ -240,15 +241,18 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
     informe.registros = lectura.registros;
     informe.registrosValidos = lectura.registrosValidos;
 
-    std::vector<std::vector<int>> combinaciones;
     informe.especies.reserve(lectura.especies.size());
     for (int e = 0; e < lectura.especies.size(); ++e) {
         informe.especies.append(fichaDe(lectura.especies[e], espacio));
-        const QList<int> &propias = informe.especies.last().combinaciones;
-        combinaciones.emplace_back(propias.cbegin(), propias.cend());
-        if (!propias.isEmpty())
+        if (!informe.especies.last().combinaciones.isEmpty())
             informe.analizadas.append(e);
     }
+    // Views of the profiles' lists, which stay as they are from here on.
+    std::vector<ConjuntoDeCombinaciones> combinaciones;
+    combinaciones.reserve(size_t(informe.especies.size()));
+    for (const PerfilEspecie &ficha : std::as_const(informe.especies))
+        combinaciones.emplace_back(ficha.combinaciones.constData(),
+                                   size_t(ficha.combinaciones.size()));
     const std::vector<int> especiesCon =
         especiesPorCombinacion(informe.especies, espacio.numCombinaciones());
     informe.combinacionesDistintas =
@@ -256,10 +260,14 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
     const qint64 n = informe.analizadas.size();
     informe.pares = n * (n - 1) / 2;
 
+    // The question measure reads only the combinations, and takes about as
+    // long as what follows: on a thread of its own, not one of a pool that
+    // the caller may be filling (the editor checks from a pool's thread).
+    auto preguntas = std::async(std::launch::async, [&combinaciones, &espacio] {
+        return motor::preguntasHastaUnaEspecie(ejemplaresDe(combinaciones, espacio));
+    });
     anotarSeparabilidad(informe, combinaciones, especiesCon);
-
-    const std::vector<motor::EjemplarCompacto> ejemplares = ejemplaresDe(combinaciones, espacio);
-    informe.preguntas = motor::preguntasHastaUnaEspecie(ejemplares);
+    informe.preguntas = preguntas.get();
     const auto conjuntos = conjuntosDeCodigos(informe, espacio);
     for (int i = 0; i < kNumCaracteristicas; ++i) {
         informe.caracteristicas[i] = poderDe(conjuntos[size_t(i)], espacio.numCodigos(i));

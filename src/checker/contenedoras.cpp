@@ -19,7 +19,7 @@ public:
 
     int maximo() const { return m_maximo; }
 
-    quint64 clave(const std::vector<int> &conjunto) const
+    quint64 clave(ConjuntoDeCombinaciones conjunto) const
     {
         quint64 clave = 0;
         for (size_t j = 0; j < conjunto.size(); ++j)
@@ -30,7 +30,7 @@ public:
     // Every non-empty subset of a set of at most maximo() combinations, each
     // built from a smaller one by adding its largest member.
     template <typename Funcion>
-    void porSubconjunto(const std::vector<int> &conjunto, Funcion &&funcion) const
+    void porSubconjunto(ConjuntoDeCombinaciones conjunto, Funcion &&funcion) const
     {
         quint64 claves[1 << 6] = {};
         int tamanos[1 << 6] = {};
@@ -119,10 +119,9 @@ void anotar(Contenedoras &c, int especie, int guardadas)
 
 } // namespace
 
-std::vector<Contenedoras> buscarContenedoras(const std::vector<std::vector<int>> &combinaciones,
-                                             int numCombinaciones,
-                                             const std::vector<std::vector<int>> &conjuntos,
-                                             int guardadas)
+std::vector<Contenedoras>
+buscarContenedoras(const std::vector<ConjuntoDeCombinaciones> &combinaciones, int numCombinaciones,
+                   const std::vector<ConjuntoDeCombinaciones> &conjuntos, int guardadas)
 {
     const Empaquetado empaquetado(numCombinaciones);
     TablaDeConjuntos conjuntoDe(conjuntos.size());
@@ -136,7 +135,7 @@ std::vector<Contenedoras> buscarContenedoras(const std::vector<std::vector<int>>
     std::vector<Contenedoras> porPocas(conjuntos.size());
     std::vector<int> inicio(size_t(numCombinaciones) + 1, 0);
     for (size_t e = 0; e < combinaciones.size(); ++e) {
-        const std::vector<int> &propias = combinaciones[e];
+        const ConjuntoDeCombinaciones propias = combinaciones[e];
         if (int(propias.size()) <= empaquetado.maximo()) {
             empaquetado.porSubconjunto(propias, [&](quint64 clave) {
                 if (const int k = conjuntoDe.buscar(clave); k >= 0)
@@ -160,18 +159,22 @@ std::vector<Contenedoras> buscarContenedoras(const std::vector<std::vector<int>>
 
     std::vector<Contenedoras> resultado(conjuntos.size());
     for (size_t k = 0; k < conjuntos.size(); ++k) {
-        const std::vector<int> &conjunto = conjuntos[k];
-        const int masRara = *std::min_element(conjunto.cbegin(), conjunto.cend(),
+        Contenedoras &juntas = resultado[k];
+        const ConjuntoDeCombinaciones conjunto = conjuntos[k];
+        const int masRara = *std::min_element(conjunto.begin(), conjunto.end(),
                                               [&](int a, int b) { return cuantasCon(a) < cuantasCon(b); });
         Contenedoras porMuchas;
         for (int j = inicio[size_t(masRara)]; j < inicio[size_t(masRara) + 1]; ++j) {
-            const std::vector<int> &otra = combinaciones[size_t(muchas[size_t(j)])];
-            if (std::includes(otra.cbegin(), otra.cend(), conjunto.cbegin(), conjunto.cend()))
+            const ConjuntoDeCombinaciones otra = combinaciones[size_t(muchas[size_t(j)])];
+            if (std::includes(otra.begin(), otra.end(), conjunto.begin(), conjunto.end()))
                 anotar(porMuchas, muchas[size_t(j)], guardadas);
         }
-        // Both lists ascending: the first holders are among their first ones.
-        Contenedoras &juntas = resultado[k];
         juntas.cuantas = porPocas[k].cuantas + porMuchas.cuantas;
+        if (porMuchas.primeras.empty()) {
+            juntas.primeras = std::move(porPocas[k].primeras);
+            continue;
+        }
+        // Both lists ascending: the first holders are among their first ones.
         std::merge(porPocas[k].primeras.cbegin(), porPocas[k].primeras.cend(),
                    porMuchas.primeras.cbegin(), porMuchas.primeras.cend(),
                    std::back_inserter(juntas.primeras));
