@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr qsizetype kGruposGuardados = 4;
 
 QString nombreDeFin(unsigned fin)
 {
@@ -210,10 +209,10 @@ int RevisorCodigos::especieDe(QByteArrayView nombre, qint64 numero)
     const int indice = mismosBytes ? m_especieAnterior : buscarOAnadir(nombre, numero);
     const bool mismaQueAntes = indice == m_especieAnterior;
     EspecieLeida &especie = m_lectura.especies[indice];
-    if (!mismaQueAntes && ++especie.numGrupos <= kGruposGuardados)
-        especie.grupos.append({numero, numero});
-    if (especie.numGrupos <= kGruposGuardados)
-        especie.grupos.last().second = numero;
+    if (!mismaQueAntes && ++especie.numGrupos <= EspecieLeida::kGruposGuardados)
+        especie.grupos[size_t(especie.numGrupos - 1)] = {numero, numero};
+    if (especie.numGrupos <= EspecieLeida::kGruposGuardados)
+        especie.grupos[size_t(especie.numGrupos - 1)].second = numero;
     m_especieAnterior = indice;
     return indice;
 }
@@ -365,10 +364,13 @@ void RevisorCodigos::anotarRegistrosSeparados()
         m_hallazgos.anotar(TipoHallazgo::RegistrosSeparados, kFicheroCodigos,
                            especie.grupos[1].first, [&] {
             QStringList grupos;
-            for (const auto &[primera, ultima] : std::as_const(especie.grupos))
+            const qint64 guardados = std::min<qint64>(especie.numGrupos, EspecieLeida::kGruposGuardados);
+            for (qint64 g = 0; g < guardados; ++g) {
+                const auto [primera, ultima] = especie.grupos[size_t(g)];
                 grupos.append(primera == ultima ? QString::number(primera)
                                                 : QStringLiteral("%1-%2").arg(primera).arg(ultima));
-            if (especie.numGrupos > especie.grupos.size())
+            }
+            if (especie.numGrupos > guardados)
                 grupos.append(QStringLiteral("…"));
             QString mensaje = QStringLiteral("los registros de %1 no están juntos (%2 grupos: "
                                              "líneas %3)")

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,9 +30,11 @@ struct EspecieLeida {
     // take a fifth of a kilobyte for each.
     QList<int> combinaciones;
     // Runs of adjacent records: how many, and the first and last line of the
-    // first few, which is all a message shows.
+    // first few (the first min(numGrupos, kGruposGuardados)), which is all a
+    // message shows; kept in place, as most species have one.
+    static constexpr int kGruposGuardados = 4;
     qint64 numGrupos = 0;
-    QList<std::pair<qint64, qint64>> grupos;
+    std::array<std::pair<qint64, qint64>, kGruposGuardados> grupos{};
     int patronRepetido = -1;   // see ListadosRepetidos; -1 when listed once under every Patron
     bool enDosCodificaciones = false; // some record spells the name in the other encoding
 };
