@@ -205,7 +205,7 @@ void RevisorCodigos::revisarLinea(QByteArrayView linea, qint64 numero)
 int RevisorCodigos::especieDe(QByteArrayView nombre, qint64 numero)
 {
     const bool mismosBytes = m_especieAnterior >= 0
-        && nombre == QByteArrayView(m_lectura.especies[m_especieAnterior].bytes);
+        && nombre == bytesDe(m_especieAnterior);
     const int indice = mismosBytes ? m_especieAnterior : buscarOAnadir(nombre, numero);
     const bool mismaQueAntes = indice == m_especieAnterior;
     EspecieLeida &especie = m_lectura.especies[indice];
@@ -230,20 +230,27 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
     }
 
     EspecieLeida nueva;
-    nueva.bytes = nombre.toByteArray();
     nueva.nombre = desdeUtf8(texto);
     nueva.primeraLinea = numero;
     const QList<ProblemaDeNombre> problemas = problemasDelNombre(nombre);
     for (const ProblemaDeNombre &p : problemas)
         m_hallazgos.anotar(p.tipo, kFicheroCodigos, numero, [&] { return p.mensaje; });
     m_lectura.especies.append(nueva);
+    m_bytes.append(nombre.data(), size_t(nombre.size()));
+    m_finDeBytes.push_back(qsizetype(m_bytes.size()));
     return indice;
+}
+
+QByteArrayView RevisorCodigos::bytesDe(int e) const
+{
+    const qsizetype inicio = m_finDeBytes[size_t(e)];
+    return QByteArrayView(m_bytes.data() + inicio, m_finDeBytes[size_t(e) + 1] - inicio);
 }
 
 void RevisorCodigos::anotarSiOtraCodificacion(int indice, QByteArrayView nombre, qint64 numero)
 {
     EspecieLeida &especie = m_lectura.especies[indice];
-    if (especie.enDosCodificaciones || nombre == QByteArrayView(especie.bytes))
+    if (especie.enDosCodificaciones || nombre == bytesDe(indice))
         return;
     especie.enDosCodificaciones = true;
     // Two spellings of one text: one of them is Windows-1252, the other UTF-8.
@@ -256,7 +263,7 @@ void RevisorCodigos::anotarSiOtraCodificacion(int indice, QByteArrayView nombre,
                               "registros")
             .arg(citar(especie.nombre), codificacion(nombre))
             .arg(especie.primeraLinea)
-            .arg(codificacion(especie.bytes));
+            .arg(codificacion(bytesDe(indice)));
     });
 }
 

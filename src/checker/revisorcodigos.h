@@ -21,7 +21,6 @@
 // One species of the code file, as the checker gathers it: small whatever the
 // size of the file.
 struct EspecieLeida {
-    QByteArray bytes;          // the name as its first record holds it
     QString nombre;            // decoded as the program decodes it
     qint64 primeraLinea = 0;
     qint64 registros = 0;
@@ -78,6 +77,8 @@ private:
     void anotarSiRepetido(QByteArrayView registro, qint64 numero, int indice);
     int especieDe(QByteArrayView nombre, qint64 numero);
     int buscarOAnadir(QByteArrayView nombre, qint64 numero);
+    // The name of species e as its first record holds it.
+    QByteArrayView bytesDe(int e) const;
     void anotarSiOtraCodificacion(int indice, QByteArrayView nombre, qint64 numero);
     void anotarFinDeLinea(unsigned fin, qint64 numero);
     void anotarFinesMezclados();
@@ -91,6 +92,9 @@ private:
 
     // Species by their name's text (UTF-8).
     motor::TextosNumerados m_textos;
+    // Their names' bytes as their first records hold them, one after another.
+    std::string m_bytes;
+    std::vector<qsizetype> m_finDeBytes{0};
     int m_especieAnterior = -1;
     RegistrosVistos m_registrosVistos;
 
