@@ -82,11 +82,10 @@ void anotarSeparabilidad(InformeClave &informe,
     grupoDeAnalizada.reserve(size_t(informe.analizadas.size()));
     std::vector<int> inicio{0};
     for (const int e : std::as_const(informe.analizadas)) {
-        const QList<int> &propias = informe.especies[e].combinaciones;
+        const ConjuntoDeCombinaciones propias = combinaciones[size_t(e)];
         bool nuevo = false;
         const int g = grupoDe.numerar(
-            std::string_view(reinterpret_cast<const char *>(propias.constData()),
-                             size_t(propias.size()) * sizeof(int)),
+            std::string_view(reinterpret_cast<const char *>(propias.data()), propias.size_bytes()),
             nuevo);
         if (nuevo)
             inicio.push_back(0);
@@ -123,22 +122,24 @@ void anotarSeparabilidad(InformeClave &informe,
     const std::vector<Contenedoras> contenedoras = buscarContenedoras(
         combinaciones, int(especiesCon.size()), conjuntos, kContenidaEnGuardadas + 1);
 
-    for (int g = 0; g < numGrupos; ++g) {
-        const int k = conjuntoDeGrupo[size_t(g)];
-        for (const int e : grupo(g)) {
-            PerfilEspecie &ficha = informe.especies[e];
-            ficha.nuncaSola = k >= 0;
-            if (!ficha.nuncaSola)
-                continue;
-            const Contenedoras &c = contenedoras[size_t(k)];
-            ficha.numContenidaEn = c.cuantas - 1;
-            ficha.contenidaEn.reserve(
-                std::min<qsizetype>(qsizetype(c.primeras.size()), kContenidaEnGuardadas));
-            for (const int otra : c.primeras) {
-                if (otra != e && ficha.contenidaEn.size() < kContenidaEnGuardadas)
-                    ficha.contenidaEn.append(otra);
-            }
+    // Species in their order, the profiles one after another.
+    for (size_t a = 0; a < grupoDeAnalizada.size(); ++a) {
+        const int e = informe.analizadas[qsizetype(a)];
+        const int k = conjuntoDeGrupo[size_t(grupoDeAnalizada[a])];
+        PerfilEspecie &ficha = informe.especies[e];
+        ficha.nuncaSola = k >= 0;
+        if (!ficha.nuncaSola)
+            continue;
+        const Contenedoras &c = contenedoras[size_t(k)];
+        ficha.numContenidaEn = c.cuantas - 1;
+        ficha.contenidaEn.reserve(
+            std::min<qsizetype>(qsizetype(c.primeras.size()), kContenidaEnGuardadas));
+        for (const int otra : c.primeras) {
+            if (otra != e && ficha.contenidaEn.size() < kContenidaEnGuardadas)
+                ficha.contenidaEn.append(otra);
         }
+    }
+    for (int g = 0; g < numGrupos; ++g) {
         if (grupo(g).size() > 1)
             informe.indistinguibles.append(QList<int>(grupo(g).begin(), grupo(g).end()));
     }
