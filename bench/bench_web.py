@@ -18,6 +18,9 @@ the service worker kept). It prints, from the page's own marks:
     piece read: on a first visit mostly the download) and the list;
   - the native determination of the same file with every answer at "¿?" (a
     fresh process, best of 3), and the ratio;
+  - the key's download alone, in a page of the same site from the same
+    server (no service worker, no cache): the part of a first visit that is
+    the network's and the server's;
   - the ratio of the key's own span (read key + list, from the engine ready)
     to that determination: the native figure leaves out its process's start
     and its window, as this span leaves out the page's load and the engine's
@@ -86,6 +89,19 @@ def visitas(servidor, navegador):
     return resultado
 
 
+def descarga(sitio):
+    """The key's download alone, in the same browser from the same server, to
+    an ArrayBuffer and nothing else (best of 3): from a page the service worker
+    does not control, as on a first visit, and never from the browser's cache."""
+    with web.sesion(sitio) as (servidor, navegador):
+        navegador.get(servidor.url + 'manifest.webmanifest')
+        return min(navegador.execute_async_script("""
+            const hecho = arguments[arguments.length - 1];
+            const t = performance.now();
+            fetch('codigos.dat', {cache: 'no-store'}).then((r) => r.arrayBuffer())
+              .then(() => hecho(performance.now() - t), () => hecho(1e9));""") for _ in range(3))
+
+
 def muestra():
     """The sample key's site as a phone gets it: Lighthouse's scores and
     metrics (default mobile throttling, simulated), and the page's own
@@ -116,11 +132,12 @@ def medir(registros, carpeta):
             const t = performance.now();
             document.getElementById('sugerir').click();
             return [performance.now() - t, estado.motor.HEAPU8.length];""")
+    bajada = descarga(os.path.join(carpeta, 'sitio'))
     assert primera['cuenta'] == entradas, (primera['cuenta'], entradas)
     print(f"{registros:>9} {mb:7.1f} | {segundos * 1e3:8.1f} ms {pico:6.1f} MB | "
           f"{primera['lista']:8.1f} ms {primera['lista'] / (segundos * 1e3):5.1f}x "
           f"({primera['clave'] - primera['datos']:6.1f} + {primera['lista'] - primera['clave']:5.1f} "
-          f"{(primera['lista'] - primera['datos']) / (segundos * 1e3):4.1f}x) | "
+          f"{(primera['lista'] - primera['datos']) / (segundos * 1e3):4.1f}x) {bajada:6.1f} ms | "
           f"{segunda['lista']:8.1f} ms {segunda['lista'] / (segundos * 1e3):5.1f}x "
           f"({segunda['clave'] - segunda['datos']:6.1f} + {segunda['lista'] - segunda['clave']:5.1f} "
           f"{(segunda['lista'] - segunda['datos']) / (segundos * 1e3):4.1f}x) | "
@@ -136,10 +153,10 @@ def main():
         if not os.path.exists(requisito):
             sys.exit(f'Falta {requisito}: compila antes (cmake --build build; bash tools/web.sh)')
     muestra()
-    print('                  |  native "******"    | browser, 1st visit: load to first list        '
+    print('                  |  native "******"    | browser, 1st visit: load to first list, download alone  '
           '| 2nd visit (service worker)                  | memory MB: key, wasm, JS heap, ÷ file '
           '| next question: time, ratio, wasm MB')
-    print('  records      MB |     time    peak    |     time  ratio   (read key + list  ratio)      '
+    print('  records      MB |     time    peak    |     time  ratio   (read key + list  ratio)  download  '
           '|     time  ratio   (read key + list  ratio)    |                                       |')
     for n in tamanos:
         carpeta = tempfile.mkdtemp(prefix='tarnelo-bench-web-')

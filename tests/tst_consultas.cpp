@@ -73,6 +73,13 @@ void filasDeFicheros()
     const QDir aceptacion(TARNELO_SOURCE_DIR "/tests/datos/aceptacion");
     for (const QString &nombre : aceptacion.entryList({"*.dat"}, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(nombre)) << leer(aceptacion.filePath(nombre));
+    // A record is first taken for one more of the species before it: names
+    // that begin alike, line ends of every kind right after a name, seven-byte
+    // records (no name) and shorter lines, a last line with no line end.
+    QTest::newRow("names that begin alike")
+        << QByteArray("100000 sp1\n100000 sp1\r100000 sp10\r\n210000 sp10\r\n100000 sp1\n"
+                      "1000001\n2000001\n20000\n2000001\n100000 sp1 \n300000 sp1\r\n"
+                      "100\r00 sp1\n200000 sp1\n200000 sp1");
 }
 
 // Keys of many small species whose records are scattered among the others'
@@ -181,7 +188,17 @@ class TestConsultas : public QObject
     Q_OBJECT
 
 private slots:
-    void listaComoLaDeterminacion_data() { filasDeFicheros(); }
+    void listaComoLaDeterminacion_data()
+    {
+        filasDeFicheros();
+        // Species scattered and in runs, names that begin alike (sp1, sp10),
+        // with each kind of line end.
+        for (const char *fin : {"\n", "\r", "\r\n"}) {
+            QTest::newRow(qPrintable(QStringLiteral("scattered species, line end %1")
+                                         .arg(QString::fromLatin1(QByteArray(fin).toPercentEncoding()))))
+                << claveAlAzar(5).replace('\n', fin);
+        }
+    }
     void listaComoLaDeterminacion()
     {
         QFETCH(QByteArray, codigos);

@@ -269,56 +269,6 @@ private slots:
         }
     }
 
-    // Both batch scans list every line end, in order, whatever the stretch's
-    // length and alignment, with room for few of them at a time (so that
-    // they stop and go on from where they stopped), among bytes that differ
-    // from CR and LF in one bit, and a stretch of nothing but line ends.
-    void finesDeLinea()
-    {
-        using Busqueda = std::size_t (*)(const char *, const char *, std::uint32_t *, std::size_t,
-                                         const char **);
-        const Busqueda busquedas[] = {motor::detalle::finesDeLinea,
-                                      motor::detalle::finesDeLineaPortable};
-        std::mt19937 azar(5);
-        const char bytes[] = {'x', '\0', '\x8D', '\x8A', '\x0C', '\x0B', '\x0E', '\xFF', '\r', '\n'};
-        std::vector<std::string> tramos;
-        for (std::size_t longitud : {0, 1, 7, 8, 63, 64, 65, 200, 1000}) {
-            std::string t(longitud, 'x');
-            for (char &c : t)
-                c = bytes[azar() % std::size(bytes)];
-            tramos.push_back(t);
-        }
-        tramos.push_back(std::string(300, '\n'));
-        for (const std::string &tramo : tramos) {
-            for (std::size_t desplazamiento = 0; desplazamiento < 8; ++desplazamiento) {
-                const std::string_view t = std::string_view(tramo).substr(std::min(desplazamiento, tramo.size()));
-                std::vector<std::uint32_t> esperados;
-                for (std::size_t k = 0; k < t.size(); ++k) {
-                    if (t[k] == '\r' || t[k] == '\n')
-                        esperados.push_back(std::uint32_t(k));
-                }
-                for (const Busqueda busqueda : busquedas) {
-                    for (const std::size_t capacidad : {motor::detalle::kFinesPorBloque, std::size_t(1024)}) {
-                        std::vector<std::uint32_t> fines(capacidad), hallados;
-                        const char *desde = t.data();
-                        const char *const fin = t.data() + t.size();
-                        while (desde != fin) {
-                            const char *hasta = nullptr;
-                            const std::size_t n = busqueda(desde, fin, fines.data(), capacidad, &hasta);
-                            QVERIFY(hasta > desde || (hasta == fin && n == 0));
-                            for (std::size_t k = 0; k < n; ++k) {
-                                QVERIFY(desde + fines[k] < hasta);
-                                hallados.push_back(std::uint32_t(desde + fines[k] - t.data()));
-                            }
-                            desde = hasta;
-                        }
-                        QCOMPARE(hallados, esperados);
-                    }
-                }
-            }
-        }
-    }
-
     void nombres_data()
     {
         QTest::addColumn<std::string>("bytes");

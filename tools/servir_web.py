@@ -7,7 +7,8 @@ PUERTO 0 (the default) takes any free port. The first line printed is the
 address served, so that a script that starts this can read the port back.
 Python's own server, with the types a web app needs whatever the system's
 MIME table holds: WebAssembly must be served as application/wasm to be
-compiled while it downloads.
+compiled while it downloads. Files go from the disk to the socket by the
+kernel (sendfile), as a real static host sends them.
 """
 import functools
 import http.server
@@ -26,6 +27,12 @@ class Manejador(http.server.SimpleHTTPRequestHandler):
         '.jpg': 'image/jpeg',
         '.dat': 'application/octet-stream',
     }
+
+    def copyfile(self, origen, destino):
+        # The kernel copies the file to the socket (sendfile): Python's
+        # copies, 64 KB at a time, would slow a large key's download.
+        destino.flush()
+        self.connection.sendfile(origen)
 
     def log_message(self, formato, *args):
         if '-v' in sys.argv:

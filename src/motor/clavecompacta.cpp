@@ -4,6 +4,7 @@
 #include "especies.h"
 #include "lectorlineas.h"
 
+#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -97,19 +98,43 @@ bool mismosBytes(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    std::size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y)
+    const auto palabra = [](const char *p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    const std::size_t n = a.size();
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
+    // Whole words, the last one reaching back over the one before it.
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (palabra(a.data() + i) != palabra(b.data() + i))
             return false;
     }
-    for (; i < a.size(); ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
+    return palabra(a.data() + n - 8) == palabra(b.data() + n - 8);
+}
+
+// Whether the first seven bytes at p (eight may be read) hold no CR and no
+// LF: the bytes of a word that equal neither get no high bit.
+bool sinFinDeLinea(const char *p)
+{
+    static_assert(kLongitudMinimaRegistro == 7);
+    constexpr std::uint64_t unos = 0x0101010101010101ULL;
+    constexpr std::uint64_t bajos = 0x7F7F7F7F7F7F7F7FULL;
+    const auto ceros = [](std::uint64_t v) { return ~(((v & bajos) + bajos) | v | bajos); };
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    const std::uint64_t fines = ceros(w ^ (unos * '\r')) | ceros(w ^ (unos * '\n'));
+    // The seven bytes first in memory: the low ones on a little-endian
+    // processor, the high ones elsewhere.
+    constexpr std::uint64_t siete = std::endian::native == std::endian::little ? 0x00FFFFFFFFFFFFFFULL
+                                                                              : 0xFFFFFFFFFFFFFF00ULL;
+    return (fines & siete) == 0;
 }
 
 } // namespace
@@ -148,9 +173,10 @@ void ClaveCompacta::Lectura::reservar(std::size_t registros)
 void ClaveCompacta::Lectura::anadir(std::string_view trozo)
 {
     if (!m_reservado && m_bytesPrevistos > 0 && !trozo.empty()) {
-        // The first piece tells how long the lines run; a tenth more, for
-        // what the rest may hold.
-        const double porByte = double(registrosPrevistos(trozo)) / double(trozo.size());
+        // The start of the first piece tells how long the lines run; a tenth
+        // more, for what the rest may hold.
+        const std::string_view muestra = trozo.substr(0, 64 * 1024);
+        const double porByte = double(registrosPrevistos(muestra)) / double(muestra.size());
         reservar(std::size_t(porByte * double(m_bytesPrevistos) * 1.1) + 16);
     }
     const std::size_t primerFin = trozo.find_first_of("\r\n");
@@ -187,33 +213,55 @@ ClaveCompacta ClaveCompacta::Lectura::terminar()
 // starts them only gives an empty line, which is no record: the end of a
 // line read before, or the LF of a CR LF that came in two pieces. Lines are
 // what lies between line ends (CR, LF or CR LF, the empty line between CR
-// and LF being no record either), found many at a time.
+// and LF being no record either).
 void ClaveCompacta::Lectura::leerLineas(std::string_view lineas)
 {
     if (lineas.starts_with("\xEF\xBB\xBF"))
         lineas.remove_prefix(3); // a UTF-8 byte-order mark, at the file's start
     const char *const fin = lineas.data() + lineas.size();
     const char *linea = lineas.data();
-    std::uint32_t fines[16 * detalle::kFinesPorBloque];
-    for (const char *desde = linea; desde != fin;) {
-        const char *hasta = fin;
-        const std::size_t n = detalle::finesDeLinea(desde, fin, fines, std::size(fines), &hasta);
-        for (std::size_t k = 0; k < n; ++k) {
-            const char *finLinea = desde + fines[k];
+    while (linea != fin) {
+        const char *finLinea = m_hayAnterior ? finSiRepiteNombre(linea, fin) : nullptr;
+        if (finLinea) {
+            anadirCodigos(linea);
+        } else {
+            finLinea = detalle::primerFinDeLinea(linea, fin);
             if (std::size_t(finLinea - linea) >= kLongitudMinimaRegistro)
                 anadirRegistro({linea, std::size_t(finLinea - linea)});
-            linea = finLinea + 1;
+            if (finLinea == fin)
+                break;
         }
-        desde = hasta;
+        // Past the line end; the empty line inside a CR LF is no record.
+        linea = finLinea + 1;
+        if (*finLinea == '\r' && linea != fin && *linea == '\n')
+            ++linea;
     }
-    if (std::size_t(fin - linea) >= kLongitudMinimaRegistro)
-        anadirRegistro({linea, std::size_t(fin - linea)});
     vaciarLote();
     // The name compared with the next record's, kept past these bytes.
     if (m_hayAnterior && m_nombreAnterior.data() != m_nombreGuardado.data()) {
         m_nombreGuardado.assign(m_nombreAnterior);
         m_nombreAnterior = m_nombreGuardado;
     }
+}
+
+// A species' records mostly follow one another, so the line at `linea` is
+// first taken for one more record of the species before: its codes, then the
+// same name's bytes and a line end right after them. When it is, that line
+// end is found without looking for it; when it is not (another name, a
+// longer one, the last line of the file), nullptr, and the line is read as
+// any other.
+const char *ClaveCompacta::Lectura::finSiRepiteNombre(const char *linea, const char *fin) const
+{
+    const std::size_t longitud = kLongitudMinimaRegistro + m_nombreAnterior.size();
+    if (std::size_t(fin - linea) <= longitud)
+        return nullptr;
+    const char *finLinea = linea + longitud;
+    if (*finLinea != '\r' && *finLinea != '\n')
+        return nullptr;
+    if (sinFinDeLinea(linea) && mismosBytes({linea + kLongitudMinimaRegistro, m_nombreAnterior.size()},
+                                            m_nombreAnterior))
+        return finLinea;
+    return nullptr;
 }
 
 void ClaveCompacta::Lectura::anadirRegistro(std::string_view registro)
@@ -237,7 +285,13 @@ void ClaveCompacta::Lectura::anadirRegistro(std::string_view registro)
         m_nombreAnterior = nombre;
         m_hayAnterior = true;
     }
-    std::memcpy(m_lote.data() + m_enLote * kNumCaracteristicas, registro.data(), kNumCaracteristicas);
+    anadirCodigos(registro.data());
+}
+
+// A record of the species of the record before it.
+void ClaveCompacta::Lectura::anadirCodigos(const char *registro)
+{
+    std::memcpy(m_lote.data() + m_enLote * kNumCaracteristicas, registro, kNumCaracteristicas);
     if (++m_enLote == kRegistrosPorLote)
         vaciarLote();
     m_clave.m_especies.push_back(m_especieAnterior);

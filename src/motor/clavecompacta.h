@@ -86,7 +86,9 @@ private:
 
     void reservar(std::size_t registros);
     void leerLineas(std::string_view lineas);
+    const char *finSiRepiteNombre(const char *linea, const char *fin) const;
     void anadirRegistro(std::string_view registro);
+    void anadirCodigos(const char *registro);
     void vaciarLote();
 
     std::size_t m_bytesPrevistos;

@@ -100,18 +100,6 @@ namespace detalle {
 const char *primerFinDeLinea(const char *desde, const char *fin);
 const char *primerFinDeLineaPortable(const char *desde, const char *fin);
 
-// Every line end (CR or LF) in [desde, fin), for reading many lines at once:
-// writes the offsets from desde of the first ones, in order, to fines, and
-// gives how many. It may stop, at *hasta, once fewer than kFinesPorBloque
-// slots are left in fines (at least that many must be given): every line end
-// before *hasta is listed, none after it. Again as this build runs it and the
-// portable way.
-inline constexpr std::size_t kFinesPorBloque = 64;
-std::size_t finesDeLinea(const char *desde, const char *fin, std::uint32_t *fines,
-                         std::size_t capacidad, const char **hasta);
-std::size_t finesDeLineaPortable(const char *desde, const char *fin, std::uint32_t *fines,
-                                 std::size_t capacidad, const char **hasta);
-
 } // namespace detalle
 
 } // namespace motor
