@@ -51,7 +51,7 @@ private:
 };
 
 // The sets asked about by their packed form. Each species looks up every
-// subset of its combinations, and nearly all are no set asked about: a miss
+// subset of its combinations, and many are no set asked about: a miss
 // costs one look at a bit of a small filter, a hit one at a slot of a flat
 // table whose key and number lie side by side.
 class TablaDeConjuntos
@@ -70,11 +70,11 @@ public:
     {
         const quint64 h = mezclar(clave);
         m_filtro[(h >> 6) % m_filtro.size()] |= quint64(1) << (h & 63);
-        size_t i = size_t(h >> 32) & (m_huecos.size() - 1);
+        const size_t mascara = m_huecos.size() - 1;
+        size_t i = size_t(h >> 32) & mascara;
         while (m_huecos[i].clave != 0 && m_huecos[i].clave != clave)
-            i = (i + 1) & (m_huecos.size() - 1);
-        if (m_huecos[i].clave == 0)
-            m_huecos[i] = {clave, conjunto};
+            i = (i + 1) & mascara;
+        m_huecos[i] = {clave, conjunto};
     }
 
     // The set packed as clave, or -1.
@@ -83,7 +83,8 @@ public:
         const quint64 h = mezclar(clave);
         if (!(m_filtro[(h >> 6) % m_filtro.size()] >> (h & 63) & 1))
             return -1;
-        for (size_t i = size_t(h >> 32) & (m_huecos.size() - 1);; i = (i + 1) & (m_huecos.size() - 1)) {
+        const size_t mascara = m_huecos.size() - 1;
+        for (size_t i = size_t(h >> 32) & mascara;; i = (i + 1) & mascara) {
             if (m_huecos[i].clave == clave)
                 return m_huecos[i].conjunto;
             if (m_huecos[i].clave == 0)
