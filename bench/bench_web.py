@@ -27,6 +27,9 @@ the service worker kept). It prints, from the page's own marks:
     compiling; the whole load's ratio counts them all;
   - the engine's memory (WebAssembly, never returned to the system) and the
     JavaScript heap after a collection, beside the file's size;
+  - the second visit's steps: when the page's first script runs (before
+    it, the browser's own navigation, the same for any page), when the
+    engine is ready, the key's snapshot loaded, the key and the list there;
   - last, asking for the next question over the whole key (the first time:
     the browser has not yet optimised that code), the engine's memory after
     it, and that time beside the native determination's.
@@ -61,8 +64,8 @@ def nativo(fichero):
 
 def marcas(navegador):
     return navegador.execute_script("""
-        const m = (n) => performance.getEntriesByName(n)[0].startTime;
-        return {datos: m('tarnelo-datos'), clave: m('tarnelo-clave'), lista: m('tarnelo-lista'),
+        const m = (n) => (performance.getEntriesByName(n)[0] || {startTime: NaN}).startTime;
+        return {inicio: m('tarnelo-inicio'), instantanea: m('tarnelo-instantanea'), datos: m('tarnelo-datos'), clave: m('tarnelo-clave'), lista: m('tarnelo-lista'),
                 cuenta: estado.cuenta, registros: estado.clave.numRegistros(),
                 bytesClave: estado.clave.bytesEnMemoria(), wasm: estado.motor.HEAPU8.length};""")
 
@@ -145,6 +148,9 @@ def medir(registros, carpeta):
           f"{(segunda['wasm'] + js) / 1e6 / mb:5.2f}x | "
           f"{sugerencia[0]:7.1f} ms {sugerencia[0] / (segundos * 1e3):5.1f}x {sugerencia[1] / 1e6:6.1f}",
           flush=True)
+    print(f"{'':>18}| 2nd visit's steps: page's first script at {segunda['inicio']:.1f} ms (before it, "
+          f"the browser's own), engine ready {segunda['datos']:.1f}, snapshot loaded "
+          f"{segunda['instantanea']:.1f}, key {segunda['clave']:.1f}, list {segunda['lista']:.1f}", flush=True)
 
 
 def main():

@@ -6,12 +6,14 @@
 #include "determinacion.h"
 #include "escrituraconjunta.h"
 #include "fixtures.h"
+#include "lecturaclave.h"
 #include "oraculoclave.h"
 #include "permisos.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QTextStream>
 
 #include <unistd.h>
 
@@ -36,6 +38,28 @@ void compararConElPrograma(const Clave &clave, const QByteArray &guardado)
     }
 }
 
+// Everything a read key holds, as text that QCOMPARE shows.
+QString volcado(const Clave &clave)
+{
+    QString texto;
+    QTextStream out(&texto);
+    for (const Especie &e : clave.especies()) {
+        out << "especie " << e.nombre << " | " << e.bytesNombre().toHex() << " | " << int(e.separador)
+            << " | " << e.lineaOrigen << " |";
+        for (const Combinacion &c : e.combinaciones)
+            out << ' ' << c.comoTexto();
+        out << '\n';
+    }
+    for (const LineaApartada &l : clave.apartadas())
+        out << "apartada " << l.bytes.toHex() << " | " << int(l.motivo) << " | " << l.lineaOrigen
+            << " | " << l.posicion << '\n';
+    const DatosFichero &d = clave.datosFichero();
+    out << "fichero " << d.finesDeLinea << ' ' << d.finesMezclados << ' ' << d.ultimaSinFinDeLinea
+        << ' ' << d.bomUtf8 << ' ' << d.lineas << ' ' << d.registrosRepetidos << ' '
+        << d.especiesSeparadas << ' ' << d.nombresUtf8 << ' ' << d.nombresWindows1252 << '\n';
+    return texto;
+}
+
 Combinacion comb(const char *texto)
 {
     return *Combinacion::deTexto(texto);
@@ -52,6 +76,9 @@ private slots:
     void idaYVuelta();
     void datosDelFichero_data();
     void datosDelFichero();
+    void lecturaPartida_data();
+    void lecturaPartida();
+    void lecturaPartidaAvisaYSeCancela();
     void bytesDeNombre_data();
     void bytesDeNombre();
     void productoCompleto_data();
@@ -171,6 +198,58 @@ void TstClave::datosDelFichero()
     for (const LineaApartada &l : clave.apartadas())
         lineas.append(l.lineaOrigen);
     QTEST(lineas, "lineasApartadas");
+}
+
+void TstClave::lecturaPartida_data()
+{
+    idaYVuelta_data();
+    QTest::newRow("especies separadas y juntas a ambos lados")
+        << QByteArray("000120 A\n100120 A\n\n000120 B\r\n000120 Ca\xF1" "a\n100120 Ca\xC3\xB1" "a\n"
+                      "100120 A\n000120 A\n200120 B\n0*0120 C\r\n000120 C\n000120 B")
+        << QByteArray();
+    QTest::newRow("LF en una mitad, CR LF en la otra")
+        << QByteArray("000120 A\n000120 B\r\n000120 C\r\n") << QByteArray();
+}
+
+// A large file is read as two halves at once: cut after any line feed, the
+// key read is the one read in one go.
+void TstClave::lecturaPartida()
+{
+    QFETCH(QByteArray, original);
+    const QString entero = volcado(lecturaclave::leerPartido(original, 0).clave);
+    for (qsizetype corte = 1; corte < original.size(); ++corte) {
+        if (original[corte - 1] != '\n' || original.sliced(corte).startsWith("\xEF\xBB\xBF"))
+            continue;
+        const lecturaclave::Lectura partida = lecturaclave::leerPartido(original, corte);
+        QVERIFY(partida.abierto);
+        QCOMPARE(volcado(partida.clave), entero);
+    }
+}
+
+// Only the thread that reads the first half reports progress, and a cancel
+// there stops the other half too.
+void TstClave::lecturaPartidaAvisaYSeCancela()
+{
+    QByteArray original;
+    for (int i = 0; i < 100'000; ++i)
+        original += QByteArray::number(i % 2) + "00120 Tarnelo " + QByteArray::number(i / 2) + "\r\n";
+    const qsizetype corte = original.indexOf('\n', original.size() / 3) + 1;
+    QList<qint64> avisos;
+    const lecturaclave::Lectura leida =
+        lecturaclave::leerPartido(original, corte, [&](qint64 hecho, qint64 total) {
+            avisos.append(hecho);
+            return hecho <= total;
+        });
+    QVERIFY(leida.abierto);
+    QCOMPARE(leida.clave.numRegistros(), qint64(100'000));
+    QVERIFY(!avisos.isEmpty());
+    QVERIFY(std::is_sorted(avisos.cbegin(), avisos.cend()));
+    QVERIFY(avisos.last() <= original.size());
+
+    const lecturaclave::Lectura cancelada =
+        lecturaclave::leerPartido(original, corte, [](qint64, qint64) { return false; });
+    QVERIFY(cancelada.cancelado);
+    QVERIFY(!cancelada.abierto);
 }
 
 void TstClave::bytesDeNombre_data()

@@ -423,7 +423,13 @@ private slots:
                 << leer(TARNELO_SOURCE_DIR "/data/codigos.dat") << tamano;
         QTest::newRow("no records") << QByteArray("\r\n12345\r\n") << 3;
         QTest::newRow("empty names only") << QByteArray("100000 \n200000 \n") << 5;
-        QTest::newRow("scattered species") << claveAlAzar(7) << 4096;
+        QTest::newRow("scattered species, codes not all digits") << claveAlAzar(7) << 4096;
+        // Names whose lengths take more than a byte to say.
+        const QByteArray largo(300, 'n');
+        QTest::newRow("long names")
+            << QByteArray("100000 " + largo + "a\n200000 " + largo + "b\n300000 x\n400000 " + largo
+                          + "\n500000 " + largo + "c\n100000 " + largo + "a\n")
+            << 64;
     }
     void instantaneaIdaYVuelta()
     {
@@ -443,60 +449,80 @@ private slots:
     }
 
     // A snapshot damaged anyhow gives no key (the page then reads the code
-    // file): wherever the change lies, whatever size it is said to have.
+    // file): wherever the change lies, whatever size it is said to have; with
+    // its codes two to a byte (the sample key) and as they are (a key with
+    // codes that are not digits).
     void instantaneaDanada_data()
     {
         QTest::addColumn<Dano>("dano");
-        QTest::addColumn<int>("donde"); // a byte's place, from the start or (< 0) the end
-        QTest::newRow("intact") << Dano::Ninguno << 0;
-        QTest::newRow("cut short") << Dano::Corta << 0;
-        QTest::newRow("a byte more") << Dano::Sobra << 0;
-        QTest::newRow("said to be longer") << Dano::OtroTamano << 1;
-        QTest::newRow("said to be shorter") << Dano::OtroTamano << -1;
-        QTest::newRow("another format version") << Dano::OtraVersion << 0;
-        QTest::newRow("mark") << Dano::Byte << 0;
-        QTest::newRow("record count") << Dano::Byte << 16;
-        QTest::newRow("species count") << Dano::Byte << 24;
-        QTest::newRow("checksum") << Dano::Byte << 40;
-        QTest::newRow("a record's code") << Dano::Byte << 60;
-        QTest::newRow("a record's species") << Dano::Byte << 48 + 6 * 400 + 5;
-        QTest::newRow("a name's end") << Dano::Byte << 48 + 10 * 400 + 4;
-        QTest::newRow("last name byte") << Dano::Byte << -1;
+        QTest::addColumn<int>("parte");  // 0 the header, then the codes, the species, the names' lengths, the names
+        QTest::addColumn<int>("donde");  // a byte's place in it, from its start or (< 0) its end
+        QTest::newRow("intact") << Dano::Ninguno << 0 << 0;
+        QTest::newRow("cut short") << Dano::Corta << 0 << 0;
+        QTest::newRow("a byte more") << Dano::Sobra << 0 << 0;
+        QTest::newRow("said to be longer") << Dano::OtroTamano << 0 << 1;
+        QTest::newRow("said to be shorter") << Dano::OtroTamano << 0 << -1;
+        QTest::newRow("another format version") << Dano::OtraVersion << 0 << 0;
+        QTest::newRow("mark") << Dano::Byte << 0 << 0;
+        QTest::newRow("record count") << Dano::Byte << 0 << 16;
+        QTest::newRow("species count") << Dano::Byte << 0 << 24;
+        QTest::newRow("name bytes") << Dano::Byte << 0 << 32;
+        QTest::newRow("how codes are kept") << Dano::Byte << 0 << 40;
+        QTest::newRow("a part's size") << Dano::Byte << 0 << 56;
+        QTest::newRow("checksum") << Dano::Byte << 0 << 72;
+        QTest::newRow("a record's code") << Dano::Byte << 1 << 10;
+        QTest::newRow("a record's species") << Dano::Byte << 2 << 5;
+        QTest::newRow("last record's species") << Dano::Byte << 2 << -1;
+        QTest::newRow("a name's length") << Dano::Byte << 3 << 0;
+        QTest::newRow("a name's byte") << Dano::Byte << 4 << 3;
+        QTest::newRow("last name byte") << Dano::Byte << 4 << -1;
     }
     void instantaneaDanada()
     {
         QFETCH(Dano, dano);
+        QFETCH(int, parte);
         QFETCH(int, donde);
-        const QByteArray codigos = claveAlAzar(3); // 400 records
-        const ClaveCompacta leida(vista(codigos));
-        QCOMPARE(leida.numRegistros(), std::size_t(400));
-        std::string bytes = motor::Instantanea(leida).bytes();
-        std::size_t previstos = bytes.size();
-        switch (dano) {
-        case Dano::Ninguno:
-            break;
-        case Dano::Corta:
-            bytes.pop_back();
-            previstos = bytes.size();
-            break;
-        case Dano::Sobra:
-            bytes += '\0';
-            previstos = bytes.size();
-            break;
-        case Dano::OtroTamano:
-            previstos += std::size_t(donde);
-            break;
-        case Dano::OtraVersion:
-            bytes[8] = char(bytes[8] + 1);
-            break;
-        case Dano::Byte:
-            bytes[donde < 0 ? bytes.size() - std::size_t(-donde) : std::size_t(donde)] ^= 0x10;
-            break;
+        QList<char> comoSeGuardan; // the header's byte that tells how the codes are kept
+        for (const QByteArray &codigos : {claveAlAzar(3), leer(TARNELO_SOURCE_DIR "/data/codigos.dat")}) {
+            const ClaveCompacta leida(vista(codigos));
+            const motor::Instantanea instantanea(leida);
+            std::string bytes = instantanea.bytes();
+            comoSeGuardan.append(bytes[40]);
+            std::size_t previstos = bytes.size();
+            std::size_t inicio = 0;
+            const std::vector<std::string_view> trozos = instantanea.trozos();
+            for (int i = 0; i < parte; ++i)
+                inicio += trozos[std::size_t(i)].size();
+            const std::size_t lugar = inicio + (donde < 0 ? trozos[std::size_t(parte)].size() - std::size_t(-donde)
+                                                          : std::size_t(donde));
+            switch (dano) {
+            case Dano::Ninguno:
+                break;
+            case Dano::Corta:
+                bytes.pop_back();
+                previstos = bytes.size();
+                break;
+            case Dano::Sobra:
+                bytes += '\0';
+                previstos = bytes.size();
+                break;
+            case Dano::OtroTamano:
+                previstos += std::size_t(donde);
+                break;
+            case Dano::OtraVersion:
+                bytes[8] = char(bytes[8] + 1);
+                break;
+            case Dano::Byte:
+                QVERIFY(lugar < inicio + trozos[std::size_t(parte)].size());
+                bytes[lugar] ^= 0x10;
+                break;
+            }
+            for (const std::size_t tamano : {std::size_t(13), bytes.size()}) {
+                const auto cargada = cargarPorPartes(bytes, previstos, tamano);
+                QCOMPARE(cargada.has_value(), dano == Dano::Ninguno);
+            }
         }
-        for (const std::size_t tamano : {std::size_t(13), bytes.size()}) {
-            const auto cargada = cargarPorPartes(bytes, previstos, tamano);
-            QCOMPARE(cargada.has_value(), dano == Dano::Ninguno);
-        }
+        QCOMPARE(comoSeGuardan, QList<char>({0, 1}));
         QCOMPARE(motor::Instantanea::cargar({}).has_value(), false);
     }
 

@@ -253,7 +253,11 @@ private slots:
             if (seLeeComoWindows1252(bytes) != (error && !ascii))
                 return false;
             const QString nombre = decodificarNombre(bytes);
-            return error ? nombre.size() == bytes.size() : nombre == texto;
+            // One character per byte, and the engine's: names widened
+            // straight from Latin-1 take a way of their own.
+            return error ? nombre.size() == bytes.size()
+                    && nombre == desdeUtf8(motor::decodificarNombre(comoVista(bytes)))
+                         : nombre == texto;
         };
         const QByteArray bordes("\x00\x7F\x80\x8F\x90\x9F\xA0\xBF\xC0\xFF", 10);
         QByteArrayList casos;

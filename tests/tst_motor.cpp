@@ -288,6 +288,19 @@ private slots:
         QCOMPARE(motor::seLeeComoWindows1252(bytes), windows1252);
         QCOMPARE(motor::esUtf8Valido(bytes), !windows1252);
         QVERIFY(motor::esUtf8Valido(motor::decodificarNombre(bytes)));
+        const motor::LecturaDeNombre lectura = motor::lecturaDeNombre(bytes);
+        QCOMPARE(lectura == motor::LecturaDeNombre::Windows1252, windows1252);
+        QCOMPARE(lectura == motor::LecturaDeNombre::Ascii, motor::esAscii(bytes));
+        // Where a reader may widen the bytes one by one, that is the text.
+        if (motor::seLeeComoLatin1(bytes, lectura)) {
+            std::string latin1;
+            for (const char c : bytes) {
+                const auto byte = static_cast<unsigned char>(c);
+                latin1 += byte < 0x80 ? std::string(1, c)
+                                      : std::string{char(0xC0 | (byte >> 6)), char(0x80 | (byte & 0x3F))};
+            }
+            QCOMPARE(motor::decodificarNombre(bytes).c_str(), latin1.c_str());
+        }
     }
 
     void bytesIndefinidos()

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 using emscripten::val;
@@ -195,18 +196,18 @@ public:
     std::size_t bytesEnMemoria() const { return m_clave.bytesEnMemoria(); }
 
     // The key's snapshot, as pieces to be written one after another: views
-    // of the module's memory, to be copied before anything else runs in it.
+    // of the module's memory, to be copied before anything else runs in it
+    // (and kept until soltarInstantanea).
     val instantanea()
     {
-        const motor::Instantanea instantanea(m_clave);
-        std::vector<std::string_view> trozos = instantanea.trozos();
-        m_cabeceraInstantanea.assign(trozos.front());
-        trozos.front() = m_cabeceraInstantanea;
+        m_instantanea.emplace(m_clave);
         val resultado = val::array();
-        for (const std::string_view t : trozos)
+        for (const std::string_view t : m_instantanea->trozos())
             resultado.call<void>("push", val(emscripten::typed_memory_view(t.size(), t.data())));
         return resultado;
     }
+
+    void soltarInstantanea() { m_instantanea.reset(); }
 
     // Determines and keeps the list; gives its count (0: nothing agrees).
     std::size_t determinar(const val &indices)
@@ -311,7 +312,7 @@ private:
     motor::ClaveCompacta m_clave;
     std::vector<motor::ClaveCompacta::Especie> m_lista;
     // The last snapshot's header, which its first piece is a view of.
-    std::string m_cabeceraInstantanea;
+    std::optional<motor::Instantanea> m_instantanea;
 };
 
 // The code file read as the page downloads it: each piece copied by the page
@@ -335,9 +336,11 @@ private:
     motor::ClaveCompacta::Lectura m_lectura;
 };
 
-// A key's snapshot loaded as the page reads it from its storage, piece by
-// piece as LecturaClave reads a code file; it ends in the key, or in null
-// when the snapshot is no good (the page then reads the code file).
+// A key's snapshot loaded from the page's storage: the page copies its bytes
+// straight to where the key keeps them, a stretch at a time (hueco: a view of
+// the module's memory, to be filled before anything else runs in it; then
+// avanzar). It ends in the key, or in null when the snapshot is no good (the
+// page then reads the code file).
 class LecturaInstantanea
 {
 public:
@@ -346,10 +349,13 @@ public:
     {
     }
 
-    void anadir(std::uintptr_t datos, std::size_t longitud)
+    val hueco()
     {
-        m_carga.anadir(vistaDeMemoria(datos, longitud));
+        const std::span<char> destino = m_carga.hueco();
+        return val(emscripten::typed_memory_view(destino.size(), reinterpret_cast<std::uint8_t *>(destino.data())));
     }
+
+    void avanzar(std::size_t escritos) { m_carga.avanzar(escritos); }
 
     val terminar()
     {
@@ -382,6 +388,7 @@ EMSCRIPTEN_BINDINGS(tarnelo)
         .function("numRegistros", &Clave::numRegistros)
         .function("bytesEnMemoria", &Clave::bytesEnMemoria)
         .function("instantanea", &Clave::instantanea)
+        .function("soltarInstantanea", &Clave::soltarInstantanea)
         .function("determinar", &Clave::determinar)
         .function("entradas", &Clave::entradas)
         .function("tieneEspecie", &Clave::tieneEspecie)
@@ -394,6 +401,7 @@ EMSCRIPTEN_BINDINGS(tarnelo)
         .function("terminar", &LecturaClave::terminar);
     emscripten::class_<LecturaInstantanea>("LecturaInstantanea")
         .constructor<std::size_t>()
-        .function("anadir", &LecturaInstantanea::anadir)
+        .function("hueco", &LecturaInstantanea::hueco)
+        .function("avanzar", &LecturaInstantanea::avanzar)
         .function("terminar", &LecturaInstantanea::terminar);
 }

@@ -3,6 +3,7 @@
 #include "determinacion.h"
 #include "escrituraconjunta.h"
 #include "lecturaclave.h"
+#include "paginasgrandes.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,29 @@ QByteArray resumenDe(QByteArrayView contenido)
     // Only ever compared within one run of the program: Qt's fast hash, with
     // a fixed seed, is enough.
     return QByteArray::number(quint64(qHash(contenido, 0x7a61726e)), 16);
+}
+
+// The whole file, into memory that a large file fills in large pages where the
+// system offers them.
+QByteArray leerEntero(QFile &fichero)
+{
+    const qint64 tamano = fichero.size();
+    if (tamano <= 0)
+        return fichero.readAll();
+    QByteArray bytes(tamano, Qt::Uninitialized);
+    pedirPaginasGrandes(bytes.data(), tamano);
+    qint64 leidos = 0;
+    while (leidos < tamano) {
+        const qint64 n = fichero.read(bytes.data() + leidos, tamano - leidos);
+        if (n <= 0)
+            break;
+        leidos += n;
+    }
+    bytes.truncate(leidos);
+    // A file that grew meanwhile is read to its end, as readAll() would.
+    if (leidos == tamano)
+        bytes += fichero.readAll();
+    return bytes;
 }
 
 } // namespace
@@ -61,7 +85,7 @@ ArchivoClave::Resultado ArchivoClave::abrir(Clave &clave, const Progreso &progre
         return Resultado::Ilegible;
     }
     // The file as it is now is kept whole for the copy made at the first save.
-    m_original = fichero.readAll();
+    m_original = leerEntero(fichero);
     fichero.close();
 
     // Read once: the program's reader goes over the bytes already in memory.

@@ -3,6 +3,7 @@
 #include "decodificacion.h"
 #include "determinacion.h"
 #include "lectorcodigos.h"
+#include "paginasgrandes.h"
 #include "tabla.h"
 
 #include <QCollator>
@@ -13,6 +14,8 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
+#include <string>
+#include <vector>
 
 // --- Combinacion -----------------------------------------------------------
 
@@ -26,17 +29,24 @@ QByteArray Combinacion::comoTexto() const
 
 std::optional<Combinacion> Combinacion::deTexto(QByteArrayView seisCodigos)
 {
-    if (seisCodigos.size() < kNumCaracteristicas)
-        return std::nullopt;
-    const motor::EspacioCodigos &espacio = motor::espacioDeCodigos();
     Combinacion c;
+    if (!deTexto(seisCodigos, c))
+        return std::nullopt;
+    return c;
+}
+
+bool Combinacion::deTexto(QByteArrayView seisCodigos, Combinacion &c)
+{
+    if (seisCodigos.size() < kNumCaracteristicas)
+        return false;
+    static const motor::EspacioCodigos &espacio = motor::espacioDeCodigos();
     for (int i = 0; i < kNumCaracteristicas; ++i) {
         const int codigo = espacio.codigo(i, seisCodigos[i]);
         if (codigo < 0)
-            return std::nullopt;
+            return false;
         c.codigos[size_t(i)] = quint8(codigo);
     }
-    return c;
+    return true;
 }
 
 int numRespuestas(int caracteristica)
@@ -50,44 +60,48 @@ ConjuntoRespuestas todasLasRespuestas(int caracteristica)
     return (1u << numRespuestas(caracteristica)) - 1;
 }
 
+namespace {
+
+// Whether bytesDeNombre(nombre) is the name's Latin-1 bytes: every character
+// has the same byte in Latin-1 and Windows-1252, and those bytes read back as
+// the name. buffer, reused from name to name, spares an allocation each.
+bool seGuardaEnLatin1(QStringView nombre, std::string &buffer)
+{
+    bool ascii = true;
+    for (const QChar c : nombre) {
+        if (c.unicode() < 0x80)
+            continue;
+        if (c.unicode() < 0xA0 || c.unicode() >= 0x100)
+            return false;
+        ascii = false;
+    }
+    if (ascii)
+        return true;
+    buffer.resize(size_t(nombre.size()));
+    for (qsizetype i = 0; i < nombre.size(); ++i)
+        buffer[size_t(i)] = char(nombre[i].unicode());
+    return motor::seLeeComoLatin1(buffer, motor::lecturaDeNombre(buffer));
+}
+
+} // namespace
+
 QByteArray bytesDeNombre(const QString &nombre)
 {
+    // Nearly every name is saved in Latin-1's bytes: checking that they read
+    // back as the name is a scan, where the general way encodes the name to
+    // UTF-8, looks up each character and decodes it again, and a save of
+    // hundreds of thousands of species would spend most of its time there.
+    std::string buffer;
+    if (seGuardaEnLatin1(nombre, buffer))
+        return nombre.toLatin1();
     const std::string bytes = motor::bytesDeNombre(nombre.toStdString());
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 // --- Especie ---------------------------------------------------------------
 
-namespace {
-
-// Whether bytesDeNombre(nombre) gives back the bytes the name was read from,
-// told without encoding it: the bytes read as Latin-1 spell the name, none of
-// them is one of 0x80 to 0x9F (where Windows-1252 and Latin-1 part), and they
-// are ASCII or no valid UTF-8 (which is how the name was decoded from them,
-// and how it encodes back). A renamed species fails the first test.
-bool seGuardaComoSeLeyo(const QString &nombre, const QByteArray &bytes)
-{
-    if (bytes.isEmpty() || nombre != QLatin1StringView(bytes))
-        return false;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 && byte < 0xA0)
-            return false;
-    }
-    const std::string_view vista(bytes.constData(), size_t(bytes.size()));
-    return motor::esAscii(vista) || !motor::esUtf8Valido(vista);
-}
-
-} // namespace
-
 QByteArray Especie::bytesNombre() const
 {
-    // Nearly every name of an opened key is saved as it was read: checking
-    // that is a comparison, where encoding it anew looks up each character,
-    // and a save of hundreds of thousands of species would spend most of its
-    // time there.
-    if (seGuardaComoSeLeyo(nombre, bytesLeidos))
-        return bytesLeidos;
     return bytesDeNombre(nombre);
 }
 
@@ -240,7 +254,6 @@ bool Clave::duplicarEspecie(int indice, const QString &nombre)
 {
     Especie copia = m_especies.at(indice);
     copia.nombre = nombre;
-    copia.bytesLeidos.clear();
     copia.lineaOrigen = 0;
     return insertarEspecie(indice + 1, std::move(copia));
 }
@@ -345,7 +358,6 @@ ArregloApartada Clave::arreglarApartada(int indice, const QByteArray &texto)
     }
     Especie nueva;
     nueva.nombre = nombre;
-    nueva.bytesLeidos = bytesNombre.toByteArray();
     nueva.separador = texto.at(kNumCaracteristicas);
     nueva.combinaciones.append(combinacion);
     nueva.lineaOrigen = linea.lineaOrigen;
@@ -376,18 +388,28 @@ void Clave::reponerApartada(int indice, const LineaApartada &linea)
 QByteArray Clave::bytes() const
 {
     // Sized exactly first and then filled: this writes every record of a
-    // file of millions on each save.
-    QList<QByteArray> nombres;
-    nombres.reserve(m_especies.size());
+    // file of millions on each save. Nearly every name is written as its
+    // Latin-1 bytes straight from its text; only the others are encoded
+    // aside, in list order.
+    std::vector<bool> enLatin1(size_t(m_especies.size()));
+    QList<QByteArray> otros;
+    std::string buffer;
     qsizetype tamano = m_datos.bomUtf8 ? 3 : 0;
-    for (const Especie &e : m_especies) {
-        nombres.append(e.bytesNombre());
-        tamano += e.combinaciones.size() * (kNumCaracteristicas + 3 + nombres.last().size());
+    for (qsizetype i = 0; i < m_especies.size(); ++i) {
+        const Especie &e = m_especies[i];
+        qsizetype bytesNombre = e.nombre.size();
+        enLatin1[size_t(i)] = seGuardaEnLatin1(e.nombre, buffer);
+        if (!enLatin1[size_t(i)]) {
+            otros.append(bytesDeNombre(e.nombre));
+            bytesNombre = otros.last().size();
+        }
+        tamano += e.combinaciones.size() * (kNumCaracteristicas + 3 + bytesNombre);
     }
     for (const LineaApartada &l : m_apartadas)
         tamano += l.bytes.size() + 2;
 
     QByteArray salida(tamano, Qt::Uninitialized);
+    pedirPaginasGrandes(salida.data(), tamano);
     char *p = salida.data();
     const auto poner = [&p](QByteArrayView bytes) {
         if (!bytes.isEmpty())
@@ -400,6 +422,7 @@ QByteArray Clave::bytes() const
     };
     if (m_datos.bomUtf8)
         poner("\xEF\xBB\xBF");
+    qsizetype otro = 0;
     recorrerLineas([&](TramoDeClave tramo, int i) {
         if (tramo == TramoDeClave::Apartada) {
             poner(m_apartadas[i].bytes);
@@ -407,11 +430,23 @@ QByteArray Clave::bytes() const
             return;
         }
         const Especie &e = m_especies[i];
+        // The name is made once; its other records copy it.
+        QByteArrayView nombre;
+        if (!enLatin1[size_t(i)])
+            nombre = otros[otro++];
         for (const Combinacion &c : e.combinaciones) {
             for (const quint8 codigo : c.codigos)
                 *p++ = char('0' + codigo);
             *p++ = e.separador;
-            poner(nombres[i]);
+            if (enLatin1[size_t(i)] && nombre.isNull()) {
+                const QChar *letras = e.nombre.constData();
+                for (qsizetype k = 0; k < e.nombre.size(); ++k)
+                    p[k] = char(letras[k].unicode());
+                nombre = QByteArrayView(p, e.nombre.size());
+                p += e.nombre.size();
+            } else {
+                poner(nombre);
+            }
             terminarLinea();
         }
     });

@@ -40,6 +40,10 @@ struct Combinacion {
     // The combination written by six code characters; none when a character
     // is no answer code of its characteristic ("*" included).
     static std::optional<Combinacion> deTexto(QByteArrayView seisCodigos);
+    // The same into c, for a reader of millions of records: a combination
+    // returned in a register, just stored byte by byte, makes the processor
+    // wait. False where the other gives none; c is then unspecified.
+    static bool deTexto(QByteArrayView seisCodigos, Combinacion &c);
 };
 
 // A set of answers to one characteristic: bit c set for the answer with code c.
@@ -56,16 +60,17 @@ ConjuntoRespuestas todasLasRespuestas(int caracteristica);
 // UTF-8.
 QByteArray bytesDeNombre(const QString &nombre);
 
+// The members are ordered so that no padding lies between them: a key of a
+// region holds hundreds of thousands.
 struct Especie {
     QString nombre;            // as the program decodes and shows it
-    QByteArray bytesLeidos;    // the name as the opened file held it; empty when new
-    char separador = ' ';      // the seventh character of its records
     QList<Combinacion> combinaciones; // in file order, none twice, never empty
     qint64 lineaOrigen = 0;    // its first record in the opened file; 0 when new
     // Bit c set while characteristic c has no answer yet (a species just
     // added): its combinations hold the first code there as a placeholder,
     // and a key with such a species is not saved.
     unsigned sinResponder = 0;
+    char separador = ' ';      // the seventh character of its records
 
     bool sinRespuesta(int caracteristica) const { return sinResponder & (1u << caracteristica); }
     // The bytes it is saved with (bytesDeNombre).

@@ -16,6 +16,13 @@ struct Lectura {
     Clave clave;
 };
 
+// A large file is read as two halves at once.
 Lectura leerBytes(QByteArrayView bytes, const Progreso &progreso = {});
+
+// Reads the lines from corte on another thread while this one reads those
+// before; corte 0 reads all here. corte is the start of a line right after a
+// line feed, which does not begin as a byte-order mark would (the line reader
+// skips one at the start). The key is the same wherever the file is cut.
+Lectura leerPartido(QByteArrayView bytes, qsizetype corte, const Progreso &progreso = {});
 
 } // namespace lecturaclave

@@ -133,6 +133,38 @@ bool seLeeComoWindows1252(std::string_view bytes)
     return !esAscii(bytes) && !esUtf8Valido(bytes);
 }
 
+LecturaDeNombre lecturaDeNombre(std::string_view bytes)
+{
+    const std::size_t ascii = finDeAscii(bytes);
+    if (ascii == bytes.size())
+        return LecturaDeNombre::Ascii;
+    return esUtf8Valido(bytes.substr(ascii)) ? LecturaDeNombre::Utf8 : LecturaDeNombre::Windows1252;
+}
+
+bool seLeeComoLatin1(std::string_view bytes, LecturaDeNombre lectura)
+{
+    if (lectura == LecturaDeNombre::Ascii)
+        return true;
+    if (lectura == LecturaDeNombre::Utf8)
+        return false;
+    // Eight bytes at a time: a byte of 0x80 to 0x9F is one whose top three
+    // bits are 100, which the masked word's XOR turns into a zero byte.
+    std::size_t i = 0;
+    for (; bytes.size() - i >= 8; i += 8) {
+        std::uint64_t ocho;
+        std::memcpy(&ocho, bytes.data() + i, 8);
+        const std::uint64_t x = (ocho & 0xE0E0E0E0E0E0E0E0ULL) ^ 0x8080808080808080ULL;
+        if ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80 && byte < 0xA0)
+            return false;
+    }
+    return true;
+}
+
 std::string decodificarNombre(std::string_view bytes)
 {
     // Valid UTF-8 (ASCII included) is already the result, a byte-order mark

@@ -13,6 +13,19 @@ namespace motor {
 // and so on), so that no byte is lost. The result is always valid UTF-8.
 std::string decodificarNombre(std::string_view bytes);
 
+// How decodificarNombre reads a name's bytes.
+enum class LecturaDeNombre {
+    Ascii,
+    Utf8,        // not ASCII, valid UTF-8
+    Windows1252, // neither
+};
+LecturaDeNombre lecturaDeNombre(std::string_view bytes);
+
+// Whether decodificarNombre reads these bytes as their Latin-1 text: ASCII, or
+// Windows-1252 with no byte of 0x80 to 0x9F (where the two code pages part).
+// A reader that builds UTF-16 text needs no UTF-8 step for such a name.
+bool seLeeComoLatin1(std::string_view bytes, LecturaDeNombre lectura);
+
 // The bytes read as Windows-1252, whatever they are, into UTF-8; the undefined
 // bytes as above.
 std::string decodificarWindows1252(std::string_view bytes);

@@ -46,5 +46,14 @@ QString desdeUtf8(std::string_view utf8)
 
 QString decodificarNombre(QByteArrayView bytes)
 {
+    return decodificarNombre(bytes, motor::lecturaDeNombre(comoVista(bytes)));
+}
+
+QString decodificarNombre(QByteArrayView bytes, motor::LecturaDeNombre lectura)
+{
+    // Nearly every name is ASCII or Windows-1252 that Latin-1 spells alike:
+    // Qt widens such bytes at once, with no UTF-8 text in between.
+    if (motor::seLeeComoLatin1(comoVista(bytes), lectura))
+        return QString::fromLatin1(bytes);
     return desdeUtf8(motor::decodificarNombre(comoVista(bytes)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decodificacion.h"
 #include "lectorlineas.h"
 
 #include <QByteArrayView>
@@ -58,6 +59,8 @@ const char *escaneoDeLineas();
 // Windows-1252 leaves undefined keep their Latin-1 meaning (U+0081 and so on),
 // so that no byte is lost.
 QString decodificarNombre(QByteArrayView bytes);
+// The same, the bytes' reading already known (motor::lecturaDeNombre).
+QString decodificarNombre(QByteArrayView bytes, motor::LecturaDeNombre lectura);
 
 // Whether decodificarNombre reads these bytes as Windows-1252: they are
 // neither plain ASCII nor valid UTF-8.

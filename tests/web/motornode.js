@@ -33,11 +33,25 @@ function claveDe(motor, bytes) {
 // another), and the key loaded back from those bytes as the page loads it:
 // null when they are no good.
 function instantaneaDe(clave) {
-  return Buffer.concat(clave.instantanea().map((trozo) => Buffer.from(trozo)));
+  const bytes = Buffer.concat(clave.instantanea().map((trozo) => Buffer.from(trozo)));
+  clave.soltarInstantanea();
+  return bytes;
 }
 
-function claveDeInstantanea(motor, bytes) {
-  return leerPorPartes(motor, new motor.LecturaInstantanea(bytes.length), bytes);
+// As the page copies it: straight into the places the engine gives, in
+// stretches of an odd size here, so that stretches end inside its parts.
+function claveDeInstantanea(motor, bytes, tamano = 777) {
+  const carga = new motor.LecturaInstantanea(bytes.length);
+  let hecho = 0;
+  for (let hueco = carga.hueco(); hueco.length > 0 && hecho < bytes.length; hueco = carga.hueco()) {
+    const n = Math.min(hueco.length, tamano, bytes.length - hecho);
+    hueco.set(bytes.subarray(hecho, hecho + n));
+    carga.avanzar(n);
+    hecho += n;
+  }
+  const resultado = carga.terminar();
+  carga.delete();
+  return resultado;
 }
 
 module.exports = { cargarMotor, claveDe, instantaneaDe, claveDeInstantanea };

@@ -319,6 +319,7 @@ function actualizar() {
 function guardarInstantanea(clave, identidad) {
   // The pieces are views of the engine's memory: the Blob copies them now.
   const cuerpo = new Blob(clave.instantanea(), { type: 'application/octet-stream' });
+  clave.soltarInstantanea();
   const respuesta = new Response(cuerpo, { headers: {
     'X-Tarnelo-Clave': identidad, 'X-Tarnelo-Bytes': String(cuerpo.size) } });
   return caches.open(CACHE_INSTANTANEA)
@@ -330,9 +331,7 @@ function guardarInstantanea(clave, identidad) {
 
 // The engine reads the key as it downloads: each piece the network hands over
 // is copied into the engine's memory and read at once, so that reading ends
-// with the download and the whole file is never held anywhere. A snapshot is
-// loaded the same way: the engine's memory, which never shrinks, holds no
-// second copy of it.
+// with the download and the whole file is never held anywhere.
 async function leerPorPartes(motor, lectura, trozos) {
   let datos = 0;
   let capacidad = 0;
@@ -354,14 +353,21 @@ async function leerPorPartes(motor, lectura, trozos) {
   }
 }
 
-async function* trozosDeRespuesta(respuesta) {
-  if (!respuesta.body) {
-    yield new Uint8Array(await respuesta.arrayBuffer());
-    return;
+async function* trozosDeFlujo(flujo) {
+  const lector = flujo.getReader();
+  try {
+    for (let r = await lector.read(); !r.done; r = await lector.read())
+      yield r.value;
+  } finally {
+    lector.cancel().catch(() => {}); // what is left, if the reading stopped early
   }
-  const lector = respuesta.body.getReader();
-  for (let r = await lector.read(); !r.done; r = await lector.read())
-    yield r.value;
+}
+
+async function* trozosDeRespuesta(respuesta) {
+  if (respuesta.body)
+    yield* trozosDeFlujo(respuesta.body);
+  else
+    yield new Uint8Array(await respuesta.arrayBuffer());
 }
 
 function leerClave(motor, respuesta) {
@@ -369,13 +375,29 @@ function leerClave(motor, respuesta) {
   return leerPorPartes(motor, new motor.LecturaClave(bytes), trozosDeRespuesta(respuesta));
 }
 
-// The key from its snapshot, or null when the snapshot is no good.
-async function cargarInstantanea(motor, instantanea) {
+// The key from its snapshot, or null when the snapshot is no good. Each
+// byte is copied once, straight to where the key keeps it: the engine's
+// memory, which never shrinks, holds no second copy of it.
+async function cargarInstantanea(motor, { tamano, bytes }) {
+  const carga = new motor.LecturaInstantanea(tamano);
   try {
-    return await leerPorPartes(motor, new motor.LecturaInstantanea(instantanea.tamano),
-                               trozosDeRespuesta(instantanea.respuesta));
+    for await (let trozo of trozosDeFlujo(bytes)) {
+      // A view of the engine's memory, taken anew each time: the memory is
+      // replaced when it grows.
+      for (let hueco = carga.hueco(); trozo.length > 0 && hueco.length > 0; hueco = carga.hueco()) {
+        const n = Math.min(hueco.length, trozo.length);
+        hueco.set(trozo.subarray(0, n));
+        carga.avanzar(n);
+        trozo = trozo.subarray(n);
+      }
+      if (trozo.length > 0)
+        return null; // more than it said
+    }
+    return carga.terminar();
   } catch (e) {
     return null;
+  } finally {
+    carga.delete();
   }
 }
 
@@ -416,10 +438,28 @@ function conectar() {
   Fotos.iniciar();
 }
 
+// The engine from the module index.html compiled as the page started; where
+// that failed (a server that does not say application/wasm), motor.js
+// fetches and compiles it itself.
+async function cargarMotor() {
+  let modulo;
+  try {
+    modulo = await motorCompilado;
+  } catch (e) {
+    return crearMotor();
+  }
+  return new Promise((hecho, fallo) => {
+    crearMotor({ instantiateWasm(importaciones, recibir) {
+      WebAssembly.instantiate(modulo, importaciones).then((instancia) => recibir(instancia, modulo), fallo);
+      return {};
+    } }).then(hecho, fallo);
+  });
+}
+
 async function iniciar() {
   try {
     const fuente = claveAbierta;
-    const motor = await crearMotor();
+    const motor = await cargarMotor();
     performance.mark('tarnelo-datos');
     // The key is read (or its snapshot loaded) while the questions are
     // built and painted, in short tasks, a piece at a time: a slow phone
