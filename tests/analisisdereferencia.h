@@ -109,14 +109,14 @@ inline InformeClave analizar(const LecturaCodigos &lectura, const EspacioCodigos
         f.linea = leida.primeraLinea;
         f.registros = leida.registros;
         for (int c = 0; c < espacio.numCombinaciones(); ++c) {
-            if (!leida.combinaciones.testBit(c))
+            if (!leida.combinaciones.contains(c))
                 continue;
             f.combinaciones.append(c);
             for (int i = 0; i < kNumCaracteristicas; ++i)
                 f.codigosUsados[i] |= 1u << espacio.codigosDe(c)[i];
         }
         for (int c = 0; c < espacio.numCombinaciones() && !f.combinaciones.isEmpty(); ++c) {
-            bool enElProducto = !leida.combinaciones.testBit(c);
+            bool enElProducto = !leida.combinaciones.contains(c);
             for (int i = 0; i < kNumCaracteristicas; ++i)
                 enElProducto = enElProducto && (f.codigosUsados[i] >> espacio.codigosDe(c)[i]) & 1;
             if (enElProducto)

@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -155,6 +156,8 @@ private slots:
     void combinacionesQueFaltan();
     void muchasEspeciesConLasMismasCombinaciones();
     void muchasEspeciesQueVuelven();
+    void registrosRepetidosEnRachas_data();
+    void registrosRepetidosEnRachas();
     void datosDeMuestra();
     void datosDeMuestraComoLosEscribeWindows();
     void fotosDeMuestra();
@@ -766,6 +769,55 @@ void TstChecker::muchasEspeciesQueVuelven()
     }
     QCOMPARE(repetidos, kEspecies);
     QCOMPARE(separados, kEspecies);
+}
+
+// A repeated record is told with the first line of its species that holds
+// the same codes, however the species' runs fall: a short run, a run of more
+// distinct records than the checker looks through one by one, a species back
+// after others. Checked against a plain map of every record read.
+void TstChecker::registrosRepetidosEnRachas_data()
+{
+    QTest::addColumn<int>("especies");
+    QTest::addColumn<int>("distintos"); // code combinations a species draws from
+    QTest::addColumn<double>("cambio"); // chance that a record starts another run
+    QTest::newRow("rachas cortas que vuelven") << 40 << 4 << 0.3;
+    QTest::newRow("rachas largas de muchos registros distintos") << 3 << 80 << 0.01;
+    QTest::newRow("una especie, muchos registros distintos") << 1 << 300 << 0.0;
+    QTest::newRow("barajada") << 8 << 50 << 0.9;
+}
+
+void TstChecker::registrosRepetidosEnRachas()
+{
+    QFETCH(int, especies);
+    QFETCH(int, distintos);
+    QFETCH(double, cambio);
+    QRandomGenerator azar(17);
+    const EspacioCodigos espacio;
+    QByteArray codigos;
+    QMap<std::pair<int, int>, qint64> primera; // (species, combination) → first line
+    QStringList esperados;
+    int especie = 0;
+    for (qint64 linea = 1; linea <= 3000; ++linea) {
+        if (azar.generateDouble() < cambio)
+            especie = int(azar.bounded(especies));
+        const int combinacion = (especie * 97 + int(azar.bounded(distintos)) * 13)
+                                % espacio.numCombinaciones();
+        codigos += espacio.textoDeCombinacion(combinacion).toLatin1() + " Tarnelo "
+                   + QByteArray::number(especie) + "\n";
+        const auto donde = primera.constFind({especie, combinacion});
+        if (donde == primera.cend())
+            primera.insert({especie, combinacion}, linea);
+        else
+            esperados.append(QStringLiteral("%1:%2").arg(linea).arg(*donde));
+    }
+    QStringList hallados;
+    const Comprobacion comprobacion = comprobarContenido(codigos, {}, 0);
+    for (const Hallazgo &h : comprobacion.hallazgos) {
+        if (h.tipo == TipoHallazgo::RegistroRepetido)
+            hallados.append(QStringLiteral("%1:%2").arg(h.linea).arg(h.mensaje.section(u' ', -1)));
+    }
+    QVERIFY(!esperados.isEmpty());
+    QCOMPARE(hallados, esperados);
 }
 
 // The sample data pass with no error or warning (tst_readme checks that the

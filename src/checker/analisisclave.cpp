@@ -3,11 +3,9 @@
 #include "contenedoras.h"
 #include "textosnumerados.h"
 
-#include <QtEndian>
-
 #include <algorithm>
 #include <bit>
-#include <cstring>
+#include <future>
 #include <numeric>
 #include <span>
 #include <vector>
@@ -19,44 +17,16 @@
 
 namespace {
 
-// The numbers of the combinations set in a species' bit set, ascending.
-QList<int> combinacionesDe(const QBitArray &bits)
-{
-    // Gathered first where they cost no allocation: most species have few.
-    thread_local std::vector<int> numeros;
-    numeros.clear();
-    const char *bytes = bits.bits();
-    const qsizetype numBytes = (bits.size() + 7) / 8;
-    // Eight bytes at a time: the set is a few hundred bytes, nearly all zero,
-    // and there is one for every species. Bit k of byte b is combination
-    // 8b + k, which a little-endian word keeps in order.
-    const auto anotar = [](quint64 palabra, qsizetype primera) {
-        for (; palabra != 0; palabra &= palabra - 1)
-            numeros.push_back(int(primera) + std::countr_zero(palabra));
-    };
-    qsizetype b = 0;
-    for (; b + 8 <= numBytes; b += 8) {
-        quint64 palabra;
-        std::memcpy(&palabra, bytes + b, sizeof palabra);
-        if (palabra != 0)
-            anotar(qFromLittleEndian(palabra), b * 8);
-    }
-    for (; b < numBytes; ++b)
-        anotar(quint64(static_cast<unsigned char>(bytes[b])), b * 8);
-    return QList<int>(numeros.cbegin(), numeros.cend());
-}
-
 // The combinations of the product of the codes it uses that it lacks,
 // ascending (position 1 varies slowest, as in the numbering).
-QList<int> faltantes(const PerfilEspecie &ficha, const QBitArray &tiene,
-                     const EspacioCodigos &espacio)
+QList<int> faltantes(const PerfilEspecie &ficha, const EspacioCodigos &espacio)
 {
     QList<int> faltan;
     EspacioCodigos::Codigos codigos{};
     const auto recorrer = [&](const auto &self, int i) -> void {
         if (i == kNumCaracteristicas) {
             const int c = espacio.combinacion(codigos);
-            if (!tiene.testBit(c))
+            if (!std::binary_search(ficha.combinaciones.cbegin(), ficha.combinaciones.cend(), c))
                 faltan.append(c);
             return;
         }
@@ -75,14 +45,14 @@ PerfilEspecie fichaDe(const EspecieLeida &especie, const EspacioCodigos &espacio
     ficha.nombre = especie.nombre;
     ficha.linea = especie.primeraLinea;
     ficha.registros = especie.registros;
-    ficha.combinaciones = combinacionesDe(especie.combinaciones);
+    ficha.combinaciones = especie.combinaciones; // shared, not copied
     for (const int c : std::as_const(ficha.combinaciones)) {
         const EspacioCodigos::Codigos codigos = espacio.codigosDe(c);
         for (int i = 0; i < kNumCaracteristicas; ++i)
             ficha.codigosUsados[i] |= 1u << codigos[i];
     }
     if (!ficha.combinaciones.isEmpty())
-        ficha.faltan = faltantes(ficha, especie.combinaciones, espacio);
+        ficha.faltan = faltantes(ficha, espacio);
     return ficha;
 }
 
@@ -100,7 +70,7 @@ std::vector<int> especiesPorCombinacion(const QList<PerfilEspecie> &especies, in
 // Species with the same combinations; which species are never listed alone,
 // and which hold all the combinations of such a one.
 void anotarSeparabilidad(InformeClave &informe,
-                         const std::vector<std::vector<int>> &combinaciones,
+                         const std::vector<ConjuntoDeCombinaciones> &combinaciones,
                          const std::vector<int> &especiesCon)
 {
     // Groups numbered in order of their first species, and their species
@@ -112,11 +82,10 @@ void anotarSeparabilidad(InformeClave &informe,
     grupoDeAnalizada.reserve(size_t(informe.analizadas.size()));
     std::vector<int> inicio{0};
     for (const int e : std::as_const(informe.analizadas)) {
-        const QList<int> &propias = informe.especies[e].combinaciones;
+        const ConjuntoDeCombinaciones propias = combinaciones[size_t(e)];
         bool nuevo = false;
         const int g = grupoDe.numerar(
-            std::string_view(reinterpret_cast<const char *>(propias.constData()),
-                             size_t(propias.size()) * sizeof(int)),
+            std::string_view(reinterpret_cast<const char *>(propias.data()), propias.size_bytes()),
             nuevo);
         if (nuevo)
             inicio.push_back(0);
@@ -139,11 +108,11 @@ void anotarSeparabilidad(InformeClave &informe,
     // A species with a combination of its own is listed alone there; of the
     // others, which species hold all their combinations is asked once per
     // group.
-    std::vector<std::vector<int>> conjuntos;
+    std::vector<ConjuntoDeCombinaciones> conjuntos;
     std::vector<int> conjuntoDeGrupo(size_t(numGrupos), -1);
     for (int g = 0; g < numGrupos; ++g) {
-        const std::vector<int> &propias = combinaciones[size_t(grupo(g).front())];
-        if (std::all_of(propias.cbegin(), propias.cend(),
+        const ConjuntoDeCombinaciones propias = combinaciones[size_t(grupo(g).front())];
+        if (std::all_of(propias.begin(), propias.end(),
                         [&](int c) { return especiesCon[size_t(c)] > 1; })) {
             conjuntoDeGrupo[size_t(g)] = int(conjuntos.size());
             conjuntos.push_back(propias);
@@ -153,35 +122,60 @@ void anotarSeparabilidad(InformeClave &informe,
     const std::vector<Contenedoras> contenedoras = buscarContenedoras(
         combinaciones, int(especiesCon.size()), conjuntos, kContenidaEnGuardadas + 1);
 
-    for (int g = 0; g < numGrupos; ++g) {
-        const int k = conjuntoDeGrupo[size_t(g)];
-        for (const int e : grupo(g)) {
-            PerfilEspecie &ficha = informe.especies[e];
-            ficha.nuncaSola = k >= 0;
-            if (!ficha.nuncaSola)
-                continue;
-            const Contenedoras &c = contenedoras[size_t(k)];
-            ficha.numContenidaEn = c.cuantas - 1;
-            ficha.contenidaEn.reserve(
-                std::min<qsizetype>(qsizetype(c.primeras.size()), kContenidaEnGuardadas));
-            for (const int otra : c.primeras) {
-                if (otra != e && ficha.contenidaEn.size() < kContenidaEnGuardadas)
-                    ficha.contenidaEn.append(otra);
-            }
+    // Species in their order, the profiles one after another.
+    for (size_t a = 0; a < grupoDeAnalizada.size(); ++a) {
+        const int e = informe.analizadas[qsizetype(a)];
+        const int k = conjuntoDeGrupo[size_t(grupoDeAnalizada[a])];
+        PerfilEspecie &ficha = informe.especies[e];
+        ficha.nuncaSola = k >= 0;
+        if (!ficha.nuncaSola)
+            continue;
+        const Contenedoras &c = contenedoras[size_t(k)];
+        ficha.numContenidaEn = c.cuantas - 1;
+        ficha.contenidaEn.reserve(
+            std::min<qsizetype>(qsizetype(c.primeras.size()), kContenidaEnGuardadas));
+        for (const int otra : c.primeras) {
+            if (otra != e && ficha.contenidaEn.size() < kContenidaEnGuardadas)
+                ficha.contenidaEn.append(otra);
         }
+    }
+    for (int g = 0; g < numGrupos; ++g) {
         if (grupo(g).size() > 1)
             informe.indistinguibles.append(QList<int>(grupo(g).begin(), grupo(g).end()));
     }
 }
 
-// Pairs of species with no code in common at one characteristic, counted by
-// kinds of code sets rather than by pairs of species.
-qint64 paresSeparados(const InformeClave &informe, int i, int numCodigos)
+// At one characteristic, how many analysed species use each set of codes
+// (a mask of at most seven bits), and the last of them: what the power of a
+// characteristic is worked out from, rather than from the species one by one.
+struct ConjuntosDeCodigos {
+    std::vector<qint64> cuantas;
+    std::vector<int> ultima;
+};
+
+std::array<ConjuntosDeCodigos, kNumCaracteristicas> conjuntosDeCodigos(const InformeClave &informe,
+                                                                       const EspacioCodigos &espacio)
 {
-    // A code set is a mask of at most numCodigos bits: counted in a table.
-    std::vector<qint64> cuantas(size_t(1) << numCodigos, 0);
-    for (const int e : informe.analizadas)
-        ++cuantas[informe.especies[e].codigosUsados[i]];
+    std::array<ConjuntosDeCodigos, kNumCaracteristicas> conjuntos;
+    for (int i = 0; i < kNumCaracteristicas; ++i) {
+        conjuntos[size_t(i)].cuantas.assign(size_t(1) << espacio.numCodigos(i), 0);
+        conjuntos[size_t(i)].ultima.assign(size_t(1) << espacio.numCodigos(i), -1);
+    }
+    // One pass over the species for all the characteristics.
+    for (const int e : informe.analizadas) {
+        const auto &usados = informe.especies[e].codigosUsados;
+        for (size_t i = 0; i < conjuntos.size(); ++i) {
+            ++conjuntos[i].cuantas[usados[i]];
+            conjuntos[i].ultima[usados[i]] = e;
+        }
+    }
+    return conjuntos;
+}
+
+// Pairs of species with no code in common, counted by kinds of code sets
+// rather than by pairs of species.
+qint64 paresSeparados(const std::vector<qint64> &cuantas)
+{
     std::vector<unsigned> usados;
     for (unsigned mascara = 0; mascara < cuantas.size(); ++mascara) {
         if (cuantas[mascara] > 0)
@@ -197,20 +191,21 @@ qint64 paresSeparados(const InformeClave &informe, int i, int numCodigos)
     return pares;
 }
 
-PoderDeCaracteristica poderDe(const InformeClave &informe, int i, int numCodigos)
+PoderDeCaracteristica poderDe(const ConjuntosDeCodigos &conjuntos, int numCodigos)
 {
     PoderDeCaracteristica poder;
-    poder.paresQueSepara = paresSeparados(informe, i, numCodigos);
+    poder.paresQueSepara = paresSeparados(conjuntos.cuantas);
 
-    // Per answer, how many species have it, and the last of them.
-    std::vector<int> cuantas(size_t(numCodigos), 0);
-    std::vector<int> ultima(size_t(numCodigos), -1);
-    for (const int e : informe.analizadas) {
-        for (unsigned usados = informe.especies[e].codigosUsados[i]; usados != 0;
-             usados &= usados - 1) {
-            const auto codigo = size_t(std::countr_zero(usados));
-            ++cuantas[codigo];
-            ultima[codigo] = e;
+    // Per answer, how many species have it; a species is left alone by an
+    // answer when it is the only one of the only set holding it.
+    std::vector<qint64> cuantas(size_t(numCodigos), 0);
+    std::vector<int> sola(size_t(numCodigos), -1);
+    for (unsigned mascara = 1; mascara < conjuntos.cuantas.size(); ++mascara) {
+        for (unsigned codigos = mascara; codigos != 0; codigos &= codigos - 1) {
+            const auto codigo = size_t(std::countr_zero(codigos));
+            cuantas[codigo] += conjuntos.cuantas[mascara];
+            if (conjuntos.cuantas[mascara] == 1)
+                sola[codigo] = conjuntos.ultima[mascara];
         }
     }
     std::vector<int> solas;
@@ -218,7 +213,7 @@ PoderDeCaracteristica poderDe(const InformeClave &informe, int i, int numCodigos
         if (cuantas[size_t(codigo)] == 0)
             poder.codigosSinEspecie.append(codigo);
         else if (cuantas[size_t(codigo)] == 1)
-            solas.push_back(ultima[size_t(codigo)]);
+            solas.push_back(sola[size_t(codigo)]);
     }
     std::sort(solas.begin(), solas.end());
     poder.especiesQueDejaSolas = int(std::unique(solas.begin(), solas.end()) - solas.begin());
@@ -227,8 +222,8 @@ PoderDeCaracteristica poderDe(const InformeClave &informe, int i, int numCodigos
 
 // Every combination of every species as a specimen, species by species, in
 // the engine's compact form: a key of many species has hundreds of thousands.
-std::vector<motor::EjemplarCompacto> ejemplaresDe(const std::vector<std::vector<int>> &combinaciones,
-                                                  const EspacioCodigos &espacio)
+std::vector<motor::EjemplarCompacto>
+ejemplaresDe(const std::vector<ConjuntoDeCombinaciones> &combinaciones, const EspacioCodigos &espacio)
 {
     std::vector<motor::EjemplarCompacto> ejemplares;
     for (size_t e = 0; e < combinaciones.size(); ++e) {
@@ -247,15 +242,18 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
     informe.registros = lectura.registros;
     informe.registrosValidos = lectura.registrosValidos;
 
-    std::vector<std::vector<int>> combinaciones;
     informe.especies.reserve(lectura.especies.size());
     for (int e = 0; e < lectura.especies.size(); ++e) {
         informe.especies.append(fichaDe(lectura.especies[e], espacio));
-        const QList<int> &propias = informe.especies.last().combinaciones;
-        combinaciones.emplace_back(propias.cbegin(), propias.cend());
-        if (!propias.isEmpty())
+        if (!informe.especies.last().combinaciones.isEmpty())
             informe.analizadas.append(e);
     }
+    // Views of the profiles' lists, which stay as they are from here on.
+    std::vector<ConjuntoDeCombinaciones> combinaciones;
+    combinaciones.reserve(size_t(informe.especies.size()));
+    for (const PerfilEspecie &ficha : std::as_const(informe.especies))
+        combinaciones.emplace_back(ficha.combinaciones.constData(),
+                                   size_t(ficha.combinaciones.size()));
     const std::vector<int> especiesCon =
         especiesPorCombinacion(informe.especies, espacio.numCombinaciones());
     informe.combinacionesDistintas =
@@ -263,12 +261,17 @@ InformeClave analizarClave(const LecturaCodigos &lectura, const EspacioCodigos &
     const qint64 n = informe.analizadas.size();
     informe.pares = n * (n - 1) / 2;
 
+    // The question measure reads only the combinations, and takes about as
+    // long as what follows: on a thread of its own, not one of a pool that
+    // the caller may be filling (the editor checks from a pool's thread).
+    auto preguntas = std::async(std::launch::async, [&combinaciones, &espacio] {
+        return motor::preguntasHastaUnaEspecie(ejemplaresDe(combinaciones, espacio));
+    });
     anotarSeparabilidad(informe, combinaciones, especiesCon);
-
-    const std::vector<motor::EjemplarCompacto> ejemplares = ejemplaresDe(combinaciones, espacio);
-    informe.preguntas = motor::preguntasHastaUnaEspecie(ejemplares);
+    informe.preguntas = preguntas.get();
+    const auto conjuntos = conjuntosDeCodigos(informe, espacio);
     for (int i = 0; i < kNumCaracteristicas; ++i) {
-        informe.caracteristicas[i] = poderDe(informe, i, espacio.numCodigos(i));
+        informe.caracteristicas[i] = poderDe(conjuntos[size_t(i)], espacio.numCodigos(i));
         informe.caracteristicas[i].bits = informe.preguntas.gananciaPrimera[size_t(i)];
     }
     return informe;

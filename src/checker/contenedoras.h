@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <span>
 #include <vector>
 
 // For many sets of combinations at once, the species that hold all of a set.
@@ -13,6 +14,9 @@
 // sets asked about; only the few species with many combinations are tested
 // against the sets one by one, found through their rarest combination.
 
+// A set of combination numbers, ascending and distinct, held elsewhere.
+using ConjuntoDeCombinaciones = std::span<const int>;
+
 struct Contenedoras {
     qint64 cuantas = 0;        // species holding all of the set
     std::vector<int> primeras; // the first of them, ascending
@@ -22,7 +26,6 @@ struct Contenedoras {
 // distinct (empty for a species left out), each below numCombinaciones.
 // conjuntos: the sets asked about, each ascending, distinct and not empty.
 // Keeps the first `guardadas` holders of each set.
-std::vector<Contenedoras> buscarContenedoras(const std::vector<std::vector<int>> &combinaciones,
-                                             int numCombinaciones,
-                                             const std::vector<std::vector<int>> &conjuntos,
-                                             int guardadas);
+std::vector<Contenedoras>
+buscarContenedoras(const std::vector<ConjuntoDeCombinaciones> &combinaciones, int numCombinaciones,
+                   const std::vector<ConjuntoDeCombinaciones> &conjuntos, int guardadas);

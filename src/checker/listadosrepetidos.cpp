@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 namespace {
 
@@ -62,7 +63,7 @@ void ListadosRepetidos::registro(int especie, const EspacioCodigos::Codigos &cod
     if (especie != m_especieDeRacha) {
         m_vistosEnRacha.clear();
         m_especieDeRacha = especie;
-        if (!datos.registros.empty())
+        if (datos.registros > 0)
             desplegar(datos); // back after another species: it may now be listed twice
     }
 
@@ -97,19 +98,22 @@ void ListadosRepetidos::registro(int especie, const EspacioCodigos::Codigos &cod
 
     if (!datos.listadaCon.empty())
         return;
-    if (datos.registros.empty())
-        datos.registros.reserve(4); // most species have a few distinct records
-    if (std::find(datos.registros.cbegin(), datos.registros.cend(), propio)
-        == datos.registros.cend())
-        datos.registros.push_back(propio);
-    if (datos.registros.size() > kRegistrosSinBits)
+    if (datos.registros == 0)
+        datos.inicio = m_registros.size();
+    const auto propios = m_registros.cbegin() + qsizetype(datos.inicio);
+    if (std::find(propios, m_registros.cend(), propio) == m_registros.cend()) {
+        m_registros.push_back(propio);
+        ++datos.registros;
+    }
+    if (size_t(datos.registros) > kRegistrosSinBits)
         desplegar(datos);
 }
 
-void ListadosRepetidos::desplegar(Especie &especie) const
+void ListadosRepetidos::desplegar(Especie &especie)
 {
     especie.listadaCon.assign((size_t(m_espacio.numPatrones()) + 63) / 64, 0);
-    for (const int propio : especie.registros) {
+    const auto propios = m_registros.cbegin() + qsizetype(especie.inicio);
+    for (const int propio : std::span(propios, size_t(especie.registros))) {
         std::array<int, kNumCaracteristicas> pesos{};
         unsigned validas = 0;
         for (int i = 0; i < kNumCaracteristicas; ++i) {
@@ -122,7 +126,10 @@ void ListadosRepetidos::desplegar(Especie &especie) const
             especie.listadaCon[size_t(patron) / 64] |= quint64(1) << (patron % 64);
         });
     }
-    especie.registros = {};
+    // The last ones kept when it is back in its first run, or had too many.
+    if (especie.inicio + size_t(especie.registros) == m_registros.size())
+        m_registros.resize(especie.inicio);
+    especie.registros = 0;
 }
 
 void ListadosRepetidos::listar(Especie &especie, int indice, int patron, int concretas)

@@ -33,18 +33,23 @@ private:
     // under are theirs), and turns them into bits when it comes back after
     // another species or shows many distinct records.
     struct Especie {
-        std::vector<int> registros;      // own Patrons of its distinct records, until then
+        // Own Patrons of its distinct records, until then: while a species
+        // has no bits it is in its first run, and they are the last ones of
+        // m_registros, from here.
+        size_t inicio = 0;
+        int registros = 0;
         std::vector<quint64> listadaCon; // bit per Patron: it has listed the species
         int repetido = -1;               // best Patron found
         int concretasRepetido = -1;      // its number of answered positions
     };
 
     void listar(Especie &especie, int indice, int patron, int concretas);
-    void desplegar(Especie &especie) const;
+    void desplegar(Especie &especie);
 
     const EspacioCodigos &m_espacio;
     std::vector<int> m_ultimaListada; // per Patron: the species listed last, or -1
     std::vector<Especie> m_especies;
+    std::vector<int> m_registros;
 
     // Within one run of a species' adjacent records, a record already seen
     // needs no second look.

@@ -5,12 +5,12 @@
 #include "lectorcodigos.h"
 #include "nombres.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
-constexpr qsizetype kGruposGuardados = 4;
 
 QString nombreDeFin(unsigned fin)
 {
@@ -37,6 +37,20 @@ QString textoDeByte(char byte)
     if (b >= 0x21 && b < 0x7F)
         return QStringLiteral("el carácter «%1»").arg(QChar(b));
     return QStringLiteral("el byte 0x") + QString::number(b, 16).toUpper();
+}
+
+// Adds c to the ascending list unless it is there.
+void anotarCombinacion(QList<int> &combinaciones, int c)
+{
+    // A species' records mostly come in the order they were written: the
+    // last one is the likeliest place.
+    if (!combinaciones.isEmpty() && combinaciones.last() < c) {
+        combinaciones.append(c);
+        return;
+    }
+    const auto donde = std::lower_bound(combinaciones.cbegin(), combinaciones.cend(), c);
+    if (donde == combinaciones.cend() || *donde != c)
+        combinaciones.insert(donde - combinaciones.cbegin(), c);
 }
 
 bool codigosValidos(const EspacioCodigos &espacio, QByteArrayView codigos)
@@ -191,14 +205,14 @@ void RevisorCodigos::revisarLinea(QByteArrayView linea, qint64 numero)
 int RevisorCodigos::especieDe(QByteArrayView nombre, qint64 numero)
 {
     const bool mismosBytes = m_especieAnterior >= 0
-        && nombre == QByteArrayView(m_lectura.especies[m_especieAnterior].bytes);
+        && nombre == bytesDe(m_especieAnterior);
     const int indice = mismosBytes ? m_especieAnterior : buscarOAnadir(nombre, numero);
     const bool mismaQueAntes = indice == m_especieAnterior;
     EspecieLeida &especie = m_lectura.especies[indice];
-    if (!mismaQueAntes && ++especie.numGrupos <= kGruposGuardados)
-        especie.grupos.append({numero, numero});
-    if (especie.numGrupos <= kGruposGuardados)
-        especie.grupos.last().second = numero;
+    if (!mismaQueAntes && ++especie.numGrupos <= EspecieLeida::kGruposGuardados)
+        especie.grupos[size_t(especie.numGrupos - 1)] = {numero, numero};
+    if (especie.numGrupos <= EspecieLeida::kGruposGuardados)
+        especie.grupos[size_t(especie.numGrupos - 1)].second = numero;
     m_especieAnterior = indice;
     return indice;
 }
@@ -216,21 +230,27 @@ int RevisorCodigos::buscarOAnadir(QByteArrayView nombre, qint64 numero)
     }
 
     EspecieLeida nueva;
-    nueva.bytes = nombre.toByteArray();
     nueva.nombre = desdeUtf8(texto);
     nueva.primeraLinea = numero;
-    nueva.combinaciones = QBitArray(m_espacio.numCombinaciones());
     const QList<ProblemaDeNombre> problemas = problemasDelNombre(nombre);
     for (const ProblemaDeNombre &p : problemas)
         m_hallazgos.anotar(p.tipo, kFicheroCodigos, numero, [&] { return p.mensaje; });
     m_lectura.especies.append(nueva);
+    m_bytes.append(nombre.data(), size_t(nombre.size()));
+    m_finDeBytes.push_back(qsizetype(m_bytes.size()));
     return indice;
+}
+
+QByteArrayView RevisorCodigos::bytesDe(int e) const
+{
+    const qsizetype inicio = m_finDeBytes[size_t(e)];
+    return QByteArrayView(m_bytes.data() + inicio, m_finDeBytes[size_t(e) + 1] - inicio);
 }
 
 void RevisorCodigos::anotarSiOtraCodificacion(int indice, QByteArrayView nombre, qint64 numero)
 {
     EspecieLeida &especie = m_lectura.especies[indice];
-    if (especie.enDosCodificaciones || nombre == QByteArrayView(especie.bytes))
+    if (especie.enDosCodificaciones || nombre == bytesDe(indice))
         return;
     especie.enDosCodificaciones = true;
     // Two spellings of one text: one of them is Windows-1252, the other UTF-8.
@@ -243,7 +263,7 @@ void RevisorCodigos::anotarSiOtraCodificacion(int indice, QByteArrayView nombre,
                               "registros")
             .arg(citar(especie.nombre), codificacion(nombre))
             .arg(especie.primeraLinea)
-            .arg(codificacion(especie.bytes));
+            .arg(codificacion(bytesDe(indice)));
     });
 }
 
@@ -269,7 +289,7 @@ void RevisorCodigos::revisarCodigos(QByteArrayView registro, qint64 numero, int 
     anotarSiRepetido(registro, numero, indice);
     if (validos) {
         ++m_lectura.registrosValidos;
-        m_lectura.especies[indice].combinaciones.setBit(m_espacio.combinacion(codigos));
+        anotarCombinacion(m_lectura.especies[indice].combinaciones, m_espacio.combinacion(codigos));
     }
     m_listados.registro(indice, codigos);
 }
@@ -351,10 +371,13 @@ void RevisorCodigos::anotarRegistrosSeparados()
         m_hallazgos.anotar(TipoHallazgo::RegistrosSeparados, kFicheroCodigos,
                            especie.grupos[1].first, [&] {
             QStringList grupos;
-            for (const auto &[primera, ultima] : std::as_const(especie.grupos))
+            const qint64 guardados = std::min<qint64>(especie.numGrupos, EspecieLeida::kGruposGuardados);
+            for (qint64 g = 0; g < guardados; ++g) {
+                const auto [primera, ultima] = especie.grupos[size_t(g)];
                 grupos.append(primera == ultima ? QString::number(primera)
                                                 : QStringLiteral("%1-%2").arg(primera).arg(ultima));
-            if (especie.numGrupos > especie.grupos.size())
+            }
+            if (especie.numGrupos > guardados)
                 grupos.append(QStringLiteral("…"));
             QString mensaje = QStringLiteral("los registros de %1 no están juntos (%2 grupos: "
                                              "líneas %3)")

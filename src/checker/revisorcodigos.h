@@ -7,13 +7,13 @@
 #include "registrosvistos.h"
 #include "textosnumerados.h"
 
-#include <QBitArray>
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,15 +21,19 @@
 // One species of the code file, as the checker gathers it: small whatever the
 // size of the file.
 struct EspecieLeida {
-    QByteArray bytes;          // the name as its first record holds it
     QString nombre;            // decoded as the program decodes it
     qint64 primeraLinea = 0;
     qint64 registros = 0;
-    QBitArray combinaciones;   // of its records whose six codes are all valid
+    // The numbers of the combinations of its records whose six codes are all
+    // valid, ascending: a few for most species, where a set of bits would
+    // take a fifth of a kilobyte for each.
+    QList<int> combinaciones;
     // Runs of adjacent records: how many, and the first and last line of the
-    // first few, which is all a message shows.
+    // first few (the first min(numGrupos, kGruposGuardados)), which is all a
+    // message shows; kept in place, as most species have one.
+    static constexpr int kGruposGuardados = 4;
     qint64 numGrupos = 0;
-    QList<std::pair<qint64, qint64>> grupos;
+    std::array<std::pair<qint64, qint64>, kGruposGuardados> grupos{};
     int patronRepetido = -1;   // see ListadosRepetidos; -1 when listed once under every Patron
     bool enDosCodificaciones = false; // some record spells the name in the other encoding
 };
@@ -73,6 +77,8 @@ private:
     void anotarSiRepetido(QByteArrayView registro, qint64 numero, int indice);
     int especieDe(QByteArrayView nombre, qint64 numero);
     int buscarOAnadir(QByteArrayView nombre, qint64 numero);
+    // The name of species e as its first record holds it.
+    QByteArrayView bytesDe(int e) const;
     void anotarSiOtraCodificacion(int indice, QByteArrayView nombre, qint64 numero);
     void anotarFinDeLinea(unsigned fin, qint64 numero);
     void anotarFinesMezclados();
@@ -86,6 +92,9 @@ private:
 
     // Species by their name's text (UTF-8).
     motor::TextosNumerados m_textos;
+    // Their names' bytes as their first records hold them, one after another.
+    std::string m_bytes;
+    std::vector<qsizetype> m_finDeBytes{0};
     int m_especieAnterior = -1;
     RegistrosVistos m_registrosVistos;
 

@@ -100,7 +100,7 @@ struct TextosDelInforme {
         for (const PerfilEspecie &ficha : informe.especies) {
             utf8.resize(size_t(aUtf8.requiredSpace(ficha.nombre.size())));
             utf8.resize(size_t(aUtf8.appendToBuffer(utf8.data(), ficha.nombre) - utf8.data()));
-            citas += motor::citar(utf8);
+            motor::citarEn(citas, utf8);
             finDeCita.push_back(citas.size());
         }
         for (int i = 0; i < kNumCaracteristicas; ++i)

@@ -140,8 +140,15 @@ std::string rutaRelativaFoto(std::string_view nombre)
 
 std::string citar(std::string_view nombre)
 {
-    std::string texto = "«";
+    std::string texto;
     texto.reserve(nombre.size() + 8);
+    citarEn(texto, nombre);
+    return texto;
+}
+
+void citarEn(std::string &texto, std::string_view nombre)
+{
+    texto += "«";
     // The characters between two controls are copied in one go.
     std::size_t tramo = 0;
     for (std::size_t i = 0; i < nombre.size();) {
@@ -160,7 +167,6 @@ std::string citar(std::string_view nombre)
     }
     texto += nombre.substr(tramo);
     texto += "»";
-    return texto;
 }
 
 bool sirveParaFoto(std::string_view nombre)

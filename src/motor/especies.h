@@ -68,5 +68,8 @@ bool sirveParaFoto(std::string_view nombre);
 // The name (a text) between «», its control characters written as U+0009,
 // so that a message stays on one readable line.
 std::string citar(std::string_view nombre);
+// The same, appended to texto: a report quoting every species of a large key
+// gathers them in one text.
+void citarEn(std::string &texto, std::string_view nombre);
 
 } // namespace motor

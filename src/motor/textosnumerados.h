@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,10 @@ private:
     std::string m_textos;                 // one after another
     std::vector<std::size_t> m_inicio{0}; // of each text, and the end of the last
     std::vector<std::size_t> m_hashes;    // of each text
-    std::vector<int> m_huecos;            // numbers by hash, -1 where free
+    // Numbers by hash: number + 1 in the low half, 0 where free, and the
+    // hash's upper half in the upper, so that a slot taken by another text
+    // is passed over without reaching for that text or its hash.
+    std::vector<std::uint64_t> m_huecos;
 };
 
 } // namespace motor
