@@ -32,6 +32,28 @@ void marcarTodas(QBitArray &conjunto, const auto &lista)
         conjunto.setBit(numero(c));
 }
 
+// Adds c to a species' combinations unless they hold it already (false
+// then). A few are looked through; from kPocas on, the set that conjunto()
+// gives, filled from the list the first time, answers.
+bool anadirSinRepetir(auto &lista, auto conjunto, const Combinacion &c)
+{
+    if (qsizetype(lista.size()) < kPocas) {
+        if (std::find(lista.cbegin(), lista.cend(), c) != lista.cend())
+            return false;
+        lista.push_back(c);
+        return true;
+    }
+    QBitArray &vistas = conjunto();
+    if (vistas.isEmpty())
+        marcarTodas(vistas, std::as_const(lista));
+    const int n = numero(c);
+    if (vistas.testBit(n))
+        return false;
+    vistas.setBit(n);
+    lista.push_back(c);
+    return true;
+}
+
 } // namespace
 
 // --- TramosDeClave ----------------------------------------------------------
@@ -107,22 +129,8 @@ void LectorTramos::nuevoTramo(QByteArrayView registro, QByteArrayView bytes, qin
 // when it ends.
 void LectorTramos::anadirAlTramo(const Combinacion &c)
 {
-    if (qsizetype(m_tramo.size()) < kPocas) {
-        if (std::find(m_tramo.cbegin(), m_tramo.cend(), c) != m_tramo.cend()) {
-            ++m_leidos.repetidos;
-            return;
-        }
-        m_tramo.push_back(c);
-        return;
-    }
-    if (m_conjuntoTramo.isEmpty())
-        marcarTodas(m_conjuntoTramo, m_tramo);
-    if (m_conjuntoTramo.testBit(numero(c))) {
+    if (!anadirSinRepetir(m_tramo, [this]() -> QBitArray & { return m_conjuntoTramo; }, c))
         ++m_leidos.repetidos;
-        return;
-    }
-    m_conjuntoTramo.setBit(numero(c));
-    m_tramo.push_back(c);
 }
 
 void LectorTramos::volcarTramo()
@@ -224,20 +232,9 @@ private:
 
     void anadirAEspecie(QList<Combinacion> &lista, int especie, const Combinacion &c)
     {
-        QBitArray *conjunto = nullptr;
-        if (lista.size() >= kPocas) {
-            conjunto = &m_conjuntos[especie];
-            if (conjunto->isEmpty())
-                marcarTodas(*conjunto, std::as_const(lista));
-        }
-        const bool repetida = conjunto ? conjunto->testBit(numero(c)) : lista.contains(c);
-        if (repetida) {
+        const auto conjunto = [this, especie]() -> QBitArray & { return m_conjuntos[especie]; };
+        if (!anadirSinRepetir(lista, conjunto, c))
             ++m_leidos.repetidos;
-            return;
-        }
-        if (conjunto)
-            conjunto->setBit(numero(c));
-        lista.push_back(c);
     }
 
     TramosDeClave m_leidos;

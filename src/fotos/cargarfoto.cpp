@@ -130,6 +130,32 @@ bool limiteDeQtAdmite(QSize tamano)
         || qint64(tamano.width()) * tamano.height() * 4 <= qint64(limiteMegas) * 1024 * 1024;
 }
 
+enum class Tamano {
+    Natural,
+    // Enough to know whether the picture decodes: the decoder scales by
+    // eighths as it goes, so a picture an eighth as wide and as high goes
+    // through every marker, table and coded unit that the whole one does and
+    // fails on the same damage, without the cost of the full-size pixels
+    // (most of a large key's photograph check).
+    Octavo,
+};
+
+// The picture, or a null one when it is no JPEG that decodes whole.
+QImage decodificar(QByteArray datos, Tamano tamano)
+{
+    QBuffer dispositivo;
+    QImageReader lector;
+    if (!abrirJpeg(datos, dispositivo, lector))
+        return {};
+    const QSize natural = lector.size();
+    if (tamano == Tamano::Octavo && limiteDeQtAdmite(natural))
+        lector.setScaledSize(QSize(qMax(1, natural.width() / 8), qMax(1, natural.height() / 8)));
+    QImage foto;
+    if (!lector.read(&foto))
+        return {};
+    return foto;
+}
+
 } // namespace
 
 QImage cargarFoto(const QString &ruta)
@@ -139,14 +165,7 @@ QImage cargarFoto(const QString &ruta)
 
 QImage cargarFotoDeBytes(QByteArray datos)
 {
-    QBuffer dispositivo;
-    QImageReader lector;
-    if (!abrirJpeg(datos, dispositivo, lector))
-        return {};
-    QImage foto;
-    if (!lector.read(&foto))
-        return {};
-    return foto;
+    return decodificar(std::move(datos), Tamano::Natural);
 }
 
 bool fotoLegible(const QString &ruta)
@@ -156,19 +175,7 @@ bool fotoLegible(const QString &ruta)
 
 bool fotoLegibleDeBytes(QByteArray datos)
 {
-    QBuffer dispositivo;
-    QImageReader lector;
-    if (!abrirJpeg(datos, dispositivo, lector))
-        return false;
-    // The decoder scales by eighths as it goes: a picture an eighth as wide
-    // and as high goes through every marker, table and coded unit that the
-    // whole one does, so it fails on the same damage, without the cost of
-    // the full-size pixels (most of a large key's photograph check).
-    const QSize natural = lector.size();
-    if (limiteDeQtAdmite(natural))
-        lector.setScaledSize(QSize(qMax(1, natural.width() / 8), qMax(1, natural.height() / 8)));
-    QImage foto;
-    return lector.read(&foto) && !foto.isNull();
+    return !decodificar(std::move(datos), Tamano::Octavo).isNull();
 }
 
 bool fotoDeEspecieLegible(const QString &carpetaPrograma, const QString &especie)

@@ -130,7 +130,7 @@ bool esUtf8Valido(std::string_view bytes)
 
 bool seLeeComoWindows1252(std::string_view bytes)
 {
-    return !esAscii(bytes) && !esUtf8Valido(bytes);
+    return lecturaDeNombre(bytes) == LecturaDeNombre::Windows1252;
 }
 
 LecturaDeNombre lecturaDeNombre(std::string_view bytes)
